@@ -1,0 +1,3 @@
+#include "flixel/system/FlxBitmapFrontEnd.h"
+
+void FlxBitmapFrontEnd::clearUnused() {}

@@ -1,0 +1,4 @@
+#include "flixel/system/FlxCameraFrontEnd.h"
+
+void FlxCameraFrontEnd::update(double elapsed) { (void)elapsed; }
+void FlxCameraFrontEnd::reset() {}

@@ -1,0 +1,10 @@
+#pragma once
+// Runs every active timer once per step.
+#include "core/Object.h"
+
+class FlxTimerManager : public Object {
+public:
+    void update(double elapsed);
+    // Cancels every timer without calling its callbacks (state switch).
+    void clear();
+};

@@ -1,0 +1,22 @@
+#pragma once
+// The window's client area in window pixels, with its events.
+#include <string>
+
+#include "openfl/DisplayObject.h"
+
+class Stage : public EventDispatcher {
+public:
+    int stageWidth = 1280;
+    int stageHeight = 720;
+    std::string align;
+    std::string scaleMode;
+};
+
+// The display root (Lib.current) and the stage it sits on.
+class Lib {
+public:
+    static Ref<Sprite> current;
+    static Ref<Stage> stage;
+    // Real milliseconds since start (follows the virtual clock in tests).
+    static int getTimer();
+};

@@ -1,0 +1,50 @@
+#pragma once
+// The window, clock and operating-system services the engine runs on. Two
+// backends: SDL (a real window) and headless (virtual clock, injected input).
+#include <string>
+#include <vector>
+
+#include "platform/PlatformEvent.h"
+
+struct WindowAttributes {
+    std::string title;
+    int width = 1280;
+    int height = 720;
+    bool resizable = true;
+    bool borderless = false;
+    bool fullscreen = false;
+    bool hidden = false;
+    bool vsync = false;
+    // True when the window needs a GL context (rendering).
+    bool openGL = true;
+};
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // Opens the one window (and its GL context); throws when it cannot.
+    virtual void openWindow(const WindowAttributes& attributes) = 0;
+    virtual bool hasWindow() const = 0;
+    // True when a GL 3.3 context is current.
+    virtual bool hasGL() const = 0;
+
+    virtual void pollEvents(std::vector<PlatformEvent>& out) = 0;
+
+    // Monotonic seconds since the platform started.
+    virtual double now() = 0;
+    virtual void sleepUntil(double time) = 0;
+
+    virtual void present() = 0;
+
+    virtual int windowWidth() const = 0;
+    virtual int windowHeight() const = 0;
+    virtual void setFullscreen(bool fullscreen) = 0;
+    virtual bool fullscreen() const = 0;
+    virtual void setTitle(const std::string& title) = 0;
+
+    // A modal box with one OK button.
+    virtual void showMessageBox(const std::string& caption, const std::string& text) = 0;
+
+    virtual bool headless() const = 0;
+};

@@ -1,0 +1,55 @@
+#pragma once
+// A platform with no window: a virtual clock, injected input and recording
+// test doubles. With offscreenGL it opens a hidden window on SDL's offscreen
+// video driver so rendering can run against a real GL context.
+#include <deque>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/Platform.h"
+
+struct SDL_Window;
+
+class HeadlessPlatform : public Platform {
+public:
+    explicit HeadlessPlatform(int stageWidth = 1280, int stageHeight = 720, bool offscreenGL = false);
+    ~HeadlessPlatform() override;
+
+    void openWindow(const WindowAttributes& attributes) override;
+    bool hasWindow() const override { return false; }
+    bool hasGL() const override { return glContext_ != nullptr; }
+    void pollEvents(std::vector<PlatformEvent>& out) override;
+    double now() override { return clock_; }
+    void sleepUntil(double time) override;
+    void present() override {}
+    int windowWidth() const override { return width_; }
+    int windowHeight() const override { return height_; }
+    void setFullscreen(bool fullscreen) override { fullscreen_ = fullscreen; }
+    bool fullscreen() const override { return fullscreen_; }
+    void setTitle(const std::string& title) override { title_ = title; }
+    void showMessageBox(const std::string& caption, const std::string& text) override;
+    bool headless() const override { return true; }
+
+    // Test controls.
+    void advanceClock(double seconds) { clock_ += seconds; }
+    void inject(const PlatformEvent& event) { queue_.push_back(event); }
+    void setWindowSize(int width, int height) {
+        width_ = width;
+        height_ = height;
+    }
+    const std::string& title() const { return title_; }
+    const std::vector<std::pair<std::string, std::string>>& messageBoxes() const { return boxes_; }
+
+private:
+    std::deque<PlatformEvent> queue_;
+    std::vector<std::pair<std::string, std::string>> boxes_;
+    std::string title_;
+    double clock_ = 0;
+    int width_;
+    int height_;
+    bool fullscreen_ = false;
+    bool offscreenGL_;
+    SDL_Window* glWindow_ = nullptr;
+    void* glContext_ = nullptr;
+};

@@ -1,0 +1,202 @@
+#include "platform/sdl/SdlPlatform.h"
+
+#include <epoxy/gl.h>
+
+#include <stdexcept>
+#include <thread>
+
+#include "core/Trace.h"
+#include "platform/sdl/SdlKeyMap.h"
+
+SdlPlatform::SdlPlatform() {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_GAMECONTROLLER | SDL_INIT_TIMER) != 0) {
+        // Audio or controllers may be missing on some machines; video is required.
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0)
+            throw std::runtime_error(std::string("SDL could not start: ") + SDL_GetError());
+        Log::engine(std::string("SDL started without audio or controllers: ") + SDL_GetError());
+    }
+    start_ = SDL_GetPerformanceCounter();
+}
+
+SdlPlatform::~SdlPlatform() {
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_Quit();
+}
+
+void SdlPlatform::openWindow(const WindowAttributes& a) {
+    Uint32 flags = SDL_WINDOW_OPENGL;
+    if (a.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (a.borderless) flags |= SDL_WINDOW_BORDERLESS;
+    if (a.hidden) flags |= SDL_WINDOW_HIDDEN;
+    if (a.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+
+    window_ = SDL_CreateWindow(a.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, a.width,
+                               a.height, flags);
+    if (!window_) throw std::runtime_error(std::string("The window could not be opened: ") + SDL_GetError());
+    fullscreen_ = a.fullscreen;
+    if (a.openGL) {
+        context_ = SDL_GL_CreateContext(window_);
+        if (!context_)
+            throw std::runtime_error(std::string("No OpenGL 3.3 context: ") + SDL_GetError());
+        SDL_GL_SetSwapInterval(a.vsync ? 1 : 0);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    SDL_StartTextInput();
+}
+
+double SdlPlatform::now() {
+    return double(SDL_GetPerformanceCounter() - start_) / double(SDL_GetPerformanceFrequency());
+}
+
+void SdlPlatform::sleepUntil(double time) {
+    // Sleep most of the wait, then spin the last millisecond for accuracy.
+    for (;;) {
+        double left = time - now();
+        if (left <= 0) return;
+        if (left > 0.002)
+            SDL_Delay(Uint32((left - 0.001) * 1000));
+        else
+            std::this_thread::yield();
+    }
+}
+
+void SdlPlatform::present() {
+    if (window_ && context_) SDL_GL_SwapWindow(window_);
+}
+
+int SdlPlatform::windowWidth() const {
+    int w = 0, h = 0;
+    if (window_) SDL_GetWindowSize(window_, &w, &h);
+    return w;
+}
+
+int SdlPlatform::windowHeight() const {
+    int w = 0, h = 0;
+    if (window_) SDL_GetWindowSize(window_, &w, &h);
+    return h;
+}
+
+void SdlPlatform::setFullscreen(bool fullscreen) {
+    if (!window_ || fullscreen == fullscreen_) return;
+    if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
+        fullscreen_ = fullscreen;
+}
+
+void SdlPlatform::setTitle(const std::string& title) {
+    if (window_) SDL_SetWindowTitle(window_, title.c_str());
+}
+
+void SdlPlatform::showMessageBox(const std::string& caption, const std::string& text) {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), window_);
+}
+
+void SdlPlatform::pollEvents(std::vector<PlatformEvent>& out) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) translate(event, out);
+}
+
+void SdlPlatform::translate(const SDL_Event& e, std::vector<PlatformEvent>& out) {
+    PlatformEvent p;
+    switch (e.type) {
+        case SDL_QUIT:
+            p.type = PlatformEvent::Type::Quit;
+            out.push_back(p);
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    p.type = PlatformEvent::Type::Resize;
+                    p.width = e.window.data1;
+                    p.height = e.window.data2;
+                    out.push_back(p);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                case SDL_WINDOWEVENT_RESTORED:
+                    p.type = PlatformEvent::Type::FocusGained;
+                    out.push_back(p);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    p.type = PlatformEvent::Type::FocusLost;
+                    out.push_back(p);
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            p.type = e.type == SDL_KEYDOWN ? PlatformEvent::Type::KeyDown : PlatformEvent::Type::KeyUp;
+            p.key = SdlKeyMap::toFlxKey(e.key.keysym.sym, e.key.keysym.scancode);
+            p.charCode = SdlKeyMap::charCode(e.key.keysym.sym, e.key.keysym.mod);
+            p.repeat = e.key.repeat != 0;
+            p.ctrl = (e.key.keysym.mod & KMOD_CTRL) != 0;
+            p.shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
+            p.alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+            out.push_back(p);
+            break;
+        }
+        case SDL_TEXTINPUT:
+            p.type = PlatformEvent::Type::TextInput;
+            p.text = e.text.text;
+            out.push_back(p);
+            break;
+        case SDL_MOUSEMOTION:
+            p.type = PlatformEvent::Type::MouseMove;
+            p.x = e.motion.x;
+            p.y = e.motion.y;
+            out.push_back(p);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            p.type = PlatformEvent::Type::MouseButton;
+            p.x = e.button.x;
+            p.y = e.button.y;
+            p.button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_MIDDLE ? 1 : 2;
+            p.down = e.type == SDL_MOUSEBUTTONDOWN;
+            out.push_back(p);
+            break;
+        case SDL_MOUSEWHEEL:
+            p.type = PlatformEvent::Type::MouseWheel;
+            p.wheel = e.wheel.y;
+            out.push_back(p);
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+            p.type = PlatformEvent::Type::GamepadAdded;
+            p.gamepadId = e.cdevice.which;
+            out.push_back(p);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            p.type = PlatformEvent::Type::GamepadRemoved;
+            p.gamepadId = e.cdevice.which;
+            out.push_back(p);
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            p.type = PlatformEvent::Type::GamepadButton;
+            p.gamepadId = e.cbutton.which;
+            p.button = e.cbutton.button;
+            p.down = e.type == SDL_CONTROLLERBUTTONDOWN;
+            out.push_back(p);
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            p.type = PlatformEvent::Type::GamepadAxis;
+            p.gamepadId = e.caxis.which;
+            p.axis = e.caxis.axis;
+            p.axisValue = e.caxis.value / 32767.0;
+            out.push_back(p);
+            break;
+        default:
+            break;
+    }
+}

@@ -1,0 +1,35 @@
+#pragma once
+#include <SDL.h>
+
+#include "platform/Platform.h"
+
+class SdlPlatform : public Platform {
+public:
+    SdlPlatform();
+    ~SdlPlatform() override;
+
+    void openWindow(const WindowAttributes& attributes) override;
+    bool hasWindow() const override { return window_ != nullptr; }
+    bool hasGL() const override { return context_ != nullptr; }
+    void pollEvents(std::vector<PlatformEvent>& out) override;
+    double now() override;
+    void sleepUntil(double time) override;
+    void present() override;
+    int windowWidth() const override;
+    int windowHeight() const override;
+    void setFullscreen(bool fullscreen) override;
+    bool fullscreen() const override { return fullscreen_; }
+    void setTitle(const std::string& title) override;
+    void showMessageBox(const std::string& caption, const std::string& text) override;
+    bool headless() const override { return false; }
+
+    SDL_Window* window() const { return window_; }
+
+private:
+    void translate(const SDL_Event& event, std::vector<PlatformEvent>& out);
+
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    Uint64 start_ = 0;
+    bool fullscreen_ = false;
+};
