@@ -1,6 +1,7 @@
 #pragma once
 // Display-layer events and listener lists.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 

@@ -4,7 +4,7 @@
 
 #include "openfl/DisplayObject.h"
 
-class Stage : public EventDispatcher {
+class Stage : public DisplayObjectContainer {
 public:
     int stageWidth = 1280;
     int stageHeight = 720;

@@ -4,6 +4,10 @@
 
 class FlxTweenManager : public Object {
 public:
+    // The manager the game loop advances once per step.
+    static Ref<FlxTweenManager> globalManager;
+    static FlxTweenManager& global();
+
     void update(double elapsed);
     // Cancels every tween without calling its callbacks (state switch).
     void clear();

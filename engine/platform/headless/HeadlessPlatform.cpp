@@ -52,6 +52,6 @@ void HeadlessPlatform::sleepUntil(double time) {
 }
 
 void HeadlessPlatform::showMessageBox(const std::string& caption, const std::string& text) {
-    boxes_.emplace_back(caption, text);
+    boxes_->emplace_back(caption, text);
     std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
 }

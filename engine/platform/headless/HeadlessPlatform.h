@@ -3,6 +3,7 @@
 // test doubles. With offscreenGL it opens a hidden window on SDL's offscreen
 // video driver so rendering can run against a real GL context.
 #include <deque>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,11 +40,14 @@ public:
         height_ = height;
     }
     const std::string& title() const { return title_; }
-    const std::vector<std::pair<std::string, std::string>>& messageBoxes() const { return boxes_; }
+    using BoxLog = std::vector<std::pair<std::string, std::string>>;
+    const BoxLog& messageBoxes() const { return *boxes_; }
+    // The recorded boxes, readable after the platform is gone.
+    std::shared_ptr<const BoxLog> boxLog() const { return boxes_; }
 
 private:
     std::deque<PlatformEvent> queue_;
-    std::vector<std::pair<std::string, std::string>> boxes_;
+    std::shared_ptr<BoxLog> boxes_ = std::make_shared<BoxLog>();
     std::string title_;
     double clock_ = 0;
     int width_;

@@ -1,0 +1,27 @@
+#pragma once
+// How the engine runs: a real window, or headless for tests and CI.
+#include <cstdint>
+#include <string>
+
+struct EngineConfig {
+    enum class Render { None, Offscreen };
+    enum class Audio { Device, Null };
+
+    bool headless = false;
+    Render render = Render::None;
+    Audio audio = Audio::Device;
+    // Folder that holds the player's save slots; empty: the per-user folder.
+    std::string saveRoot;
+    // Folder the game reads its content below; empty: the current folder.
+    std::string workingFolder;
+    std::uint32_t seed = 0;
+    bool hasSeed = false;
+    int stageWidth = 1280;
+    int stageHeight = 720;
+    // Headless: frames to run before the loop ends (-1: until asked to quit).
+    int frames = -1;
+
+    // Reads the engine's own switches (--headless, --frames N, --save-root=DIR);
+    // every other argument is ignored.
+    static EngineConfig fromArguments(int argc, const char* const* argv);
+};

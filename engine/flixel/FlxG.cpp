@@ -1,0 +1,99 @@
+#include "flixel/FlxG.h"
+
+#include <algorithm>
+
+#include "core/Trace.h"
+#include "flixel/FlxGame.h"
+#include "flixel/FlxState.h"
+#include "flixel/effects/FlxFlickerManager.h"
+#include "flixel/input/FlxGamepadManager.h"
+#include "flixel/input/FlxKeyboard.h"
+#include "flixel/input/FlxMouse.h"
+#include "flixel/system/FlxBitmapFrontEnd.h"
+#include "flixel/system/FlxCameraFrontEnd.h"
+#include "flixel/system/FlxSoundFrontEnd.h"
+#include "flixel/tweens/FlxTweenManager.h"
+#include "flixel/util/FlxTimerManager.h"
+#include "openfl/Stage.h"
+
+int FlxG::width = 1280;
+int FlxG::height = 720;
+double FlxG::elapsed = 1.0 / 60.0;
+bool FlxG::fixedTimestep = true;
+double FlxG::maxElapsed = 0.1;
+bool FlxG::autoPause = true;
+Ref<FlxGame> FlxG::game;
+Ref<Stage> FlxG::stage;
+Ref<FlxState> FlxG::state;
+Ref<FlxSoundFrontEnd> FlxG::sound;
+Ref<FlxCameraFrontEnd> FlxG::cameras;
+Ref<FlxBitmapFrontEnd> FlxG::bitmap;
+Ref<FlxKeyboard> FlxG::keys;
+Ref<FlxMouse> FlxG::mouse;
+Ref<FlxGamepadManager> FlxG::gamepads;
+Ref<FlxCamera> FlxG::camera;
+Ref<FlxSave> FlxG::save;
+Ref<FlxRandom> FlxG::random;
+int FlxG::updateFramerate_ = 60;
+int FlxG::drawFramerate_ = 60;
+
+int FlxG::updateFramerate() { return updateFramerate_; }
+void FlxG::setUpdateFramerate(int framerate) { updateFramerate_ = std::max(1, framerate); }
+int FlxG::drawFramerate() { return drawFramerate_; }
+void FlxG::setDrawFramerate(int framerate) { drawFramerate_ = std::max(1, framerate); }
+
+bool FlxG::fullscreen() { return game ? game->fullscreen() : false; }
+void FlxG::setFullscreen(bool fullscreen) {
+    if (game) game->setFullscreen(fullscreen);
+}
+
+void FlxG::switchState(const Ref<FlxState>& next) {
+    if (!game || !next) return;
+    if (state && !state->switchTo(next)) return;
+    game->requestSwitch(next);
+}
+
+void FlxG::resetState() {
+    if (!game || !state) return;
+    Ref<FlxState> fresh = state->newInstance();
+    if (!fresh) {
+        Log::engine("resetState: the current state has no factory");
+        return;
+    }
+    game->requestSwitch(fresh);
+}
+
+void FlxG::initServices() {
+    if (!sound) sound = makeRef<FlxSoundFrontEnd>();
+    if (!cameras) cameras = makeRef<FlxCameraFrontEnd>();
+    if (!bitmap) bitmap = makeRef<FlxBitmapFrontEnd>();
+    if (!keys) keys = makeRef<FlxKeyboard>();
+    if (!mouse) mouse = makeRef<FlxMouse>();
+    if (!gamepads) gamepads = makeRef<FlxGamepadManager>();
+}
+
+void FlxG::resetGlobals() {
+    width = 1280;
+    height = 720;
+    elapsed = 1.0 / 60.0;
+    fixedTimestep = true;
+    maxElapsed = 0.1;
+    autoPause = true;
+    game = nullptr;
+    stage = nullptr;
+    state = nullptr;
+    sound = nullptr;
+    cameras = nullptr;
+    bitmap = nullptr;
+    keys = nullptr;
+    mouse = nullptr;
+    gamepads = nullptr;
+    camera = nullptr;
+    save = nullptr;
+    random = nullptr;
+    updateFramerate_ = 60;
+    drawFramerate_ = 60;
+    FlxTweenManager::globalManager = nullptr;
+    FlxTimerManager::globalManager = nullptr;
+    FlxFlickerManager::globalManager = nullptr;
+}

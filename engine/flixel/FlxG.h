@@ -1,0 +1,78 @@
+#pragma once
+// The engine's globals: game size, time, the current state and the services
+// every screen reaches (sound, cameras, input, saves, random numbers).
+#include <string>
+
+#include "core/Ref.h"
+
+class FlxGame;
+class FlxState;
+class Stage;
+class FlxSoundFrontEnd;
+class FlxCameraFrontEnd;
+class FlxBitmapFrontEnd;
+class FlxKeyboard;
+class FlxMouse;
+class FlxGamepadManager;
+class FlxCamera;
+class FlxSave;
+class FlxRandom;
+
+class FlxG {
+public:
+    // Logical game size in game pixels (never the window size).
+    static int width;
+    static int height;
+
+    // Seconds of the current update step.
+    static double elapsed;
+    // True: fixed steps of 1/updateFramerate; false: measured frame time.
+    static bool fixedTimestep;
+    // The longest measured step, in seconds.
+    static double maxElapsed;
+    // While unfocused: no update steps and a paused mixer.
+    static bool autoPause;
+
+    static Ref<FlxGame> game;
+    static Ref<Stage> stage;
+    // The current top-level state; overlays hang below it as state->subState.
+    static Ref<FlxState> state;
+
+    static Ref<FlxSoundFrontEnd> sound;
+    static Ref<FlxCameraFrontEnd> cameras;
+    static Ref<FlxBitmapFrontEnd> bitmap;
+    static Ref<FlxKeyboard> keys;
+    static Ref<FlxMouse> mouse;
+    static Ref<FlxGamepadManager> gamepads;
+    // The main camera (FlxG.cameras resets it at every state switch).
+    static Ref<FlxCamera> camera;
+    // The main save slot; unbound until the game binds it.
+    static Ref<FlxSave> save;
+    // The global random generator.
+    static Ref<FlxRandom> random;
+
+    // Steps per second; clamped to at least 1. Update and draw rates are
+    // independent and may be set in any order.
+    static int updateFramerate();
+    static void setUpdateFramerate(int framerate);
+    static int drawFramerate();
+    static void setDrawFramerate(int framerate);
+
+    static bool fullscreen();
+    static void setFullscreen(bool fullscreen);
+
+    // Requests a switch to next at the start of the next step; a later request
+    // in the same frame replaces this one.
+    static void switchState(const Ref<FlxState>& next);
+    // Requests a fresh instance of the current state's class.
+    static void resetState();
+
+    // Creates the services (sound, cameras, input...) the first time.
+    static void initServices();
+    // Drops every global (used between tests and at exit).
+    static void resetGlobals();
+
+private:
+    static int updateFramerate_;
+    static int drawFramerate_;
+};

@@ -1,0 +1,82 @@
+#pragma once
+// The game object: owns the frame loop, the state switch and the letterboxed
+// game view inside the window.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "openfl/DisplayObject.h"
+
+class FlxState;
+class Platform;
+struct PlatformEvent;
+
+class FlxGame : public Sprite {
+public:
+    using StateFactory = std::function<Ref<FlxState>()>;
+
+    FlxGame(int gameWidth, int gameHeight, StateFactory initialState, double zoom = -1,
+            int updateFramerate = 60, int drawFramerate = 60, bool skipSplash = false,
+            bool startFullscreen = false);
+    ~FlxGame() override;
+
+    // Real milliseconds since the game started; monotonic.
+    int ticks = 0;
+    // Draw rate while the window is unfocused.
+    int focusLostFramerate = 60;
+
+    // Display objects drawn above the game view and below Lib.current's children.
+    Ref<DisplayObject> addChildBelowMouse(const Ref<DisplayObject>& child);
+    Ref<DisplayObject> removeChildBelowMouse(const Ref<DisplayObject>& child);
+    const Ref<Sprite>& belowMouse() const { return belowMouse_; }
+
+    // One loop iteration without pacing: posted work, events, the update
+    // steps this frame time pays for, enter-frame listeners, draw.
+    void frame(double realFrameSeconds);
+    // Seconds the next frame should start after the previous one.
+    double frameInterval() const;
+
+    // The state to switch to at the start of the next step (last request wins).
+    void requestSwitch(const Ref<FlxState>& next);
+    const Ref<FlxState>& requestedState() const { return requested_; }
+
+    bool focused() const { return focused_; }
+    bool fullscreen() const;
+    void setFullscreen(bool fullscreen);
+
+    // Where the game view sits in the window: scale and top-left corner.
+    double viewScale() const { return viewScale_; }
+    double viewX() const { return viewX_; }
+    double viewY() const { return viewY_; }
+    void updateLetterbox();
+
+    // Update steps run by the last frame (tests and the frame-rate overlay).
+    int stepsLastFrame() const { return stepsLastFrame_; }
+
+    // Text typed this frame goes to these listeners (text fields).
+    std::vector<std::function<void(const std::string&)>> textInputListeners;
+
+    void onAddedToStage();
+
+private:
+    void handleEvent(const PlatformEvent& event);
+    void handleFocus(bool gained);
+    void step(double elapsed);
+    void applySwitch();
+    void runSteps(double realFrameSeconds);
+    // The game view (cameras) and the overlay display list; FlxGameDraw.cpp.
+    void drawFrame();
+
+    StateFactory initialState_;
+    Ref<FlxState> requested_;
+    Ref<Sprite> belowMouse_;
+    double startTime_ = 0;
+    double accumulator_ = 0;
+    double viewScale_ = 1;
+    double viewX_ = 0;
+    double viewY_ = 0;
+    int stepsLastFrame_ = 0;
+    bool focused_ = true;
+    bool freshTimeBase_ = false;
+    bool started_ = false;
+};
