@@ -1,0 +1,38 @@
+#pragma once
+// Small helpers shared by the menus, the gameplay state, the score store, the
+// week catalogue, the scripts and the editors.
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CoolUtil {
+public:
+    // Difficulty names used when a week names none.
+    static std::vector<std::string> defaultDifficulties;
+    // The difficulty whose chart file has no suffix.
+    static std::string defaultDifficulty;
+    // Difficulty names of the week or song being played, in menu order; filled
+    // by the story menu and the song list, indexed by the story difficulty.
+    static std::vector<std::string> difficulties;
+
+    // The chart-file suffix of difficulties[num]: empty for the default
+    // difficulty (exact comparison), else "-" + name in song-path form.
+    // An index outside the list gives an empty suffix.
+    static std::string getDifficultyFilePath(int num);
+    // difficulties[storyDifficulty] in upper case; empty outside the list.
+    static std::string difficultyString(int storyDifficulty);
+
+    // The file's lines, each trimmed; empty when the file does not exist on disk.
+    // The path is confined to the content roots, except for the program's own
+    // mod list "modsList.txt" in the working folder.
+    static std::vector<std::string> coolTextFile(std::string_view path);
+    // The whole text trimmed, split at every "\n", each piece trimmed.
+    static std::vector<std::string> listFromString(std::string_view text);
+    // The whole numbers from min up to max - 1; empty when min >= max.
+    static std::vector<int> numberArray(int max, int min = 0);
+    // The larger of min and (the smaller of max and value).
+    static double boundTo(double value, double min, double max);
+
+    // Restores every static to its start value (tests).
+    static void resetForTests();
+};

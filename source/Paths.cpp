@@ -1,0 +1,373 @@
+#include "Paths.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "core/Trace.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::vector<std::string> kReservedModFolders = {
+    "characters", "custom_events", "custom_notetypes", "data",   "songs",
+    "music",      "sounds",        "shaders",          "videos", "images",
+    "stages",     "weeks",         "fonts",            "scripts", "achievements"};
+
+}  // namespace
+
+std::string Paths::currentModDirectory;
+std::optional<std::string> Paths::currentLevel;
+std::vector<std::string> Paths::ignoreModFolders = kReservedModFolders;
+
+namespace {
+
+// The folder each registered asset library reads from.
+struct Library {
+    std::string_view name;
+    std::string_view folder;
+};
+constexpr std::array<Library, 5> kLibraries{{{"default", "assets/"},
+                                             {"preload", "assets/"},
+                                             {"shared", "assets/shared/"},
+                                             {"songs", "assets/songs/"},
+                                             {"videos", "assets/videos/"}}};
+
+std::string lowerAscii(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+bool equalsIgnoreCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && lowerAscii(a) == lowerAscii(b);
+}
+
+std::string concat(std::initializer_list<std::string_view> parts) {
+    std::string out;
+    for (std::string_view p : parts) out += p;
+    return out;
+}
+
+bool isControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
+
+bool diskExists(const std::string& path) {
+    std::error_code ec;
+    return fs::exists(path, ec);
+}
+
+bool diskIsFolder(const std::string& path) {
+    std::error_code ec;
+    return fs::is_directory(path, ec);
+}
+
+bool diskIsFile(const std::string& path) {
+    std::error_code ec;
+    return fs::is_regular_file(path, ec);
+}
+
+std::optional<std::string> diskRead(const std::string& path) {
+    if (!diskIsFile(path)) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Entry names of a folder, sorted case-insensitively with ties in byte order
+// so that every platform lists mods the same way.
+std::vector<std::string> listFolder(const std::string& path) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(path, ec), end; !ec && it != end; it.increment(ec))
+        names.push_back(it->path().filename().string());
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        std::string la = lowerAscii(a), lb = lowerAscii(b);
+        return la != lb ? la < lb : a < b;
+    });
+    return names;
+}
+
+bool hasExtension(std::string_view file, std::initializer_list<std::string_view> extensions) {
+    std::string lower = lowerAscii(file);
+    return std::any_of(extensions.begin(), extensions.end(), [&](std::string_view ext) {
+        return lower.size() >= ext.size() && lower.compare(lower.size() - ext.size(), ext.size(), ext) == 0;
+    });
+}
+
+bool matchesType(std::string_view file, Paths::AssetType type) {
+    switch (type) {
+        case Paths::AssetType::IMAGE: return hasExtension(file, {".png"});
+        case Paths::AssetType::SOUND:
+        case Paths::AssetType::MUSIC: return hasExtension(file, {".ogg"});
+        case Paths::AssetType::FONT: return hasExtension(file, {".ttf", ".otf"});
+        case Paths::AssetType::TEXT:
+        case Paths::AssetType::BINARY: return true;
+    }
+    return false;
+}
+
+// The disk file behind a library id, when its library is registered and the
+// file lies inside that library's folder.
+std::optional<std::string> libraryFile(std::string_view id) {
+    std::string_view library = "default";
+    if (auto colon = id.find(':'); colon != std::string_view::npos) library = id.substr(0, colon);
+    auto lib = std::find_if(kLibraries.begin(), kLibraries.end(),
+                            [&](const Library& l) { return l.name == library; });
+    if (lib == kLibraries.end()) return std::nullopt;
+    auto file = Paths::confine(Paths::idToFile(id));
+    if (!file) return std::nullopt;
+    // A library answers only for its own folder (the default one for all of "assets/").
+    std::string folder(lib->folder);
+    folder.pop_back();
+    if (!equalsIgnoreCase(std::string_view(*file).substr(0, folder.size()), folder) ||
+        (file->size() > folder.size() && (*file)[folder.size()] != '/'))
+        return std::nullopt;
+    return file;
+}
+
+}  // namespace
+
+// ---- The path check --------------------------------------------------------
+
+std::optional<std::string> Paths::confine(std::string_view path, std::span<const std::string_view> roots) {
+    auto reject = [&]() -> std::optional<std::string> {
+        Log::trace("Rejected path: " + std::string(path));
+        return std::nullopt;
+    };
+    if (path.empty() || path.front() == '/' || path.front() == '\\') return reject();
+    for (char c : path)
+        if (c == ':' || isControl(static_cast<unsigned char>(c))) return reject();
+
+    std::vector<std::string> segments;
+    std::string current;
+    auto closeSegment = [&]() -> bool {
+        if (current.empty() || current == ".") {
+        } else if (current == "..") {
+            if (segments.empty()) return false;  // would climb above the working folder
+            segments.pop_back();
+        } else {
+            segments.push_back(current);
+        }
+        current.clear();
+        return true;
+    };
+    for (char c : path) {
+        if (c == '/' || c == '\\') {
+            if (!closeSegment()) return reject();
+        } else {
+            current += c;
+        }
+    }
+    if (!closeSegment()) return reject();
+
+    if (segments.empty()) return reject();
+    bool allowedRoot = std::any_of(roots.begin(), roots.end(),
+                                   [&](std::string_view root) { return equalsIgnoreCase(segments.front(), root); });
+    if (!allowedRoot) return reject();
+
+    std::string out = segments.front();
+    for (size_t i = 1; i < segments.size(); ++i) out += "/" + segments[i];
+    return out;
+}
+
+std::string Paths::idToFile(std::string_view id) {
+    auto colon = id.find(':');
+    return std::string(colon == std::string_view::npos ? id : id.substr(colon + 1));
+}
+
+bool Paths::existsOnDisk(std::string_view path) {
+    auto checked = confine(path);
+    return checked && diskExists(*checked);
+}
+
+bool Paths::isFolderOnDisk(std::string_view path) {
+    auto checked = confine(path);
+    return checked && diskIsFolder(*checked);
+}
+
+std::optional<std::string> Paths::readTextOnDisk(std::string_view path) {
+    auto checked = confine(path);
+    if (!checked) return std::nullopt;
+    return diskRead(*checked);
+}
+
+std::optional<std::string> Paths::readFixedFile(std::string_view path) { return diskRead(std::string(path)); }
+
+// ---- Builders --------------------------------------------------------------
+
+std::string Paths::getPreloadPath(std::string_view file) { return concat({"assets/", file}); }
+
+std::string Paths::getLibraryPathForce(std::string_view file, std::string_view library) {
+    return concat({library, ":assets/", library, "/", file});
+}
+
+std::string Paths::getLibraryPath(std::string_view file, std::string_view library) {
+    if (library.empty() || library == "preload" || library == "default") return getPreloadPath(file);
+    return getLibraryPathForce(file, library);
+}
+
+std::string Paths::mods(std::string_view key) { return concat({"mods/", key}); }
+
+std::string Paths::formatToSongPath(std::string_view name) {
+    std::string out = lowerAscii(name);
+    std::replace(out.begin(), out.end(), ' ', '-');
+    return out;
+}
+
+void Paths::setCurrentLevel(std::string_view name) { currentLevel = lowerAscii(name); }
+
+// ---- Library ids -----------------------------------------------------------
+
+std::string Paths::getPath(std::string_view file, AssetType type, std::string_view library) {
+    if (!library.empty()) return getLibraryPath(file, library);
+    if (currentLevel) {
+        if (*currentLevel != "shared") {
+            std::string levelPath = getLibraryPathForce(file, *currentLevel);
+            if (assetExists(levelPath, type)) return levelPath;
+        }
+        std::string sharedPath = getLibraryPathForce(file, "shared");
+        if (assetExists(sharedPath, type)) return sharedPath;
+    }
+    return getPreloadPath(file);
+}
+
+std::string Paths::file(std::string_view file, AssetType type, std::string_view library) {
+    return getPath(file, type, library);
+}
+
+std::string Paths::txt(std::string_view key, std::string_view library) {
+    return getPath(concat({"data/", key, ".txt"}), AssetType::TEXT, library);
+}
+
+std::string Paths::xml(std::string_view key, std::string_view library) {
+    return getPath(concat({"data/", key, ".xml"}), AssetType::TEXT, library);
+}
+
+std::string Paths::json(std::string_view key, std::string_view library) {
+    return getPath(concat({"data/", key, ".json"}), AssetType::TEXT, library);
+}
+
+std::string Paths::lua(std::string_view key, std::string_view library) {
+    return getPath(concat({key, ".lua"}), AssetType::TEXT, library);
+}
+
+std::string Paths::shaderFragment(std::string_view key, std::string_view library) {
+    return getPath(concat({"shaders/", key, ".frag"}), AssetType::TEXT, library);
+}
+
+std::string Paths::shaderVertex(std::string_view key, std::string_view library) {
+    return getPath(concat({"shaders/", key, ".vert"}), AssetType::TEXT, library);
+}
+
+// ---- Mod paths -------------------------------------------------------------
+
+std::string Paths::modFolders(std::string_view key) {
+    if (!currentModDirectory.empty()) {
+        std::string modPath = concat({"mods/", currentModDirectory, "/", key});
+        if (existsOnDisk(modPath)) return modPath;
+    }
+    return mods(key);
+}
+
+std::string Paths::modsFont(std::string_view key) { return modFolders(concat({"fonts/", key})); }
+
+std::string Paths::modsJson(std::string_view key) { return modFolders(concat({"data/", key, ".json"})); }
+
+std::string Paths::modsVideo(std::string_view key) {
+    return modFolders(concat({"videos/", key, ".", VIDEO_EXT}));
+}
+
+std::string Paths::modsSounds(std::string_view path, std::string_view key) {
+    return modFolders(concat({path, "/", key, ".", SOUND_EXT}));
+}
+
+std::string Paths::modsImages(std::string_view key) { return modFolders(concat({"images/", key, ".png"})); }
+
+std::string Paths::modsXml(std::string_view key) { return modFolders(concat({"images/", key, ".xml"})); }
+
+std::string Paths::modsTxt(std::string_view key) { return modFolders(concat({"images/", key, ".txt"})); }
+
+std::string Paths::modsShaderFragment(std::string_view key) {
+    return modFolders(concat({"shaders/", key, ".frag"}));
+}
+
+std::string Paths::modsShaderVertex(std::string_view key) {
+    return modFolders(concat({"shaders/", key, ".vert"}));
+}
+
+std::string Paths::modsAchievements(std::string_view key) {
+    return modFolders(concat({"achievements/", key, ".json"}));
+}
+
+// ---- Mod-first lookups -----------------------------------------------------
+
+std::string Paths::font(std::string_view key) {
+    std::string modPath = modsFont(key);
+    if (existsOnDisk(modPath)) return modPath;
+    return concat({"assets/fonts/", key});
+}
+
+std::string Paths::video(std::string_view key) {
+    std::string modPath = modsVideo(key);
+    if (existsOnDisk(modPath)) return modPath;
+    return concat({"assets/videos/", key, ".", VIDEO_EXT});
+}
+
+bool Paths::fileExists(std::string_view key, AssetType type, bool ignoreMods, std::string_view library) {
+    if (!ignoreMods) {
+        // With no active mod folder this names the same file as the next test.
+        if (existsOnDisk(concat({"mods/", currentModDirectory, "/", key}))) return true;
+        if (existsOnDisk(mods(key))) return true;
+    }
+    return assetExists(getPath(key, type, library));
+}
+
+std::optional<std::string> Paths::getTextFromFile(std::string_view key, bool skipMods) {
+    if (!skipMods) {
+        std::string modPath = modFolders(key);
+        if (existsOnDisk(modPath)) return readTextOnDisk(modPath);
+    }
+    std::string basePath = getPreloadPath(key);
+    if (existsOnDisk(basePath)) return readTextOnDisk(basePath);
+    return assetText(getPath(key, AssetType::TEXT));
+}
+
+std::vector<std::string> Paths::getModDirectories() {
+    std::vector<std::string> list;
+    const std::string root = "mods/";
+    if (!diskExists(root)) return list;
+    for (const std::string& entry : listFolder(root)) {
+        // Listed names are data: a name the check refuses is no mod folder.
+        if (!isFolderOnDisk(root + entry)) continue;
+        bool reserved = std::find(ignoreModFolders.begin(), ignoreModFolders.end(), entry) != ignoreModFolders.end();
+        bool listed = std::find(list.begin(), list.end(), entry) != list.end();
+        if (!reserved && !listed) list.push_back(entry);
+    }
+    return list;
+}
+
+// ---- The asset libraries ---------------------------------------------------
+
+bool Paths::assetExists(std::string_view id, std::optional<AssetType> type) {
+    auto file = libraryFile(id);
+    if (!file || !diskIsFile(*file)) return false;
+    return !type || matchesType(*file, *type);
+}
+
+std::optional<std::string> Paths::assetText(std::string_view id) {
+    auto file = libraryFile(id);
+    if (!file) return std::nullopt;
+    return diskRead(*file);
+}
+
+void Paths::resetForTests() {
+    currentModDirectory.clear();
+    currentLevel.reset();
+    ignoreModFolders = kReservedModFolders;
+}

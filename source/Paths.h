@@ -1,0 +1,128 @@
+#pragma once
+// Asset paths and mod folders: turns asset keys into the paths the game reads,
+// decides whether a file comes from the active mod folder, the shared mod root
+// "mods/" or the base asset libraries, and guards every path built from data.
+//
+// Lookup order: "mods/<currentModDirectory>/", then "mods/", then the base
+// assets, where the current level's library comes before "shared" and
+// "shared" before plain "assets/". Mod files are looked up on disk; base files
+// are addressed by library id ("L:assets/L/file", or "assets/file" for the
+// default library) and answered by the asset libraries.
+//
+// All paths are relative to the working folder and use "/" as separator.
+#include <array>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class Paths {
+public:
+    // Asset types handed with library ids.
+    enum class AssetType { TEXT, IMAGE, SOUND, MUSIC, FONT, BINARY };
+
+    static inline const std::string SOUND_EXT = "ogg";
+    static inline const std::string VIDEO_EXT = "mp4";
+
+    // Name of the active mod folder below "mods/"; empty when none is active.
+    static std::string currentModDirectory;
+    // Library tried first by getPath; unset until setCurrentLevel, always lower case.
+    static std::optional<std::string> currentLevel;
+    // Content folders of the shared mod root: never mod folders.
+    static std::vector<std::string> ignoreModFolders;
+
+    // ---- The path check ----------------------------------------------------
+    //
+    // Every file-system path that holds any part taken from data (mod list,
+    // folder listings, chart, week, character, stage and dialogue files, save
+    // slot names, script arguments) goes through confine() after it is built
+    // and before it is tested, listed, read, opened or handed to a library.
+    //
+    // Rejected: an empty path; NUL or any other control character; ":"
+    // anywhere (drive letters, alternate streams, library ids: see idToFile);
+    // a leading "/" or "\" (absolute and UNC paths); ".." that climbs above the
+    // working folder; a first segment that is not one of `roots` (compared
+    // case-insensitively).
+    // Accepted paths come back normalised: "\" becomes "/", empty and "."
+    // segments are dropped and ".." is resolved lexically; every other
+    // character stays as it was.
+    // A rejected path writes the trace line "Rejected path: <path>" and gives
+    // no value: callers treat it exactly like a file that does not exist.
+    static constexpr std::array<std::string_view, 2> CONTENT_ROOTS{"assets", "mods"};
+    static constexpr std::array<std::string_view, 1> SCRIPT_WRITE_ROOTS{"mods"};
+    static std::optional<std::string> confine(std::string_view path,
+                                              std::span<const std::string_view> roots = CONTENT_ROOTS);
+
+    // The file behind an asset id: everything up to and including the first
+    // ":" is dropped ("shared:assets/shared/x" -> "assets/shared/x"). Use it
+    // before testing or reading an id on disk, then confine() the result.
+    static std::string idToFile(std::string_view id);
+
+    // Disk helpers that confine the path first (content roots). A rejected
+    // path exists nowhere and has no text.
+    static bool existsOnDisk(std::string_view path);
+    static bool isFolderOnDisk(std::string_view path);
+    static std::optional<std::string> readTextOnDisk(std::string_view path);
+    // Reads one of the program's own fixed files ("modsList.txt", manifests)
+    // without the check. Never pass a path that holds data.
+    static std::optional<std::string> readFixedFile(std::string_view path);
+
+    // ---- Pure string builders (no file access) -----------------------------
+    // An empty library means "none given".
+    static std::string getPreloadPath(std::string_view file = {});
+    static std::string getLibraryPathForce(std::string_view file, std::string_view library);
+    static std::string getLibraryPath(std::string_view file, std::string_view library = "preload");
+    static std::string mods(std::string_view key = {});
+    // Lower case, then every " " becomes "-"; nothing else changes.
+    static std::string formatToSongPath(std::string_view name);
+    static void setCurrentLevel(std::string_view name);
+
+    // ---- Library ids (asks the asset libraries) ----------------------------
+    static std::string getPath(std::string_view file, AssetType type, std::string_view library = {});
+    static std::string file(std::string_view file, AssetType type = AssetType::TEXT,
+                            std::string_view library = {});
+    static std::string txt(std::string_view key, std::string_view library = {});
+    static std::string xml(std::string_view key, std::string_view library = {});
+    static std::string json(std::string_view key, std::string_view library = {});
+    static std::string lua(std::string_view key, std::string_view library = {});
+    static std::string shaderFragment(std::string_view key, std::string_view library = {});
+    static std::string shaderVertex(std::string_view key, std::string_view library = {});
+
+    // ---- Mod paths (looks at the disk) -------------------------------------
+    // "mods/<currentModDirectory>/<key>" when a mod folder is active and that
+    // file exists, else "mods/<key>" whether or not it exists.
+    static std::string modFolders(std::string_view key);
+    static std::string modsFont(std::string_view key);
+    static std::string modsJson(std::string_view key);
+    static std::string modsVideo(std::string_view key);
+    static std::string modsSounds(std::string_view path, std::string_view key);
+    static std::string modsImages(std::string_view key);
+    static std::string modsXml(std::string_view key);
+    static std::string modsTxt(std::string_view key);
+    static std::string modsShaderFragment(std::string_view key);
+    static std::string modsShaderVertex(std::string_view key);
+    static std::string modsAchievements(std::string_view key);
+
+    // ---- Mod-first lookups and queries -------------------------------------
+    static std::string font(std::string_view key);
+    static std::string video(std::string_view key);
+    // Whether key exists in the mod tree or as a library asset. With
+    // ignoreMods the mod tree is skipped.
+    static bool fileExists(std::string_view key, AssetType type, bool ignoreMods = false,
+                           std::string_view library = {});
+    // The mod copy (unless skipMods), else "assets/<key>" on disk, else the
+    // library text of getPath(key, TEXT); no value when it exists nowhere.
+    static std::optional<std::string> getTextFromFile(std::string_view key, bool skipMods = false);
+    // The folders below "mods/" that are mods, in listing order.
+    static std::vector<std::string> getModDirectories();
+
+    // ---- The asset libraries -----------------------------------------------
+    // Whether the libraries hold the id (no type: any type).
+    static bool assetExists(std::string_view id, std::optional<AssetType> type = std::nullopt);
+    // The text of a library asset; no value when it does not exist.
+    static std::optional<std::string> assetText(std::string_view id);
+
+    // Restores every static of this class to its start value (tests).
+    static void resetForTests();
+};

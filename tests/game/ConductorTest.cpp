@@ -1,0 +1,68 @@
+// The song clock: tempo, tempo map and its trace line.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "Conductor.h"
+#include "ModTreeFixture.h"
+
+namespace {
+
+using ConductorTest = ModTreeTest;
+
+TEST_F(ConductorTest, StartValues) {
+    EXPECT_EQ(Conductor::bpm, 100);
+    EXPECT_EQ(Conductor::crochet, 600);
+    EXPECT_EQ(Conductor::stepCrochet, 150);
+    EXPECT_EQ(Conductor::songPosition, 0);
+    EXPECT_TRUE(Conductor::bpmChangeMap.empty());
+    EXPECT_DOUBLE_EQ(Conductor::safeZoneOffset, 10.0 / 60 * 1000);
+}
+
+TEST_F(ConductorTest, ChangeBpmSetsBeatAndStepLengths) {
+    Conductor::songPosition = 1234;
+    Conductor::changeBPM(150);
+    EXPECT_EQ(Conductor::crochet, 400);
+    EXPECT_EQ(Conductor::stepCrochet, 100);
+    EXPECT_EQ(Conductor::songPosition, 1234);
+
+    Conductor::changeBPM(0);
+    EXPECT_TRUE(std::isinf(Conductor::crochet));
+    EXPECT_TRUE(std::isinf(Conductor::stepCrochet));
+}
+
+TEST_F(ConductorTest, TempoMapMarksTheSectionsThatChangeTheTempo) {
+    // 100 BPM is 150 ms per step; the third section goes to 200 BPM (75 ms per
+    // step), the fourth back to 100, the fifth repeats 100 and adds no record.
+    std::vector<SectionTempo> sections = {
+        {false, 100, 16}, {false, 100, 16}, {true, 200, 16}, {true, 100, 16}, {true, 100, 16}, {true, 50, 8}};
+    Conductor::changeBPM(150);
+    Conductor::mapBPMChanges(100, sections);
+
+    ASSERT_EQ(Conductor::bpmChangeMap.size(), 3u);
+    EXPECT_EQ(Conductor::bpmChangeMap[0].stepTime, 32);
+    EXPECT_EQ(Conductor::bpmChangeMap[0].songTime, 4800);
+    EXPECT_EQ(Conductor::bpmChangeMap[0].bpm, 200);
+    EXPECT_EQ(Conductor::bpmChangeMap[1].stepTime, 48);
+    EXPECT_EQ(Conductor::bpmChangeMap[1].songTime, 6000);
+    EXPECT_EQ(Conductor::bpmChangeMap[1].bpm, 100);
+    // The repeated tempo still advanced steps and time.
+    EXPECT_EQ(Conductor::bpmChangeMap[2].stepTime, 80);
+    EXPECT_EQ(Conductor::bpmChangeMap[2].songTime, 10800);
+    // The tempo map leaves the current tempo alone.
+    EXPECT_EQ(Conductor::bpm, 150);
+    EXPECT_TRUE(trace.contains(
+        "new BPM map BUDDY [{stepTime: 32, songTime: 4800, bpm: 200},{stepTime: 48, songTime: 6000, bpm: 100},"
+        "{stepTime: 80, songTime: 10800, bpm: 50}]"));
+}
+
+TEST_F(ConductorTest, ChartWithoutChangesHasAnEmptyMap) {
+    Conductor::bpmChangeMap = {{1, 2, 3}};
+    std::vector<SectionTempo> sections(4);
+    Conductor::mapBPMChanges(120, sections);
+    EXPECT_TRUE(Conductor::bpmChangeMap.empty());
+    EXPECT_TRUE(trace.contains("new BPM map BUDDY []"));
+}
+
+}  // namespace

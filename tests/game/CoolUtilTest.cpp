@@ -1,0 +1,75 @@
+// Difficulty suffixes, text lists, number ranges and clamping.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "CoolUtil.h"
+#include "ModTreeFixture.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+struct SuffixCase {
+    const char* name;
+    std::string difficulty;
+    std::string suffix;
+};
+
+class DifficultySuffix : public ModTreeTest, public ::testing::WithParamInterface<SuffixCase> {};
+
+TEST_P(DifficultySuffix, OnlyTheExactDefaultHasNoSuffix) {
+    CoolUtil::difficulties = {"Easy", GetParam().difficulty};
+    EXPECT_EQ(CoolUtil::getDifficultyFilePath(1), GetParam().suffix);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DifficultySuffix,
+                         ::testing::Values(SuffixCase{"Normal", "Normal", ""},
+                                           SuffixCase{"LowerNormal", "normal", "-normal"},
+                                           SuffixCase{"Hard", "Hard", "-hard"},
+                                           SuffixCase{"Spaced", "Erect Mode", "-erect-mode"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ModTreeTest, DifficultyOutsideTheListIsHarmless) {
+    CoolUtil::difficulties = CoolUtil::defaultDifficulties;
+    EXPECT_EQ(CoolUtil::getDifficultyFilePath(0), "-easy");
+    EXPECT_EQ(CoolUtil::getDifficultyFilePath(3), "");
+    EXPECT_EQ(CoolUtil::getDifficultyFilePath(-1), "");
+    EXPECT_EQ(CoolUtil::difficultyString(2), "HARD");
+    EXPECT_EQ(CoolUtil::difficultyString(7), "");
+}
+
+TEST_F(ModTreeTest, TextFileLinesAreTrimmed) {
+    // Windows line ends, a tab, a blank line inside and blank lines at the end.
+    EXPECT_EQ(CoolUtil::coolTextFile("mods/ModB/data/lines.txt"), (Lines{"first line", "second", "", "fourth"}));
+    EXPECT_EQ(CoolUtil::coolTextFile("mods/ModB/data/missing.txt"), Lines{});
+    EXPECT_EQ(CoolUtil::coolTextFile("modsList.txt"), (Lines{"ModB|1", "ModA|0"}));
+}
+
+TEST_F(ModTreeTest, TextFileOutsideTheContentTreesIsMissing) {
+    EXPECT_EQ(CoolUtil::coolTextFile("secret.txt"), Lines{});
+    EXPECT_EQ(CoolUtil::coolTextFile("mods/../secret.txt"), Lines{});
+    EXPECT_TRUE(trace.contains("Rejected path: secret.txt"));
+}
+
+TEST_F(ModTreeTest, ListFromString) {
+    EXPECT_EQ(CoolUtil::listFromString(""), Lines{""});
+    EXPECT_EQ(CoolUtil::listFromString(" a \n\n b\r\n"), (Lines{"a", "", "b"}));
+}
+
+TEST_F(ModTreeTest, NumberRanges) {
+    EXPECT_EQ(CoolUtil::numberArray(5), (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(CoolUtil::numberArray(5, 2), (std::vector<int>{2, 3, 4}));
+    EXPECT_TRUE(CoolUtil::numberArray(2, 2).empty());
+    EXPECT_TRUE(CoolUtil::numberArray(-3, 2).empty());
+    EXPECT_EQ(CoolUtil::numberArray(INT32_MIN + 2, INT32_MIN), (std::vector<int>{INT32_MIN, INT32_MIN + 1}));
+}
+
+TEST_F(ModTreeTest, BoundTo) {
+    EXPECT_EQ(CoolUtil::boundTo(1.5, 0, 1), 1);
+    EXPECT_EQ(CoolUtil::boundTo(-1, 0, 1), 0);
+    EXPECT_EQ(CoolUtil::boundTo(0.25, 0, 1), 0.25);
+}
+
+}  // namespace

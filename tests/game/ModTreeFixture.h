@@ -1,0 +1,41 @@
+#pragma once
+// Runs a test inside the fixture content tree (tests/fixtures/modtree), with
+// the statics of Paths, CoolUtil and Conductor at their start values.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "Conductor.h"
+#include "CoolUtil.h"
+#include "Paths.h"
+#include "TraceCapture.h"
+#include "core/Trace.h"
+
+class ModTreeTest : public ::testing::Test {
+protected:
+    static std::filesystem::path fixtureRoot() {
+        return std::filesystem::path(__FILE__).parent_path().parent_path() / "fixtures" / "modtree";
+    }
+
+    void SetUp() override {
+        previous_ = std::filesystem::current_path();
+        std::filesystem::current_path(fixtureRoot());
+        Log::setEcho(false);
+        Paths::resetForTests();
+        CoolUtil::resetForTests();
+        Conductor::resetForTests();
+    }
+
+    void TearDown() override {
+        Paths::resetForTests();
+        CoolUtil::resetForTests();
+        Conductor::resetForTests();
+        Log::setEcho(true);
+        std::filesystem::current_path(previous_);
+    }
+
+    TraceCapture trace;
+
+private:
+    std::filesystem::path previous_;
+};
