@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/Engine.h"
 #include "core/Trace.h"
 #include "flixel/FlxGame.h"
 #include "flixel/FlxState.h"
@@ -9,6 +10,7 @@
 #include "flixel/input/FlxGamepadManager.h"
 #include "flixel/input/FlxKeyboard.h"
 #include "flixel/input/FlxMouse.h"
+#include "flixel/math/FlxRandom.h"
 #include "flixel/system/FlxBitmapFrontEnd.h"
 #include "flixel/system/FlxCameraFrontEnd.h"
 #include "flixel/system/FlxSoundFrontEnd.h"
@@ -70,6 +72,10 @@ void FlxG::initServices() {
     if (!keys) keys = makeRef<FlxKeyboard>();
     if (!mouse) mouse = makeRef<FlxMouse>();
     if (!gamepads) gamepads = makeRef<FlxGamepadManager>();
+    if (!random) {
+        const EngineConfig& config = Engine::config();
+        random = config.hasSeed ? makeRef<FlxRandom>(static_cast<std::int64_t>(config.seed)) : makeRef<FlxRandom>();
+    }
 }
 
 void FlxG::resetGlobals() {
