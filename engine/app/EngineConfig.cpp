@@ -27,6 +27,8 @@ EngineConfig EngineConfig::fromArguments(int argc, const char* const* argv) {
             config.frames = parseFrames(argv[++i]);
         } else if (arg.rfind("--frames=", 0) == 0) {
             config.frames = parseFrames(arg.substr(9));
+        } else if (arg == "--trace-input") {
+            config.traceInput = true;
         } else if (arg.rfind("--save-root=", 0) == 0) {
             config.saveRoot = std::string(arg.substr(12));
         }

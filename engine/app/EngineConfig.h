@@ -20,8 +20,11 @@ struct EngineConfig {
     int stageHeight = 720;
     // Headless: frames to run before the loop ends (-1: until asked to quit).
     int frames = -1;
+    // --trace-input: every key event is traced (diagnostics, whole-program tests).
+    bool traceInput = false;
 
-    // Reads the engine's own switches (--headless, --frames N, --save-root=DIR);
+    // Reads the engine's own switches (--headless, --frames N, --save-root=DIR,
+    // --trace-input);
     // every other argument is ignored.
     static EngineConfig fromArguments(int argc, const char* const* argv);
 };

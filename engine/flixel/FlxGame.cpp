@@ -132,6 +132,7 @@ void FlxGame::runSteps(double realFrameSeconds) {
 }
 
 void FlxGame::step(double elapsed) {
+    ++stepCount_;
     applySwitch();
     FlxG::elapsed = elapsed;
     FlxG::sound->update(elapsed);

@@ -1,6 +1,7 @@
 #pragma once
 // The game object: owns the frame loop, the state switch and the letterboxed
 // game view inside the window.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -52,6 +53,8 @@ public:
 
     // Update steps run by the last frame (tests and the frame-rate overlay).
     int stepsLastFrame() const { return stepsLastFrame_; }
+    // Update steps run so far; input actions cache their answer per step.
+    std::uint64_t stepCount() const { return stepCount_; }
 
     // Text typed this frame goes to these listeners (text fields).
     std::vector<std::function<void(const std::string&)>> textInputListeners;
@@ -76,6 +79,7 @@ private:
     double viewX_ = 0;
     double viewY_ = 0;
     int stepsLastFrame_ = 0;
+    std::uint64_t stepCount_ = 0;
     bool focused_ = true;
     bool freshTimeBase_ = false;
     bool started_ = false;

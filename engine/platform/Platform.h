@@ -47,4 +47,7 @@ public:
     virtual void showMessageBox(const std::string& caption, const std::string& text) = 0;
 
     virtual bool headless() const = 0;
+
+    // Shows or hides the system mouse cursor over the window.
+    virtual void setCursorVisible(bool visible) { (void)visible; }
 };

@@ -1,36 +1,76 @@
 #include "flixel/input/FlxKeyboard.h"
 
+#include <string>
+
+#include "app/Engine.h"
+#include "core/Trace.h"
+#include "flixel/input/FlxKey.h"
+
 namespace {
 bool valid(int code) { return code >= 0 && code < FlxKeyboard::KEY_COUNT; }
 }  // namespace
 
 void FlxKeyboard::handleKey(int code, bool down, bool repeat) {
     if (!valid(code)) return;
+    if (Engine::config().traceInput)
+        Log::engine(std::string(down ? "key down " : "key up ") + std::to_string(code) + (repeat ? " repeat" : ""));
     State& s = states_[code];
-    if (down) {
-        if (repeat && (s == State::PRESSED || s == State::JUST_PRESSED)) return;
-        if (s != State::PRESSED) s = State::JUST_PRESSED;
-    } else {
-        if (s == State::PRESSED || s == State::JUST_PRESSED) s = State::JUST_RELEASED;
-    }
+    // A repeat of a held key changes nothing (press() leaves held keys alone);
+    // a repeat after a missed down (focus came back mid-hold) counts as a press.
+    (void)repeat;
+    bool changed = down ? InputStates::press(s) : InputStates::release(s);
+    if (changed) changedAt_[code] = ++serial_;
 }
 
 void FlxKeyboard::advance() {
-    for (auto& s : states_) {
-        if (s == State::JUST_PRESSED) s = State::PRESSED;
-        else if (s == State::JUST_RELEASED) s = State::RELEASED;
-    }
+    for (auto& s : states_) InputStates::settle(s);
 }
 
 void FlxKeyboard::releaseAll() {
-    for (auto& s : states_)
-        if (s == State::PRESSED || s == State::JUST_PRESSED) s = State::JUST_RELEASED;
+    for (int code = 0; code < KEY_COUNT; ++code)
+        if (InputStates::release(states_[code])) changedAt_[code] = ++serial_;
+}
+
+void FlxKeyboard::reset() {
+    states_.fill(State::RELEASED);
+    changedAt_.fill(0);
 }
 
 FlxKeyboard::State FlxKeyboard::state(int code) const { return valid(code) ? states_[code] : State::RELEASED; }
-bool FlxKeyboard::pressed(int code) const {
-    State s = state(code);
-    return s == State::PRESSED || s == State::JUST_PRESSED;
+
+bool FlxKeyboard::checkStatus(int code, FlxInputState asked) const {
+    if (!enabled) return false;
+    if (code == FlxKey::ANY) {
+        for (State s : states_)
+            if (InputStates::matches(s, asked)) return true;
+        return false;
+    }
+    if (!valid(code)) return false;
+    return InputStates::matches(states_[code], asked);
 }
-bool FlxKeyboard::justPressed(int code) const { return state(code) == State::JUST_PRESSED; }
-bool FlxKeyboard::justReleased(int code) const { return state(code) == State::JUST_RELEASED; }
+
+bool FlxKeyboard::anyIn(const std::vector<int>& codes, FlxInputState asked) const {
+    for (int code : codes)
+        if (code != FlxKey::NONE && checkStatus(code, asked)) return true;
+    return false;
+}
+
+bool FlxKeyboard::anyPressed(const std::vector<int>& codes) const { return anyIn(codes, State::PRESSED); }
+bool FlxKeyboard::anyJustPressed(const std::vector<int>& codes) const { return anyIn(codes, State::JUST_PRESSED); }
+bool FlxKeyboard::anyJustReleased(const std::vector<int>& codes) const {
+    return anyIn(codes, State::JUST_RELEASED);
+}
+
+int FlxKeyboard::firstIn(FlxInputState asked) const {
+    if (!enabled) return FlxKey::NONE;
+    int best = FlxKey::NONE;
+    for (int code = 0; code < KEY_COUNT; ++code) {
+        if (!InputStates::matches(states_[code], asked)) continue;
+        if (best == FlxKey::NONE || changedAt_[code] < changedAt_[best]) best = code;
+    }
+    return best;
+}
+
+int FlxKeyboard::firstPressed() const { return firstIn(State::PRESSED); }
+int FlxKeyboard::firstJustPressed() const { return firstIn(State::JUST_PRESSED); }
+int FlxKeyboard::firstJustReleased() const { return firstIn(State::JUST_RELEASED); }

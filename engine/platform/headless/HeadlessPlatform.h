@@ -31,6 +31,8 @@ public:
     void setTitle(const std::string& title) override { title_ = title; }
     void showMessageBox(const std::string& caption, const std::string& text) override;
     bool headless() const override { return true; }
+    void setCursorVisible(bool visible) override { cursorVisible_ = visible; }
+    bool cursorVisible() const { return cursorVisible_; }
 
     // Test controls.
     void advanceClock(double seconds) { clock_ += seconds; }
@@ -53,6 +55,7 @@ private:
     int width_;
     int height_;
     bool fullscreen_ = false;
+    bool cursorVisible_ = true;
     bool offscreenGL_;
     SDL_Window* glWindow_ = nullptr;
     void* glContext_ = nullptr;

@@ -1,22 +1,80 @@
 #include "platform/sdl/SdlKeyMap.h"
 
-// Minimal table; the keyboard code completes it with every FlxKey.
+#include "flixel/input/FlxGamepadInputID.h"
+#include "flixel/input/FlxKey.h"
+
 namespace SdlKeyMap {
 
-int toFlxKey(SDL_Keycode sym, SDL_Scancode scancode) {
-    (void)scancode;
-    if (sym >= SDLK_a && sym <= SDLK_z) return 'A' + (sym - SDLK_a);
-    if (sym >= SDLK_0 && sym <= SDLK_9) return '0' + (sym - SDLK_0);
+namespace {
+
+int fromSymbol(SDL_Keycode sym) {
+    if (sym >= SDLK_a && sym <= SDLK_z) return FlxKey::A + (sym - SDLK_a);
+    if (sym >= SDLK_0 && sym <= SDLK_9) return FlxKey::ZERO + (sym - SDLK_0);
+    if (sym >= SDLK_F1 && sym <= SDLK_F12) return FlxKey::F1 + (sym - SDLK_F1);
+    if (sym >= SDLK_KP_1 && sym <= SDLK_KP_9) return FlxKey::NUMPADONE + (sym - SDLK_KP_1);
     switch (sym) {
-        case SDLK_RETURN: return 13;
-        case SDLK_ESCAPE: return 27;
-        case SDLK_SPACE: return 32;
-        case SDLK_LEFT: return 37;
-        case SDLK_UP: return 38;
-        case SDLK_RIGHT: return 39;
-        case SDLK_DOWN: return 40;
-        default: return -1;
+        case SDLK_KP_0: return FlxKey::NUMPADZERO;
+        case SDLK_KP_MULTIPLY: return FlxKey::NUMPADMULTIPLY;
+        case SDLK_KP_PLUS: return FlxKey::NUMPADPLUS;
+        case SDLK_KP_MINUS: return FlxKey::NUMPADMINUS;
+        case SDLK_KP_PERIOD: return FlxKey::NUMPADPERIOD;
+        case SDLK_KP_DIVIDE: return FlxKey::NUMPADSLASH_CODE;
+        case SDLK_BACKSPACE: return FlxKey::BACKSPACE;
+        case SDLK_TAB: return FlxKey::TAB;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return FlxKey::ENTER;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT: return FlxKey::SHIFT;
+        case SDLK_LCTRL:
+        case SDLK_RCTRL: return FlxKey::CONTROL;
+        case SDLK_LALT:
+        case SDLK_RALT: return FlxKey::ALT;
+        case SDLK_CAPSLOCK: return FlxKey::CAPSLOCK;
+        case SDLK_ESCAPE: return FlxKey::ESCAPE;
+        case SDLK_SPACE: return FlxKey::SPACE;
+        case SDLK_PAGEUP: return FlxKey::PAGEUP;
+        case SDLK_PAGEDOWN: return FlxKey::PAGEDOWN;
+        case SDLK_END: return FlxKey::END;
+        case SDLK_HOME: return FlxKey::HOME;
+        case SDLK_LEFT: return FlxKey::LEFT;
+        case SDLK_UP: return FlxKey::UP;
+        case SDLK_RIGHT: return FlxKey::RIGHT;
+        case SDLK_DOWN: return FlxKey::DOWN;
+        case SDLK_INSERT: return FlxKey::INSERT;
+        case SDLK_DELETE: return FlxKey::DELETE;
+        case SDLK_SEMICOLON: return FlxKey::SEMICOLON;
+        case SDLK_EQUALS: return FlxKey::PLUS;
+        case SDLK_COMMA: return FlxKey::COMMA;
+        case SDLK_MINUS: return FlxKey::MINUS;
+        case SDLK_PERIOD: return FlxKey::PERIOD;
+        case SDLK_SLASH: return FlxKey::SLASH;
+        case SDLK_BACKQUOTE: return FlxKey::GRAVEACCENT;
+        case SDLK_LEFTBRACKET: return FlxKey::LBRACKET;
+        case SDLK_BACKSLASH: return FlxKey::BACKSLASH;
+        case SDLK_RIGHTBRACKET: return FlxKey::RBRACKET;
+        case SDLK_QUOTE: return FlxKey::QUOTE;
+        case SDLK_PRINTSCREEN: return FlxKey::PRINTSCREEN;
+        default: return FlxKey::NONE;
     }
+}
+
+// A symbol outside ASCII that is a character (not an SDL special key): the
+// layout writes a non-Latin letter on this key.
+bool isNonLatinCharacter(SDL_Keycode sym) { return sym >= 128 && (sym & SDLK_SCANCODE_MASK) == 0; }
+
+int fromPosition(SDL_Scancode scancode) {
+    if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) return FlxKey::A + (scancode - SDL_SCANCODE_A);
+    if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9) return FlxKey::ONE + (scancode - SDL_SCANCODE_1);
+    if (scancode == SDL_SCANCODE_0) return FlxKey::ZERO;
+    return FlxKey::NONE;
+}
+
+}  // namespace
+
+int toFlxKey(SDL_Keycode sym, SDL_Scancode scancode) {
+    int code = fromSymbol(sym);
+    if (code == FlxKey::NONE && isNonLatinCharacter(sym)) code = fromPosition(scancode);
+    return code;
 }
 
 int charCode(SDL_Keycode sym, Uint16 mod) {
@@ -24,7 +82,50 @@ int charCode(SDL_Keycode sym, Uint16 mod) {
         if ((mod & KMOD_SHIFT) && sym >= 'a' && sym <= 'z') return sym - 32;
         return sym;
     }
+    switch (sym) {
+        case SDLK_BACKSPACE:
+        case SDLK_TAB:
+        case SDLK_RETURN:
+        case SDLK_ESCAPE: return sym;
+        case SDLK_KP_ENTER: return '\r';
+        case SDLK_KP_0: return '0';
+        case SDLK_KP_MULTIPLY: return '*';
+        case SDLK_KP_PLUS: return '+';
+        case SDLK_KP_MINUS: return '-';
+        case SDLK_KP_PERIOD: return '.';
+        case SDLK_KP_DIVIDE: return '/';
+        default: break;
+    }
+    if (sym >= SDLK_KP_1 && sym <= SDLK_KP_9) return '1' + (sym - SDLK_KP_1);
     return 0;
+}
+
+int toGamepadInput(int sdlButton) {
+    using ID = FlxGamepadInputID;
+    switch (sdlButton) {
+        case SDL_CONTROLLER_BUTTON_A: return ID::A;  // south
+        case SDL_CONTROLLER_BUTTON_B: return ID::B;  // east
+        case SDL_CONTROLLER_BUTTON_X: return ID::X;  // west
+        case SDL_CONTROLLER_BUTTON_Y: return ID::Y;  // north
+        case SDL_CONTROLLER_BUTTON_BACK: return ID::BACK;
+        case SDL_CONTROLLER_BUTTON_GUIDE: return ID::GUIDE;
+        case SDL_CONTROLLER_BUTTON_START: return ID::START;
+        case SDL_CONTROLLER_BUTTON_LEFTSTICK: return ID::LEFT_STICK_CLICK;
+        case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return ID::RIGHT_STICK_CLICK;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return ID::LEFT_SHOULDER;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return ID::RIGHT_SHOULDER;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return ID::DPAD_UP;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return ID::DPAD_DOWN;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return ID::DPAD_LEFT;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return ID::DPAD_RIGHT;
+        case SDL_CONTROLLER_BUTTON_MISC1: return ID::EXTRA_0;
+        case SDL_CONTROLLER_BUTTON_PADDLE1: return ID::EXTRA_1;
+        case SDL_CONTROLLER_BUTTON_PADDLE2: return ID::EXTRA_2;
+        case SDL_CONTROLLER_BUTTON_PADDLE3: return ID::EXTRA_3;
+        case SDL_CONTROLLER_BUTTON_PADDLE4: return ID::EXTRA_4;
+        case SDL_CONTROLLER_BUTTON_TOUCHPAD: return ID::EXTRA_5;
+        default: return ID::NONE;
+    }
 }
 
 }  // namespace SdlKeyMap

@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <thread>
 
@@ -19,6 +20,8 @@ SdlPlatform::SdlPlatform() {
 }
 
 SdlPlatform::~SdlPlatform() {
+    for (auto& [instance, controller] : controllers_) SDL_GameControllerClose(controller);
+    controllers_.clear();
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_Quit();
@@ -136,8 +139,9 @@ void SdlPlatform::translate(const SDL_Event& e, std::vector<PlatformEvent>& out)
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
-            p.type = e.type == SDL_KEYDOWN ? PlatformEvent::Type::KeyDown : PlatformEvent::Type::KeyUp;
             p.key = SdlKeyMap::toFlxKey(e.key.keysym.sym, e.key.keysym.scancode);
+            if (p.key < 0) break;  // keys without an engine code send nothing
+            p.type = e.type == SDL_KEYDOWN ? PlatformEvent::Type::KeyDown : PlatformEvent::Type::KeyUp;
             p.charCode = SdlKeyMap::charCode(e.key.keysym.sym, e.key.keysym.mod);
             p.repeat = e.key.repeat != 0;
             p.ctrl = (e.key.keysym.mod & KMOD_CTRL) != 0;
@@ -159,44 +163,80 @@ void SdlPlatform::translate(const SDL_Event& e, std::vector<PlatformEvent>& out)
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
+            // Left 0, middle 1, right 2; the side buttons have no engine meaning.
+            if (e.button.button == SDL_BUTTON_LEFT) p.button = 0;
+            else if (e.button.button == SDL_BUTTON_MIDDLE) p.button = 1;
+            else if (e.button.button == SDL_BUTTON_RIGHT) p.button = 2;
+            else break;
             p.type = PlatformEvent::Type::MouseButton;
             p.x = e.button.x;
             p.y = e.button.y;
-            p.button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_MIDDLE ? 1 : 2;
             p.down = e.type == SDL_MOUSEBUTTONDOWN;
             out.push_back(p);
             break;
         case SDL_MOUSEWHEEL:
             p.type = PlatformEvent::Type::MouseWheel;
-            p.wheel = e.wheel.y;
-            out.push_back(p);
+            // Positive = away from the user, whatever the system's scroll direction.
+            p.wheel = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+            if (p.wheel != 0) out.push_back(p);
             break;
         case SDL_CONTROLLERDEVICEADDED:
-            p.type = PlatformEvent::Type::GamepadAdded;
-            p.gamepadId = e.cdevice.which;
-            out.push_back(p);
+            openController(e.cdevice.which, out);
             break;
         case SDL_CONTROLLERDEVICEREMOVED:
-            p.type = PlatformEvent::Type::GamepadRemoved;
-            p.gamepadId = e.cdevice.which;
-            out.push_back(p);
+            closeController(e.cdevice.which, out);
             break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
+            p.button = SdlKeyMap::toGamepadInput(e.cbutton.button);
+            if (p.button < 0 || !controllers_.count(e.cbutton.which)) break;
             p.type = PlatformEvent::Type::GamepadButton;
             p.gamepadId = e.cbutton.which;
-            p.button = e.cbutton.button;
             p.down = e.type == SDL_CONTROLLERBUTTONDOWN;
             out.push_back(p);
             break;
         case SDL_CONTROLLERAXISMOTION:
+            // SDL's axis order is the engine's (left x/y, right x/y, triggers).
+            if (e.caxis.axis >= SDL_CONTROLLER_AXIS_MAX || !controllers_.count(e.caxis.which)) break;
             p.type = PlatformEvent::Type::GamepadAxis;
             p.gamepadId = e.caxis.which;
             p.axis = e.caxis.axis;
-            p.axisValue = e.caxis.value / 32767.0;
+            p.axisValue = std::clamp(e.caxis.value / 32767.0, -1.0, 1.0);
             out.push_back(p);
             break;
         default:
             break;
     }
 }
+
+void SdlPlatform::openController(int deviceIndex, std::vector<PlatformEvent>& out) {
+    SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
+    if (!controller) {
+        Log::engine(std::string("A game controller could not be opened: ") + SDL_GetError());
+        return;
+    }
+    SDL_JoystickID instance = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+    if (controllers_.count(instance)) {
+        // Already open (SDL reports controllers present at start twice): drop the extra handle.
+        SDL_GameControllerClose(controller);
+        return;
+    }
+    controllers_[instance] = controller;
+    PlatformEvent p;
+    p.type = PlatformEvent::Type::GamepadAdded;
+    p.gamepadId = instance;
+    out.push_back(p);
+}
+
+void SdlPlatform::closeController(SDL_JoystickID instance, std::vector<PlatformEvent>& out) {
+    auto it = controllers_.find(instance);
+    if (it == controllers_.end()) return;
+    SDL_GameControllerClose(it->second);
+    controllers_.erase(it);
+    PlatformEvent p;
+    p.type = PlatformEvent::Type::GamepadRemoved;
+    p.gamepadId = instance;
+    out.push_back(p);
+}
+
+void SdlPlatform::setCursorVisible(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }

@@ -1,6 +1,8 @@
 #pragma once
 #include <SDL.h>
 
+#include <map>
+
 #include "platform/Platform.h"
 
 class SdlPlatform : public Platform {
@@ -22,14 +24,22 @@ public:
     void setTitle(const std::string& title) override;
     void showMessageBox(const std::string& caption, const std::string& text) override;
     bool headless() const override { return false; }
+    void setCursorVisible(bool visible) override;
 
     SDL_Window* window() const { return window_; }
 
-private:
+    // Translates one SDL event to the engine's events (none for keys and
+    // buttons the engine has no code for). Opens and closes controllers.
     void translate(const SDL_Event& event, std::vector<PlatformEvent>& out);
+
+private:
+    void openController(int deviceIndex, std::vector<PlatformEvent>& out);
+    void closeController(SDL_JoystickID instance, std::vector<PlatformEvent>& out);
 
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     Uint64 start_ = 0;
     bool fullscreen_ = false;
+    // Open controllers by joystick instance id (the engine's device number).
+    std::map<SDL_JoystickID, SDL_GameController*> controllers_;
 };
