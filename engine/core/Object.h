@@ -1,5 +1,7 @@
 #pragma once
 // Root of every object that game code, scripts or reflection can hold.
+#include <string>
+
 #include "core/Ref.h"
 
 class ClassInfo;
@@ -11,8 +13,18 @@ public:
     Object& operator=(const Object&) = delete;
     virtual ~Object() = default;
 
-    // The class this object reports to reflection; null for unregistered classes.
+    // The class this object reports to reflection; null for unregistered
+    // classes. Registered classes override it with REFLECTED_CLASS().
     virtual const ClassInfo* classInfo() const { return nullptr; }
+    // The root has no reflection info of its own (REFLECT_CLASS bases end here).
+    static const ClassInfo* staticClassInfo() { return nullptr; }
+
+    // True once the object was destroyed: values and reflection then read it
+    // as null.
+    virtual bool isDestroyed() const { return false; }
+
+    // The text form (Std.string): the class name unless a class says more.
+    virtual std::string toString() const;
 
     // A handle to this object (it must already be owned by a Ref).
     template <class T = Object>

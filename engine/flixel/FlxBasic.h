@@ -23,6 +23,7 @@ public:
     virtual void revive();
 
     bool destroyed() const { return destroyed_; }
+    bool isDestroyed() const override { return destroyed_; }
 
 private:
     bool destroyed_ = false;

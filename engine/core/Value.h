@@ -1,0 +1,167 @@
+#pragma once
+// The dynamic value that JSON, save slots, reflection and the script bridge
+// pass around: null, Bool, Int (32-bit), Float, String (UTF-8), the shared
+// containers Array / Record / Map, an object reference, a function, an enum
+// value or a class.
+//
+// Containers have reference semantics: copying a Value that holds an Array
+// shares the list, so two owners see the same live list. An object reference
+// whose object was destroyed reads as Null.
+//
+// as*() are strict reads (the wrong kind gives a neutral default); to*() are
+// the forgiving conversions game code uses (Haxe-like, see Std.h).
+#include <concepts>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <variant>
+
+#include "core/Object.h"
+
+class ClassInfo;
+class EnumInfo;
+class Value;
+class ValueArray;
+class ValueRecord;
+class ValueMap;
+
+using ArrayRef = Ref<ValueArray>;
+using RecordRef = Ref<ValueRecord>;
+using MapRef = Ref<ValueMap>;
+using NativeFunction = std::function<Value(std::span<const Value>)>;
+using FunctionRef = Ref<const NativeFunction>;
+
+// One constructor of an enumeration: its type and index.
+struct EnumValue {
+    const EnumInfo* type = nullptr;
+    int index = 0;
+    // The constructor's name ("" when the index is out of range).
+    std::string_view name() const;
+    friend bool operator==(const EnumValue&, const EnumValue&) = default;
+};
+
+class Value {
+public:
+    enum class Kind : std::uint8_t { Null, Bool, Int, Float, String, Array, Record, Map, Object, Function, Enum, Class };
+
+    Value() = default;
+    Value(std::nullptr_t) {}
+    Value(bool b) : data_(b) {}
+    Value(std::int32_t i) : data_(i) {}
+    // Wider or unsigned integers: 32-bit unsigned values keep their bit
+    // pattern (colours such as 0xFF000000), 64-bit ones saturate.
+    template <std::integral T>
+        requires(!std::same_as<T, bool> && !std::same_as<T, std::int32_t> && !std::same_as<T, char>)
+    Value(T i) : data_(narrowInteger(i)) {}
+    Value(double d) : data_(d) {}
+    Value(float f) : data_(static_cast<double>(f)) {}
+    Value(const char* s) : data_(std::string(s ? s : "")) {}
+    Value(std::string s) : data_(std::move(s)) {}
+    Value(std::string_view s) : data_(std::string(s)) {}
+    Value(ArrayRef a);
+    Value(RecordRef r);
+    Value(MapRef m);
+    Value(FunctionRef f);
+    Value(EnumValue e) : data_(e) {}
+    Value(const ClassInfo* c);
+    // Raw pointers would silently become Bool: hold objects through Ref.
+    Value(const void*) = delete;
+    template <class T>
+        requires std::derived_from<T, Object>
+    Value(const Ref<T>& object) {
+        if (object) data_ = Ref<Object>(object);
+    }
+
+    static Value null() { return Value(); }
+    static Value function(NativeFunction fn);
+
+    // Null for a destroyed object.
+    Kind kind() const;
+    bool isNull() const { return kind() == Kind::Null; }
+    bool isBool() const { return data_.index() == 1; }
+    bool isInt() const { return data_.index() == 2; }
+    bool isFloat() const { return data_.index() == 3; }
+    bool isNumber() const { return isInt() || isFloat(); }
+    bool isString() const { return data_.index() == 4; }
+    bool isArray() const { return data_.index() == 5; }
+    bool isRecord() const { return data_.index() == 6; }
+    bool isMap() const { return data_.index() == 7; }
+    bool isObject() const { return kind() == Kind::Object; }
+    bool isFunction() const { return data_.index() == 9; }
+    bool isEnum() const { return data_.index() == 10; }
+    bool isClass() const { return data_.index() == 11; }
+
+    // Strict reads: the wrong kind gives false / 0 / "" / null. asFloat also
+    // reads an Int (JSON writes whole floats without a fraction).
+    bool asBool() const;
+    std::int32_t asInt() const;
+    double asFloat() const;
+    const std::string& asString() const;
+    ArrayRef asArray() const;
+    RecordRef asRecord() const;
+    MapRef asMap() const;
+    Ref<Object> asObject() const;
+    template <class T>
+    Ref<T> asObject() const {
+        return refCast<T>(asObject());
+    }
+    FunctionRef asFunction() const;
+    EnumValue asEnum() const;
+    const ClassInfo* asClass() const;
+
+    // Conversions for typed slots: Bool from a number is != 0, from a
+    // String is == "true"; Int truncates (saturating) and parses Strings;
+    // Float parses Strings; Bool counts as 1 / 0; null as 0.
+    bool toBool() const;
+    std::int32_t toInt() const;
+    double toFloat() const;
+    // The text form (Std.string).
+    std::string toString() const;
+
+    // Null-safe reads of a Record (or String-keyed Map) field and of an
+    // Array entry: anything else, an absent key or a bad index gives null.
+    const Value& get(std::string_view key) const;
+    const Value& at(std::size_t index) const;
+    bool has(std::string_view key) const;
+    // Entries of an Array, Record or Map; 0 for anything else.
+    std::size_t size() const;
+
+    // Typed reads with defaults, for data files and saves: an absent or null
+    // field, or one of another kind, gives the default. Numbers read as
+    // either Int or Float (Int truncates).
+    bool getBool(std::string_view key, bool fallback = false) const;
+    std::int32_t getInt(std::string_view key, std::int32_t fallback = 0) const;
+    double getFloat(std::string_view key, double fallback = 0) const;
+    std::string getString(std::string_view key, std::string_view fallback = "") const;
+    ArrayRef getArray(std::string_view key) const;
+    RecordRef getRecord(std::string_view key) const;
+
+    // Game-code equality: numbers by value across Int/Float, strings by
+    // content, containers, objects and functions by identity.
+    friend bool operator==(const Value& a, const Value& b);
+
+    // Calls a Function value; anything else gives null.
+    Value call(std::span<const Value> args = {}) const;
+
+private:
+    template <class T>
+    static std::int32_t narrowInteger(T i) {
+        if constexpr (sizeof(T) <= 4) {
+            return static_cast<std::int32_t>(i);
+        } else if constexpr (std::is_signed_v<T>) {
+            if (i > INT32_MAX) return INT32_MAX;
+            if (i < INT32_MIN) return INT32_MIN;
+            return static_cast<std::int32_t>(i);
+        } else {
+            return i > static_cast<T>(INT32_MAX) ? INT32_MAX : static_cast<std::int32_t>(i);
+        }
+    }
+
+    std::variant<std::monostate, bool, std::int32_t, double, std::string, ArrayRef, RecordRef, MapRef, Ref<Object>,
+                 FunctionRef, EnumValue, const ClassInfo*>
+        data_;
+};

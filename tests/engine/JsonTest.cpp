@@ -1,0 +1,177 @@
+// JSON reading and writing in the editors' layout.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "TraceCapture.h"
+#include "core/Json.h"
+#include "core/ValueArray.h"
+#include "core/ValueMap.h"
+#include "core/ValueRecord.h"
+#include "flixel/FlxBasic.h"
+
+namespace {
+
+const char* kChart = R"({
+	"song": {
+		"player1": "bf",
+		"player3": null,
+		"events": [],
+		"notes": [
+			{
+				"lengthInSteps": 16,
+				"sectionNotes": [
+					[
+						0,
+						1,
+						0
+					],
+					[
+						150.5,
+						6,
+						0.25,
+						"Hurt Note"
+					]
+				],
+				"mustHitSection": true,
+				"typeOfSection": 0
+			},
+			{
+				"sectionNotes": [],
+				"changeBPM": false,
+				"extra": {}
+			}
+		],
+		"song": "Tutorial é\"\\\n\t",
+		"speed": 2.4,
+		"bpm": 150,
+		"big": 1e+21,
+		"tiny": 1.5e-07,
+		"needsVoices": true
+	},
+	"generatedBy": "editor"
+})";
+
+}  // namespace
+
+TEST(Json, ChartRoundTripsByteForByte) {
+    Json::Result result = Json::parse(kChart);
+    ASSERT_TRUE(result.ok()) << result.error->describe();
+    EXPECT_EQ(Json::stringify(result.value, "\t"), kChart);
+}
+
+TEST(Json, ReadsKindsOrderAndUnknownKeys) {
+    Value v = Json::parse(kChart).value;
+    Value song = v.get("song");
+    EXPECT_EQ(song.asRecord()->keys().front(), "player1");
+    EXPECT_TRUE(song.has("player3"));
+    EXPECT_TRUE(song.get("player3").isNull());
+    EXPECT_TRUE(song.get("bpm").isInt());
+    EXPECT_TRUE(song.get("speed").isFloat());
+    Value note = song.get("notes").at(0).get("sectionNotes").at(1);
+    EXPECT_TRUE(note.at(0).isFloat());
+    EXPECT_EQ(note.at(3).asString(), "Hurt Note");
+    EXPECT_EQ(song.getString("song"), "Tutorial \xC3\xA9\"\\\n\t");
+}
+
+TEST(Json, NumberKinds) {
+    const std::pair<const char*, Value::Kind> cases[] = {
+        {"1", Value::Kind::Int},           {"-0", Value::Kind::Int},
+        {"1.0", Value::Kind::Float},       {"1e2", Value::Kind::Float},
+        {"2147483647", Value::Kind::Int},  {"-2147483648", Value::Kind::Int},
+        {"2147483648", Value::Kind::Float}, {"123456789012345678901234567890", Value::Kind::Float},
+    };
+    for (const auto& [text, kind] : cases) {
+        Json::Result r = Json::parse(text);
+        ASSERT_TRUE(r.ok()) << text;
+        EXPECT_EQ(r.value.kind(), kind) << text;
+    }
+    EXPECT_DOUBLE_EQ(Json::parse("2147483648").value.asFloat(), 2147483648.0);
+}
+
+TEST(Json, DuplicateKeyKeepsFirstPositionLastValue) {
+    Value v = Json::parse(R"({"a": 1, "b": 2, "a": 3})").value;
+    EXPECT_EQ(v.asRecord()->keys(), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(v.getInt("a"), 3);
+}
+
+TEST(Json, SkipsByteOrderMarkAndReadsEscapes) {
+    Value v = Json::parse("\xEF\xBB\xBF{\"x\": \"\\ud83c\\udfb5 \\u0041 \\ud800\"}").value;
+    EXPECT_EQ(v.getString("x"), "\xF0\x9F\x8E\xB5 A \xEF\xBF\xBD");
+}
+
+TEST(Json, RefusesBadTextWithPosition) {
+    struct Case {
+        const char* text;
+        int line, column;
+    };
+    const Case cases[] = {
+        {"", 1, 1},          {"{\"a\": 1,\n  }", 2, 3}, {"[1, 2", 1, 6},     {"{\"a\" 1}", 1, 6},
+        {"[01]", 1, 3},      {"[1.]", 1, 4},           {"tru", 1, 1},       {"{} x", 1, 4},
+        {"\"abc", 1, 5},     {"[\"\\q\"]", 1, 4},      {"[-]", 1, 2},       {"{'a': 1}", 1, 2},
+    };
+    for (const auto& c : cases) {
+        Json::Result r = Json::parse(c.text);
+        ASSERT_FALSE(r.ok()) << c.text;
+        EXPECT_TRUE(r.value.isNull());
+        EXPECT_EQ(r.error->line, c.line) << c.text << ": " << r.error->describe();
+        EXPECT_EQ(r.error->column, c.column) << c.text << ": " << r.error->describe();
+    }
+}
+
+TEST(Json, DeepNestingIsRefusedWithoutCrash) {
+    for (const char* open : {"[", "{\"a\":"}) {
+        std::string text;
+        for (int i = 0; i < 100000; ++i) text += open;
+        Json::Result r = Json::parse(text);
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.error->message, "Nesting too deep");
+    }
+    std::string fine(Json::maxDepth, '[');
+    fine += std::string(Json::maxDepth, ']');
+    EXPECT_TRUE(Json::parse(fine).ok());
+}
+
+TEST(Json, WriterNumberFormsAndCompactLayout) {
+    RecordRef rec = ValueRecord::make({{"whole", 3.0},
+                                       {"lane", std::fmod(-3.0, 8.0) + 8},
+                                       {"third", 1.0 / 3.0},
+                                       {"sum", 0.1 + 0.2},
+                                       {"nan", std::nan("")},
+                                       {"inf", INFINITY},
+                                       {"ctl", std::string("a\x01\b\f\r")},
+                                       {"list", ValueArray::make({1, Value(), false})},
+                                       {"empty", ValueRecord::make()}});
+    EXPECT_EQ(Json::stringify(rec),
+              R"({"whole":3,"lane":5,"third":0.3333333333333333,"sum":0.30000000000000004,"nan":null,)"
+              R"("inf":null,"ctl":"a\u0001\b\f\r","list":[1,null,false],"empty":{}})");
+    Value back = Json::parse(Json::stringify(rec)).value;
+    EXPECT_EQ(back.getFloat("third"), 1.0 / 3.0);
+}
+
+TEST(Json, MapsObjectsAndCycles) {
+    MapRef map = ValueMap::make();
+    map->set(120, "x");
+    EXPECT_EQ(Json::stringify(map), R"({"120":"x"})");
+
+    TraceCapture trace;
+    Log::setEcho(false);
+    RecordRef rec = ValueRecord::make({{"obj", makeRef<FlxBasic>()}, {"f", Value::function({})}});
+    EXPECT_EQ(Json::stringify(rec), R"({"obj":null,"f":null})");
+    EXPECT_EQ(trace.lines().size(), 1u);
+
+    ArrayRef cyclic = ValueArray::make();
+    cyclic->push(cyclic);
+    std::string text = Json::stringify(cyclic);
+    EXPECT_NE(text.find("null"), std::string::npos);
+    cyclic->items.clear();
+    Log::setEcho(true);
+}
+
+TEST(Json, ParseOrNullTracesTheFault) {
+    TraceCapture trace;
+    Log::setEcho(false);
+    EXPECT_TRUE(Json::parseOrNull("{", "data/week1.json").isNull());
+    Log::setEcho(true);
+    EXPECT_TRUE(trace.contains("[engine] Json: data/week1.json: Unexpected end of text at line 1, column 2"));
+}
