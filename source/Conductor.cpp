@@ -1,29 +1,17 @@
 #include "Conductor.h"
 
-#include <algorithm>
-#include <charconv>
 #include <cstdint>
 
+#include "core/Std.h"
 #include "core/Trace.h"
+#include "core/ValueArray.h"
+#include "core/ValueRecord.h"
 
 namespace {
 
 constexpr double kStartBpm = 100;
 // The settings' default safe frames: 10 frames of 1/60 s.
 constexpr double kDefaultSafeFrames = 10;
-
-// Shortest text that reads back as the same number; whole numbers without ".0".
-std::string numberText(double value) {
-    char buffer[64];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
-}
-
-// Step counts of absurd charts saturate instead of overflowing.
-int saturatingAdd(int a, int b) {
-    long long sum = static_cast<long long>(a) + b;
-    return static_cast<int>(std::clamp<long long>(sum, INT32_MIN, INT32_MAX));
-}
 
 }  // namespace
 
@@ -42,18 +30,22 @@ void Conductor::changeBPM(double newBpm) {
     stepCrochet = crochet * 0.25;
 }
 
-void Conductor::mapBPMChanges(double songBpm, std::span<const SectionTempo> sections) {
+void Conductor::mapBPMChanges(const Value& song) {
     std::vector<BPMChangeEvent> map;
-    double curBpm = songBpm;
+    double curBpm = song.getFloat("bpm");
     int stepTotal = 0;
     double timeTotal = 0;
-    for (const SectionTempo& section : sections) {
-        if (section.changeBPM && section.bpm != curBpm) {
-            curBpm = section.bpm;
+    ArrayRef sections = song.getArray("notes");
+    for (size_t i = 0; sections && i < sections->size(); ++i) {
+        const Value& section = sections->at(i);
+        if (section.getBool("changeBPM") && section.getFloat("bpm") != curBpm) {
+            curBpm = section.getFloat("bpm");
             map.push_back({stepTotal, timeTotal, curBpm});
         }
-        int sectionSteps = section.lengthInSteps;
-        stepTotal = saturatingAdd(stepTotal, sectionSteps);
+        // A fraction of a step is dropped.
+        int sectionSteps = section.getInt("lengthInSteps");
+        // Step counts of absurd charts saturate instead of overflowing.
+        stepTotal = toInt32(static_cast<std::int64_t>(stepTotal) + sectionSteps);
         timeTotal += (60 / curBpm * 1000 / 4) * sectionSteps;
     }
     bpmChangeMap = std::move(map);
@@ -61,13 +53,10 @@ void Conductor::mapBPMChanges(double songBpm, std::span<const SectionTempo> sect
 }
 
 std::string Conductor::describe(const std::vector<BPMChangeEvent>& map) {
-    std::string text = "[";
-    for (size_t i = 0; i < map.size(); ++i) {
-        if (i > 0) text += ",";
-        text += "{stepTime: " + std::to_string(map[i].stepTime) + ", songTime: " + numberText(map[i].songTime) +
-                ", bpm: " + numberText(map[i].bpm) + "}";
-    }
-    return text + "]";
+    ArrayRef list = ValueArray::make();
+    for (const BPMChangeEvent& change : map)
+        list->push(ValueRecord::make({{"stepTime", change.stepTime}, {"songTime", change.songTime}, {"bpm", change.bpm}}));
+    return Std::string(Value(list));
 }
 
 void Conductor::resetForTests() {

@@ -2,13 +2,12 @@
 // The song clock: the current tempo, beat and step lengths, the song position,
 // the tempo map of the loaded chart and the naming of a hit by its timing.
 // A step is a quarter of a beat.
-#include <span>
 #include <string>
 #include <vector>
 
 #include "BPMChangeEvent.h"
-#include "SectionTempo.h"
 #include "core/Ref.h"
+#include "core/Value.h"
 
 class Note;
 
@@ -35,11 +34,12 @@ public:
     // The tempo map and the song position are left alone.
     static void changeBPM(double newBpm);
 
-    // Replaces bpmChangeMap with the tempo changes of a chart that starts at
-    // songBpm, and traces the new map. A section that changes to the tempo
-    // already in force adds no record; each section is timed with the tempo
-    // that holds inside it.
-    static void mapBPMChanges(double songBpm, std::span<const SectionTempo> sections);
+    // Replaces bpmChangeMap with the tempo changes of a chart record (its
+    // "bpm" and, per entry of "notes", "changeBPM", "bpm" and "lengthInSteps")
+    // and traces the new map. A section that changes to the tempo already in
+    // force adds no record; each section is timed with the tempo that holds
+    // inside it.
+    static void mapBPMChanges(const Value& song);
 
     // The text form of a tempo map, as traced by mapBPMChanges.
     static std::string describe(const std::vector<BPMChangeEvent>& map);

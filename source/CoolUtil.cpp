@@ -1,24 +1,15 @@
 #include "CoolUtil.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "Paths.h"
+#include "core/StringTools.h"
 
 namespace {
 
 const std::vector<std::string> kDefaultDifficulties = {"Easy", "Normal", "Hard"};
 // The program's own mod list, read from the working folder and never built from data.
 constexpr std::string_view kModListFile = "modsList.txt";
-
-// Tab, line feed, vertical tab, form feed, carriage return and space.
-bool isSpace(char c) { return (c > 8 && c < 14) || c == ' '; }
-
-std::string_view trim(std::string_view text) {
-    while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
-    return text;
-}
 
 }  // namespace
 
@@ -35,9 +26,7 @@ std::string CoolUtil::getDifficultyFilePath(int num) {
 
 std::string CoolUtil::difficultyString(int storyDifficulty) {
     if (storyDifficulty < 0 || static_cast<size_t>(storyDifficulty) >= difficulties.size()) return "";
-    std::string name = difficulties[static_cast<size_t>(storyDifficulty)];
-    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return name;
+    return StringTools::toUpperCase(difficulties[static_cast<size_t>(storyDifficulty)]);
 }
 
 std::vector<std::string> CoolUtil::coolTextFile(std::string_view path) {
@@ -52,14 +41,8 @@ std::vector<std::string> CoolUtil::coolTextFile(std::string_view path) {
 }
 
 std::vector<std::string> CoolUtil::listFromString(std::string_view text) {
-    std::vector<std::string> lines;
-    std::string_view rest = trim(text);
-    while (true) {
-        auto newline = rest.find('\n');
-        lines.emplace_back(trim(rest.substr(0, newline)));
-        if (newline == std::string_view::npos) break;
-        rest.remove_prefix(newline + 1);
-    }
+    std::vector<std::string> lines = StringTools::split(StringTools::trim(text), "\n");
+    for (std::string& line : lines) line = StringTools::trim(line);
     return lines;
 }
 

@@ -1,12 +1,12 @@
 #include "Paths.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <system_error>
 
+#include "core/StringTools.h"
 #include "core/Trace.h"
 
 namespace fs = std::filesystem;
@@ -37,14 +37,9 @@ constexpr std::array<Library, 5> kLibraries{{{"default", "assets/"},
                                              {"songs", "assets/songs/"},
                                              {"videos", "assets/videos/"}}};
 
-std::string lowerAscii(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
 
 bool equalsIgnoreCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && lowerAscii(a) == lowerAscii(b);
+    return a.size() == b.size() && StringTools::toLowerCase(a) == StringTools::toLowerCase(b);
 }
 
 std::string concat(std::initializer_list<std::string_view> parts) {
@@ -87,14 +82,14 @@ std::vector<std::string> listFolder(const std::string& path) {
     for (fs::directory_iterator it(path, ec), end; !ec && it != end; it.increment(ec))
         names.push_back(it->path().filename().string());
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        std::string la = lowerAscii(a), lb = lowerAscii(b);
+        std::string la = StringTools::toLowerCase(a), lb = StringTools::toLowerCase(b);
         return la != lb ? la < lb : a < b;
     });
     return names;
 }
 
 bool hasExtension(std::string_view file, std::initializer_list<std::string_view> extensions) {
-    std::string lower = lowerAscii(file);
+    std::string lower = StringTools::toLowerCase(file);
     return std::any_of(extensions.begin(), extensions.end(), [&](std::string_view ext) {
         return lower.size() >= ext.size() && lower.compare(lower.size() - ext.size(), ext.size(), ext) == 0;
     });
@@ -215,12 +210,12 @@ std::string Paths::getLibraryPath(std::string_view file, std::string_view librar
 std::string Paths::mods(std::string_view key) { return concat({"mods/", key}); }
 
 std::string Paths::formatToSongPath(std::string_view name) {
-    std::string out = lowerAscii(name);
+    std::string out = StringTools::toLowerCase(name);
     std::replace(out.begin(), out.end(), ' ', '-');
     return out;
 }
 
-void Paths::setCurrentLevel(std::string_view name) { currentLevel = lowerAscii(name); }
+void Paths::setCurrentLevel(std::string_view name) { currentLevel = StringTools::toLowerCase(name); }
 
 // ---- Library ids -----------------------------------------------------------
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Conductor.h"
+#include "core/Json.h"
 #include "ModTreeFixture.h"
 
 namespace {
@@ -35,10 +36,16 @@ TEST_F(ConductorTest, ChangeBpmSetsBeatAndStepLengths) {
 TEST_F(ConductorTest, TempoMapMarksTheSectionsThatChangeTheTempo) {
     // 100 BPM is 150 ms per step; the third section goes to 200 BPM (75 ms per
     // step), the fourth back to 100, the fifth repeats 100 and adds no record.
-    std::vector<SectionTempo> sections = {
-        {false, 100, 16}, {false, 100, 16}, {true, 200, 16}, {true, 100, 16}, {true, 100, 16}, {true, 50, 8}};
+    // The last section's fractional length counts as 8 steps.
+    Value song = Json::parse(R"({"bpm": 100, "notes": [
+        {"lengthInSteps": 16}, {"lengthInSteps": 16, "changeBPM": false, "bpm": 300},
+        {"lengthInSteps": 16, "changeBPM": true, "bpm": 200},
+        {"lengthInSteps": 16, "changeBPM": true, "bpm": 100},
+        {"lengthInSteps": 16, "changeBPM": true, "bpm": 100},
+        {"lengthInSteps": 8.9, "changeBPM": true, "bpm": 50.5}]})")
+                     .value;
     Conductor::changeBPM(150);
-    Conductor::mapBPMChanges(100, sections);
+    Conductor::mapBPMChanges(song);
 
     ASSERT_EQ(Conductor::bpmChangeMap.size(), 3u);
     EXPECT_EQ(Conductor::bpmChangeMap[0].stepTime, 32);
@@ -50,19 +57,22 @@ TEST_F(ConductorTest, TempoMapMarksTheSectionsThatChangeTheTempo) {
     // The repeated tempo still advanced steps and time.
     EXPECT_EQ(Conductor::bpmChangeMap[2].stepTime, 80);
     EXPECT_EQ(Conductor::bpmChangeMap[2].songTime, 10800);
+    EXPECT_EQ(Conductor::bpmChangeMap[2].bpm, 50.5);
     // The tempo map leaves the current tempo alone.
     EXPECT_EQ(Conductor::bpm, 150);
     EXPECT_TRUE(trace.contains(
         "new BPM map BUDDY [{stepTime: 32, songTime: 4800, bpm: 200},{stepTime: 48, songTime: 6000, bpm: 100},"
-        "{stepTime: 80, songTime: 10800, bpm: 50}]"));
+        "{stepTime: 80, songTime: 10800, bpm: 50.5}]"));
 }
 
 TEST_F(ConductorTest, ChartWithoutChangesHasAnEmptyMap) {
     Conductor::bpmChangeMap = {{1, 2, 3}};
-    std::vector<SectionTempo> sections(4);
-    Conductor::mapBPMChanges(120, sections);
+    Conductor::mapBPMChanges(Json::parse(R"({"bpm": 120, "notes": [{}, {"lengthInSteps": 16}]})").value);
     EXPECT_TRUE(Conductor::bpmChangeMap.empty());
     EXPECT_TRUE(trace.contains("new BPM map BUDDY []"));
+    // A record without sections is harmless too.
+    Conductor::mapBPMChanges(Value());
+    EXPECT_TRUE(Conductor::bpmChangeMap.empty());
 }
 
 }  // namespace
