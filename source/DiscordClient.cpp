@@ -1,0 +1,190 @@
+#include "DiscordClient.h"
+
+#include <chrono>
+#include <charconv>
+#include <cmath>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "core/Trace.h"
+#include "presence/RpcClient.h"
+
+bool DiscordClient::isInitialized = false;
+std::string DiscordClient::applicationId = "914273606181723136";
+
+namespace {
+
+constexpr auto pollInterval = std::chrono::seconds(2);
+
+// The engine version shown in the large image text; the main menu owns the
+// text (vexelEngineVersion), this reads it from one place.
+std::string engineVersion() { return "0.5.2h"; }
+
+struct PresenceRuntime {
+    PresenceRuntime() {
+        // The trace log is used by the presence thread up to its join, so
+        // it has to be built first (and so destroyed last).
+        Log::removeSink(0);
+    }
+    ~PresenceRuntime() { stopThread(); }
+
+    void stopThread() {
+        {
+            std::lock_guard lock(wakeMutex);
+            stopRequested = true;
+        }
+        wake.notify_all();
+        if (thread.joinable() && thread.get_id() != std::this_thread::get_id()) thread.join();
+    }
+
+    // Every call into the library holds this lock; the handlers run inside
+    // runCallbacks and call changePresence, hence recursive.
+    std::recursive_mutex libraryMutex;
+    std::unique_ptr<RpcClient> library;
+
+    std::mutex wakeMutex;
+    std::condition_variable wake;
+    bool stopRequested = false;
+    std::thread thread;
+};
+
+PresenceRuntime& runtime() {
+    static PresenceRuntime instance;
+    return instance;
+}
+
+void presenceThread(std::string id) {
+    PresenceRuntime& rt = runtime();
+    Log::trace("Discord Client starting...");
+    {
+        std::lock_guard lock(rt.libraryMutex);
+        RpcClient::Handlers handlers;
+        handlers.ready = [] { DiscordClient::onReady(); };
+        handlers.errored = [](int code, const std::string& message) { DiscordClient::onError(code, message); };
+        handlers.disconnected = [](int code, const std::string& message) {
+            DiscordClient::onDisconnected(code, message);
+        };
+        if (rt.library) rt.library->initialize(id, std::move(handlers), true);
+    }
+    Log::trace("Discord Client started.");
+    for (;;) {
+        {
+            std::lock_guard lock(rt.libraryMutex);
+            if (rt.library) rt.library->runCallbacks();
+        }
+        std::unique_lock lock(rt.wakeMutex);
+        if (rt.wake.wait_for(lock, pollInterval, [&] { return rt.stopRequested; })) return;
+    }
+}
+
+void send(const std::optional<RichPresence>& presence) {
+    PresenceRuntime& rt = runtime();
+    std::lock_guard lock(rt.libraryMutex);
+    if (rt.library) rt.library->updatePresence(presence);
+}
+
+// Milliseconds to whole seconds, cut toward zero; a value out of range
+// saturates and NaN gives 0.
+std::int64_t wholeSeconds(double milliseconds) {
+    double seconds = std::trunc(milliseconds / 1000.0);
+    if (std::isnan(seconds)) return 0;
+    if (seconds >= 9.2e18) return INT64_MAX;
+    if (seconds <= -9.2e18) return INT64_MIN;
+    return static_cast<std::int64_t>(seconds);
+}
+
+double nowMilliseconds() {
+    using namespace std::chrono;
+    return static_cast<double>(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
+}
+
+}  // namespace
+
+void DiscordClient::initialize() {
+    PresenceRuntime& rt = runtime();
+    if (!rt.thread.joinable()) {
+        {
+            std::lock_guard lock(rt.libraryMutex);
+            rt.library = std::make_unique<RpcClient>();
+        }
+        {
+            std::lock_guard lock(rt.wakeMutex);
+            rt.stopRequested = false;
+        }
+        rt.thread = std::thread(presenceThread, applicationId);
+    }
+    Log::trace("Discord Client initialized");
+    isInitialized = true;
+}
+
+void DiscordClient::shutdown() {
+    PresenceRuntime& rt = runtime();
+    rt.stopThread();
+    std::lock_guard lock(rt.libraryMutex);
+    if (rt.library) rt.library->shutdown();
+}
+
+RichPresence DiscordClient::presenceFor(const std::string& details, const std::optional<std::string>& state,
+                                        const std::optional<std::string>& smallImageKey, bool hasStartTimestamp,
+                                        double endTimestamp, double now) {
+    double start = hasStartTimestamp ? now : 0;
+    double end = endTimestamp > 0 ? start + endTimestamp : endTimestamp;
+    RichPresence presence;
+    presence.details = details;
+    presence.state = state.value_or("");
+    presence.largeImageKey = "icon";
+    presence.largeImageText = "Engine Version: " + engineVersion();
+    presence.smallImageKey = smallImageKey.value_or("");
+    presence.startTimestamp = wholeSeconds(start);
+    presence.endTimestamp = wholeSeconds(end);
+    return presence;
+}
+
+void DiscordClient::changePresence(const std::string& details, const std::optional<std::string>& state,
+                                   const std::optional<std::string>& smallImageKey, bool hasStartTimestamp,
+                                   double endTimestamp) {
+    send(presenceFor(details, state, smallImageKey, hasStartTimestamp, endTimestamp, nowMilliseconds()));
+}
+
+void DiscordClient::onReady() {
+    RichPresence presence;
+    presence.details = "In the Menus";
+    presence.largeImageKey = "icon";
+    presence.largeImageText = "Vexel Engine";
+    send(presence);
+}
+
+void DiscordClient::onError(int code, const std::string& message) {
+    Log::trace("Error! " + std::to_string(code) + " : " + message);
+}
+
+void DiscordClient::onDisconnected(int code, const std::string& message) {
+    Log::trace("Disconnected! " + std::to_string(code) + " : " + message);
+}
+
+std::optional<std::string> DiscordClient::scriptText(const ScriptCallbackHost::Argument& argument) {
+    if (auto* text = std::get_if<std::string>(&argument)) return *text;
+    if (auto* flag = std::get_if<bool>(&argument)) return *flag ? "true" : "false";
+    if (auto* number = std::get_if<double>(&argument)) {
+        char buffer[32];
+        auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, *number);
+        if (error != std::errc()) return std::string("0");
+        return std::string(buffer, end);
+    }
+    return std::nullopt;
+}
+
+void DiscordClient::addLuaCallbacks(ScriptCallbackHost& lua) {
+    lua.addCallback("changePresence", [](const std::vector<ScriptCallbackHost::Argument>& arguments) {
+        auto at = [&](std::size_t i) {
+            return i < arguments.size() ? arguments[i] : ScriptCallbackHost::Argument{};
+        };
+        auto flag = at(3);
+        auto end = at(4);
+        changePresence(scriptText(at(0)).value_or(""), scriptText(at(1)), scriptText(at(2)),
+                       std::holds_alternative<bool>(flag) && std::get<bool>(flag),
+                       std::holds_alternative<double>(end) ? std::get<double>(end) : 0.0);
+    });
+}
