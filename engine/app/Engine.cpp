@@ -16,6 +16,7 @@
 #include "platform/Platform.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/SdlPlatform.h"
+#include "render/Renderer.h"
 
 namespace {
 
@@ -118,6 +119,8 @@ void Engine::stop() {
         std::lock_guard<std::mutex> lock(rt.postedMutex);
         rt.posted.clear();
     }
+    // GL objects go before the context that owns them.
+    Renderer::shutdown();
     rt.platform.reset();
 }
 

@@ -1,6 +1,11 @@
 #pragma once
 // The base of everything that lives in a state: flags, update, draw, destroy.
+#include <optional>
+#include <vector>
+
 #include "core/Object.h"
+
+class FlxCamera;
 
 class FlxBasic : public Object {
 public:
@@ -25,6 +30,18 @@ public:
     bool destroyed() const { return destroyed_; }
     bool isDestroyed() const override { return destroyed_; }
 
+    // The object's own camera list, or null (then the enclosing group's list
+    // applies while drawing, else FlxCamera::defaultCameras).
+    const std::vector<Ref<FlxCamera>>* ownCameras() const { return cameras_ ? &*cameras_ : nullptr; }
+    virtual void setCameras(const std::vector<Ref<FlxCamera>>& cameras) { cameras_ = cameras; }
+    virtual void clearCameras() { cameras_.reset(); }
+    // The cameras this object draws into and is hit-tested against now.
+    std::vector<Ref<FlxCamera>> getCameras() const;
+    // The first effective camera; setting it makes the list [camera].
+    Ref<FlxCamera> getCamera() const;
+    void setCamera(const Ref<FlxCamera>& camera) { setCameras({camera}); }
+
 private:
     bool destroyed_ = false;
+    std::optional<std::vector<Ref<FlxCamera>>> cameras_;
 };

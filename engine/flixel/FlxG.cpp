@@ -4,6 +4,8 @@
 
 #include "app/Engine.h"
 #include "core/Trace.h"
+#include "flixel/FlxCamera.h"
+#include "flixel/FlxObject.h"
 #include "flixel/FlxGame.h"
 #include "flixel/FlxState.h"
 #include "flixel/effects/FlxFlickerManager.h"
@@ -65,6 +67,8 @@ void FlxG::resetState() {
     game->requestSwitch(fresh);
 }
 
+bool FlxG::overlap(const Ref<FlxBasic>& a, const Ref<FlxBasic>& b) { return FlxObject::overlap(a, b); }
+
 void FlxG::initServices() {
     if (!sound) sound = makeRef<FlxSoundFrontEnd>();
     if (!cameras) cameras = makeRef<FlxCameraFrontEnd>();
@@ -95,6 +99,7 @@ void FlxG::resetGlobals() {
     mouse = nullptr;
     gamepads = nullptr;
     camera = nullptr;
+    FlxCamera::defaultCameras.clear();
     save = nullptr;
     random = nullptr;
     updateFramerate_ = 60;

@@ -17,6 +17,7 @@ class FlxGamepadManager;
 class FlxCamera;
 class FlxSave;
 class FlxRandom;
+class FlxBasic;
 
 class FlxG {
 public:
@@ -66,6 +67,10 @@ public:
     static void switchState(const Ref<FlxState>& next);
     // Requests a fresh instance of the current state's class.
     static void resetState();
+
+    // True when any existing object of a (object or group, recursively)
+    // overlaps any of b; no callbacks, no separation.
+    static bool overlap(const Ref<FlxBasic>& a, const Ref<FlxBasic>& b);
 
     // Creates the services (sound, cameras, input...) the first time.
     static void initServices();

@@ -36,6 +36,7 @@ FlxGame::FlxGame(int gameWidth, int gameHeight, StateFactory initialState, doubl
     FlxG::setUpdateFramerate(updateFramerate);
     FlxG::setDrawFramerate(drawFramerate);
     FlxG::initServices();
+    FlxG::cameras->reset();
     if (Engine::hasPlatform()) startTime_ = Engine::platform().now();
     addEventListener(EventType::ADDED_TO_STAGE, [this](const Event&) { onAddedToStage(); });
     if (startFullscreen && Engine::hasPlatform()) Engine::platform().setFullscreen(true);

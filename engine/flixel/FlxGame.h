@@ -8,6 +8,7 @@
 
 #include "openfl/DisplayObject.h"
 
+class BitmapData;
 class FlxState;
 class Platform;
 struct PlatformEvent;
@@ -60,6 +61,11 @@ public:
     std::vector<std::function<void(const std::string&)>> textInputListeners;
 
     void onAddedToStage();
+
+    // The composed game view of the last frame (game size), or the whole
+    // window; null without a GL context.
+    Ref<BitmapData> captureFrame() const;
+    Ref<BitmapData> captureWindow() const;
 
 private:
     void handleEvent(const PlatformEvent& event);

@@ -1,23 +1,120 @@
 #include <epoxy/gl.h>
 
+#include <cmath>
+
 #include "app/Engine.h"
+#include "flixel/FlxCamera.h"
 #include "flixel/FlxG.h"
 #include "flixel/FlxGame.h"
 #include "flixel/FlxState.h"
+#include "flixel/system/FlxCameraFrontEnd.h"
 #include "openfl/Stage.h"
+#include "openfl/display/BitmapData.h"
 #include "platform/Platform.h"
+#include "render/RenderTarget.h"
+#include "render/Renderer.h"
 
-// The frame: black window, the current state, then the overlay display list.
+namespace {
+
+// The layer of one camera: its rectangle in the game view, turned about its
+// centre and moved by the shake.
+std::array<DrawVertex, 4> layerQuad(const FlxCamera& camera) {
+    const double halfW = camera.width * 0.5, halfH = camera.height * 0.5;
+    const double cx = camera.x + halfW + camera.shakeOffsetX();
+    const double cy = camera.y + halfH + camera.shakeOffsetY();
+    const double radians = camera.angle * M_PI / 180.0;
+    const double cs = std::cos(radians), sn = std::sin(radians);
+    const double corners[4][2] = {{-halfW, -halfH}, {halfW, -halfH}, {halfW, halfH}, {-halfW, halfH}};
+    const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    std::array<DrawVertex, 4> quad{};
+    for (int i = 0; i < 4; ++i) {
+        double dx = corners[i][0], dy = corners[i][1];
+        quad[static_cast<std::size_t>(i)] = {static_cast<float>(cx + dx * cs - dy * sn),
+                                             static_cast<float>(cy + dx * sn + dy * cs), uv[i][0], uv[i][1]};
+    }
+    return quad;
+}
+
+std::array<DrawVertex, 4> rectQuad(double x, double y, double w, double h) {
+    float l = static_cast<float>(x), t = static_cast<float>(y);
+    float r = static_cast<float>(x + w), b = static_cast<float>(y + h);
+    return {DrawVertex{l, t, 0, 0}, DrawVertex{r, t, 1, 0}, DrawVertex{r, b, 1, 1}, DrawVertex{l, b, 0, 1}};
+}
+
+void renderCameraLayers(Renderer& renderer) {
+    for (const Ref<FlxCamera>& camera : FlxG::cameras->list) {
+        if (!camera || !camera->visible || !camera->exists) continue;
+        RenderTarget& target = camera->renderTarget();
+        target.ensure(camera->width, camera->height);
+        renderer.begin(&target, camera->width, camera->height, camera->bgColor);
+        renderer.drawList(camera->drawList());
+        renderer.flush();
+    }
+}
+
+void composeGameView(Renderer& renderer) {
+    RenderTarget& view = renderer.gameViewTarget();
+    view.ensure(FlxG::width, FlxG::height);
+    renderer.begin(&view, FlxG::width, FlxG::height, 0xFF000000);
+    for (const Ref<FlxCamera>& camera : FlxG::cameras->list) {
+        if (!camera || !camera->visible || !camera->exists || !(camera->alpha > 0)) continue;
+        RenderTarget& layer = camera->renderTarget();
+        bool smooth = camera->antialiasing || camera->angle != 0 || camera->shakeOffsetX() != 0 ||
+                      camera->shakeOffsetY() != 0;
+        renderer.drawTexture(layer.texture(), layer.width(), layer.height(), true, layerQuad(*camera),
+                             static_cast<float>(std::min(1.0, camera->alpha)), BlendMode::NORMAL, smooth);
+    }
+    renderer.flush();
+}
+
+}  // namespace
+
+// The frame: every camera's layer, the game view letterboxed into the
+// window, then the overlay display list in stage pixels.
 void FlxGame::drawFrame() {
     if (!Engine::hasPlatform()) return;
     Platform& platform = Engine::platform();
-    if (platform.hasGL()) {
-        glViewport(0, 0, platform.windowWidth(), platform.windowHeight());
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    }
+    FlxCamera::beginFrame();
     if (Ref<FlxState> state = FlxG::state) state->draw();
+    for (const Ref<FlxCamera>& camera : FlxG::cameras->list)
+        if (camera && camera->visible && camera->exists) camera->drawFX();
+
+    Renderer* renderer = platform.hasGL() ? Renderer::get() : nullptr;
+    if (!renderer) {
+        belowMouse_->render();
+        if (Lib::current) Lib::current->render();
+        platform.present();
+        return;
+    }
+    renderer->resetStats();
+    renderCameraLayers(*renderer);
+    composeGameView(*renderer);
+
+    const int windowW = std::max(1, platform.windowWidth()), windowH = std::max(1, platform.windowHeight());
+    RenderTarget& window = renderer->windowTarget();
+    window.ensure(windowW, windowH);
+    renderer->begin(&window, windowW, windowH, 0xFF000000);
+    RenderTarget& view = renderer->gameViewTarget();
+    renderer->drawTexture(view.texture(), view.width(), view.height(), true,
+                          rectQuad(viewX_, viewY_, FlxG::width * viewScale_, FlxG::height * viewScale_), 1,
+                          BlendMode::NORMAL, viewScale_ != 1);
     belowMouse_->render();
     if (Lib::current) Lib::current->render();
+    renderer->flush();
+
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, window.framebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, windowW, windowH, 0, 0, windowW, windowH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     platform.present();
+}
+
+Ref<BitmapData> FlxGame::captureFrame() const {
+    Renderer* renderer = Renderer::get();
+    return renderer ? renderer->gameViewTarget().readBack() : nullptr;
+}
+
+Ref<BitmapData> FlxGame::captureWindow() const {
+    Renderer* renderer = Renderer::get();
+    return renderer ? renderer->windowTarget().readBack() : nullptr;
 }

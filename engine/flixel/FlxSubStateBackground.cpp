@@ -1,5 +1,9 @@
+#include "flixel/FlxCamera.h"
 #include "flixel/FlxSubState.h"
 
-// Filling the overlay's cameras belongs to the camera code; until cameras
-// draw, there is nothing to fill.
-void FlxSubState::drawBackground() {}
+// The overlay's colour covers each of its cameras before it draws.
+void FlxSubState::drawBackground() {
+    if (!((bgColor >> 24) & 0xFF)) return;
+    for (const Ref<FlxCamera>& camera : getCameras())
+        if (camera && camera->canDraw()) camera->fill(bgColor);
+}

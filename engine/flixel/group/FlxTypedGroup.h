@@ -4,6 +4,7 @@
 // break it: spliced-out members shift later ones down, removed ones leave a
 // null hole, null/destroyed/non-existing members are skipped.
 #include "core/StableSort.h"
+#include "flixel/FlxCamera.h"
 #include "flixel/group/FlxGroupBase.h"
 
 #include <algorithm>
@@ -93,6 +94,8 @@ public:
     }
 
     void draw() override {
+        // Members without their own cameras draw into the group's.
+        FlxCamera::InheritScope inherit(ownCameras());
         for (std::size_t i = 0; i < members.size(); ++i) {
             Ref<T> member = members[i];
             if (member && member->exists && member->visible && !member->destroyed()) member->draw();

@@ -1,3 +1,95 @@
 #include "flixel/system/FlxBitmapFrontEnd.h"
 
-void FlxBitmapFrontEnd::clearUnused() {}
+#include "flixel/graphics/FlxGraphic.h"
+#include "openfl/display/BitmapData.h"
+
+Ref<BitmapData> FlxBitmapFrontEnd::loadBitmap(const std::string& id) {
+    if (id.empty()) return nullptr;
+    return BitmapData::fromFile(id);
+}
+
+Ref<FlxGraphic> FlxBitmapFrontEnd::add(const std::string& source, bool unique, const std::string& key) {
+    const std::string cacheKey = key.empty() ? source : key;
+    if (!unique)
+        if (Ref<FlxGraphic> cached = get(cacheKey)) return cached;
+    Ref<BitmapData> bitmap = loadBitmap(source);
+    if (!bitmap) return nullptr;
+    std::string finalKey = unique ? generateKey(cacheKey) : cacheKey;
+    auto graphic = makeRef<FlxGraphic>(finalKey, bitmap);
+    graphic->unique = unique;
+    cache_[finalKey] = graphic;
+    return graphic;
+}
+
+Ref<FlxGraphic> FlxBitmapFrontEnd::add(const Ref<BitmapData>& source, bool unique, const std::string& key) {
+    if (!source) return nullptr;
+    if (!unique) {
+        if (!key.empty()) {
+            if (Ref<FlxGraphic> cached = get(key)) return cached;
+        } else {
+            for (auto& [k, graphic] : cache_)
+                if (graphic->bitmap == source && !graphic->unique) return graphic;
+        }
+    }
+    std::string finalKey = key.empty() ? generateKey("bitmap") : (unique ? generateKey(key) : key);
+    auto graphic = makeRef<FlxGraphic>(finalKey, unique ? source->clone() : source);
+    graphic->unique = unique;
+    cache_[finalKey] = graphic;
+    return graphic;
+}
+
+Ref<FlxGraphic> FlxBitmapFrontEnd::add(const Ref<FlxGraphic>& graphic) {
+    if (!graphic || graphic->destroyed()) return graphic;
+    if (graphic->key.empty()) graphic->key = generateKey("graphic");
+    auto it = cache_.find(graphic->key);
+    if (it == cache_.end()) cache_[graphic->key] = graphic;
+    return graphic;
+}
+
+Ref<FlxGraphic> FlxBitmapFrontEnd::get(const std::string& key) const {
+    auto it = cache_.find(key);
+    return it == cache_.end() ? nullptr : it->second;
+}
+
+bool FlxBitmapFrontEnd::checkCache(const std::string& key) const { return cache_.count(key) != 0; }
+
+std::vector<std::string> FlxBitmapFrontEnd::keys() const {
+    std::vector<std::string> out;
+    out.reserve(cache_.size());
+    for (auto& entry : cache_) out.push_back(entry.first);
+    return out;
+}
+
+void FlxBitmapFrontEnd::removeByKey(const std::string& key) {
+    if (Ref<FlxGraphic> graphic = get(key)) graphic->destroy();
+}
+
+void FlxBitmapFrontEnd::remove(const Ref<FlxGraphic>& graphic) {
+    if (graphic) graphic->destroy();
+}
+
+void FlxBitmapFrontEnd::clearUnused() {
+    for (const std::string& key : keys()) {
+        Ref<FlxGraphic> graphic = get(key);
+        if (graphic && graphic->useCount() <= 0 && !graphic->persist) graphic->destroy();
+    }
+}
+
+void FlxBitmapFrontEnd::clearCache() {
+    for (const std::string& key : keys())
+        if (Ref<FlxGraphic> graphic = get(key)) graphic->destroy();
+    cache_.clear();
+}
+
+std::string FlxBitmapFrontEnd::generateKey(const std::string& base) {
+    std::string key;
+    do {
+        key = base + "#" + std::to_string(++keyCounter_);
+    } while (cache_.count(key));
+    return key;
+}
+
+void FlxBitmapFrontEnd::forget(const FlxGraphic& graphic) {
+    auto it = cache_.find(graphic.key);
+    if (it != cache_.end() && it->second.get() == &graphic) cache_.erase(it);
+}

@@ -1,4 +1,47 @@
 #include "flixel/system/FlxCameraFrontEnd.h"
 
-void FlxCameraFrontEnd::update(double elapsed) { (void)elapsed; }
-void FlxCameraFrontEnd::reset() {}
+#include <algorithm>
+
+#include "flixel/FlxCamera.h"
+#include "flixel/FlxG.h"
+
+Ref<FlxCamera> FlxCameraFrontEnd::add(const Ref<FlxCamera>& camera, bool defaultDrawTarget) {
+    if (!camera) return nullptr;
+    if (std::find(list.begin(), list.end(), camera) == list.end()) list.push_back(camera);
+    if (defaultDrawTarget) setDefaultDrawTarget(camera, true);
+    return camera;
+}
+
+void FlxCameraFrontEnd::remove(const Ref<FlxCamera>& camera, bool destroy) {
+    if (!camera) return;
+    list.erase(std::remove(list.begin(), list.end(), camera), list.end());
+    setDefaultDrawTarget(camera, false);
+    if (FlxG::camera == camera) FlxG::camera = list.empty() ? nullptr : list.front();
+    if (destroy) camera->destroy();
+}
+
+void FlxCameraFrontEnd::setDefaultDrawTarget(const Ref<FlxCamera>& camera, bool value) {
+    auto& defaults = FlxCamera::defaultCameras;
+    auto it = std::find(defaults.begin(), defaults.end(), camera);
+    if (value && it == defaults.end()) defaults.push_back(camera);
+    if (!value && it != defaults.end()) defaults.erase(it);
+}
+
+void FlxCameraFrontEnd::reset(const Ref<FlxCamera>& newCamera) {
+    std::vector<Ref<FlxCamera>> old;
+    old.swap(list);
+    for (auto& camera : old)
+        if (camera != newCamera) camera->destroy();
+    Ref<FlxCamera> main = newCamera ? newCamera : makeRef<FlxCamera>();
+    list.push_back(main);
+    FlxG::camera = main;
+    FlxCamera::defaultCameras = {main};
+}
+
+void FlxCameraFrontEnd::update(double elapsed) {
+    // Over a snapshot: an effect's callback may add or remove cameras.
+    auto snapshot = list;
+    for (auto& camera : snapshot)
+        if (camera && camera->exists && camera->active) camera->update(elapsed);
+}
+

@@ -1,0 +1,76 @@
+#include "flixel/FlxObject.h"
+
+#include "flixel/FlxCamera.h"
+#include "flixel/FlxG.h"
+#include "flixel/group/FlxGroupBase.h"
+
+void FlxObject::reset(double newX, double newY) {
+    revive();
+    velocity->set(0, 0);
+    setPosition(newX, newY);
+}
+
+void FlxObject::update(double elapsed) {
+    if (moves) updateMotion(elapsed);
+}
+
+void FlxObject::updateMotion(double elapsed) {
+    double dx = velocity->x * elapsed + 0.5 * acceleration->x * elapsed * elapsed;
+    double dy = velocity->y * elapsed + 0.5 * acceleration->y * elapsed * elapsed;
+    velocity->x += acceleration->x * elapsed;
+    velocity->y += acceleration->y * elapsed;
+    if (dx != 0) setX(x + dx);
+    if (dy != 0) setY(y + dy);
+    if (angularVelocity != 0) setAngle(angle + angularVelocity * elapsed);
+}
+
+Ref<FlxPoint> FlxObject::getMidpoint() const {
+    return makeRef<FlxPoint>(x + getWidth() / 2, y + getHeight() / 2);
+}
+
+Ref<FlxPoint> FlxObject::getScreenPosition(const Ref<FlxCamera>& camera) const {
+    Ref<FlxCamera> cam = camera ? camera : FlxG::camera;
+    double sx = cam ? cam->scroll->x : 0, sy = cam ? cam->scroll->y : 0;
+    return makeRef<FlxPoint>(x - sx * scrollFactor->x, y - sy * scrollFactor->y);
+}
+
+FlxObject& FlxObject::screenCenter(FlxAxes axes) {
+    if (static_cast<int>(axes) & static_cast<int>(FlxAxes::X)) setX((FlxG::width - getWidth()) / 2);
+    if (static_cast<int>(axes) & static_cast<int>(FlxAxes::Y)) setY((FlxG::height - getHeight()) / 2);
+    return *this;
+}
+
+bool FlxObject::overlapsPoint(double px, double py) const {
+    return px >= x && px < x + getWidth() && py >= y && py < y + getHeight();
+}
+
+bool FlxObject::overlaps(const Ref<FlxBasic>& other) const {
+    if (!other || other.get() == this) return false;
+    if (auto group = std::dynamic_pointer_cast<FlxGroupBase>(other)) {
+        for (std::size_t i = 0; i < group->memberCount(); ++i) {
+            Ref<FlxBasic> member = group->memberAt(i);
+            if (member && member->exists && overlaps(member)) return true;
+        }
+        return false;
+    }
+    auto object = std::dynamic_pointer_cast<FlxObject>(other);
+    if (!object || !object->exists) return false;
+    return object->overlapsBox(x, y, getWidth(), getHeight());
+}
+
+bool FlxObject::overlapsBox(double bx, double by, double bw, double bh) const {
+    return x < bx + bw && bx < x + getWidth() && y < by + bh && by < y + getHeight();
+}
+
+bool FlxObject::overlap(const Ref<FlxBasic>& a, const Ref<FlxBasic>& b) {
+    if (!a || !b || !a->exists || !b->exists) return false;
+    if (auto group = std::dynamic_pointer_cast<FlxGroupBase>(a)) {
+        for (std::size_t i = 0; i < group->memberCount(); ++i) {
+            Ref<FlxBasic> member = group->memberAt(i);
+            if (member && member->exists && overlap(member, b)) return true;
+        }
+        return false;
+    }
+    auto object = std::dynamic_pointer_cast<FlxObject>(a);
+    return object && object->overlaps(b);
+}

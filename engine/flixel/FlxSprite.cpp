@@ -1,0 +1,296 @@
+#include "flixel/FlxSprite.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "flixel/FlxCamera.h"
+#include "flixel/FlxG.h"
+#include "flixel/animation/FlxAnimation.h"
+#include "flixel/animation/FlxAnimationController.h"
+#include "flixel/graphics/FlxGraphic.h"
+#include "flixel/graphics/frames/FlxAtlasFrames.h"
+#include "flixel/graphics/frames/FlxFramesCollection.h"
+#include "flixel/system/FlxBitmapFrontEnd.h"
+#include "openfl/display/BitmapData.h"
+#include "render/DrawItem.h"
+
+bool FlxSprite::defaultAntialiasing = false;
+
+FlxSprite::FlxSprite(double x, double y)
+    : FlxObject(x, y), animation(makeRef<FlxAnimationController>(this)) {}
+
+FlxSprite::FlxSprite(double x, double y, const std::string& graphicKey) : FlxSprite(x, y) {
+    if (!graphicKey.empty()) loadGraphic(graphicKey);
+}
+
+FlxSprite::FlxSprite(double x, double y, const Ref<FlxGraphic>& graphic) : FlxSprite(x, y) {
+    if (graphic) loadGraphic(graphic);
+}
+
+FlxSprite::~FlxSprite() {
+    if (animation) animation->detach();
+    if (graphic) graphic->decrementUseCount();
+}
+
+void FlxSprite::setGraphic(const Ref<FlxGraphic>& newGraphic) {
+    if (newGraphic == graphic) return;
+    if (newGraphic) newGraphic->incrementUseCount();
+    if (graphic) graphic->decrementUseCount();
+    graphic = newGraphic;
+}
+
+void FlxSprite::setFrames(const Ref<FlxFramesCollection>& collection) {
+    if (animation) animation->destroyAnimations();
+    setGraphic(collection ? collection->parent : nullptr);
+    frames = collection;
+    frame = nullptr;
+    frameIndex_ = -1;
+    frameWidth = frameHeight = 0;
+    if (frames && frames->numFrames() > 0) {
+        showFrame(0);
+        frameWidth = static_cast<int>(frame->sourceSize.x);
+        frameHeight = static_cast<int>(frame->sourceSize.y);
+    }
+    width = frameWidth;
+    height = frameHeight;
+    centerOrigin();
+}
+
+FlxSprite& FlxSprite::loadGraphic(const Ref<FlxGraphic>& source, bool animated, int fw, int fh, bool unique,
+                                  const std::string& key) {
+    Ref<FlxGraphic> chosen = source;
+    if (source && unique && source->bitmap && FlxG::bitmap)
+        chosen = FlxG::bitmap->add(source->bitmap, true, key.empty() ? source->key : key);
+    if (!chosen) {
+        setFrames(nullptr);
+        return *this;
+    }
+    if (!animated) {
+        setFrames(FlxAtlasFrames::fromImage(chosen));
+        return *this;
+    }
+    if (fw <= 0) fw = chosen->height();
+    if (fh <= 0) fh = fw;
+    setFrames(FlxAtlasFrames::fromGrid(chosen, fw, fh));
+    return *this;
+}
+
+FlxSprite& FlxSprite::loadGraphic(const std::string& graphicKey, bool animated, int fw, int fh, bool unique,
+                                  const std::string& key) {
+    Ref<FlxGraphic> loaded = FlxG::bitmap ? FlxG::bitmap->add(graphicKey, unique, key) : nullptr;
+    return loadGraphic(loaded, animated, fw, fh, false, "");
+}
+
+FlxSprite& FlxSprite::loadGraphic(const Ref<BitmapData>& bitmap, bool animated, int fw, int fh, bool unique,
+                                  const std::string& key) {
+    Ref<FlxGraphic> loaded = FlxGraphic::fromBitmapData(bitmap, unique, key);
+    return loadGraphic(loaded, animated, fw, fh, false, "");
+}
+
+FlxSprite& FlxSprite::makeGraphic(int w, int h, unsigned int fill, bool unique, const std::string& key) {
+    return loadGraphic(FlxGraphic::fromRectangle(w, h, fill, unique, key));
+}
+
+void FlxSprite::setAlpha(double value) {
+    alpha_ = std::isnan(value) ? 0.0 : std::clamp(value, 0.0, 1.0);
+}
+
+void FlxSprite::setColorTransform(double rm, double gm, double bm, double am, double ro, double go, double bo,
+                                  double ao) {
+    auto byte = [](double v) {
+        return static_cast<unsigned int>(std::lround(std::clamp(std::isnan(v) ? 0.0 : v, 0.0, 1.0) * 255));
+    };
+    setColor((byte(rm) << 16) | (byte(gm) << 8) | byte(bm));
+    setAlpha(am);
+    redOffset = ro;
+    greenOffset = go;
+    blueOffset = bo;
+    alphaOffset = ao;
+}
+
+int FlxSprite::numFrames() const { return frames ? frames->numFrames() : 0; }
+
+void FlxSprite::showFrame(int index) {
+    if (!frames || index < 0 || index >= frames->numFrames()) return;
+    frameIndex_ = index;
+    frame = frames->frames[static_cast<std::size_t>(index)];
+}
+
+void FlxSprite::setGraphicSize(int newWidth, int newHeight) {
+    if ((newWidth <= 0 && newHeight <= 0) || frameWidth <= 0 || frameHeight <= 0) return;
+    double sx = static_cast<double>(newWidth) / frameWidth;
+    double sy = static_cast<double>(newHeight) / frameHeight;
+    if (newWidth <= 0)
+        scale->set(sy, sy);
+    else if (newHeight <= 0)
+        scale->set(sx, sx);
+    else
+        scale->set(sx, sy);
+}
+
+void FlxSprite::updateHitbox() {
+    width = std::abs(scale->x) * frameWidth;
+    height = std::abs(scale->y) * frameHeight;
+    offset->set(-0.5 * (width - frameWidth), -0.5 * (height - frameHeight));
+    centerOrigin();
+}
+
+void FlxSprite::centerOffsets(bool adjustPosition) {
+    offset->set((frameWidth - width) / 2, (frameHeight - height) / 2);
+    if (adjustPosition) {
+        setX(x + offset->x);
+        setY(y + offset->y);
+    }
+}
+
+void FlxSprite::centerOrigin() { origin->set(frameWidth / 2.0, frameHeight / 2.0); }
+
+Ref<BitmapData> FlxSprite::pixels() const { return graphic ? graphic->bitmap : nullptr; }
+
+void FlxSprite::setPixels(const Ref<BitmapData>& bitmap) { loadGraphic(bitmap); }
+
+Ref<BitmapData> FlxSprite::framePixels() {
+    if (!frame || !frame->parent || !frame->parent->bitmap) return nullptr;
+    const BitmapData& sheet = *frame->parent->bitmap;
+    if (framePixels_ && framePixelsFrame_ == frame.get() && framePixelsVersion_ == sheet.version())
+        return framePixels_;
+    int w = std::max(1, static_cast<int>(frame->sourceSize.x));
+    int h = std::max(1, static_cast<int>(frame->sourceSize.y));
+    auto out = makeRef<BitmapData>(w, h, true, 0);
+    const int iw = static_cast<int>(frame->imageWidth()), ih = static_cast<int>(frame->imageHeight());
+    const int fx = static_cast<int>(frame->frame.x), fy = static_cast<int>(frame->frame.y);
+    const int sheetW = static_cast<int>(frame->frame.width);
+    for (int b = 0; b < ih; ++b)
+        for (int a = 0; a < iw; ++a) {
+            // Image pixel (a, b) in the sheet, turned back for rotated pieces.
+            std::uint32_t pixel = frame->angle != 0 ? sheet.getPixel32(fx + sheetW - 1 - b, fy + a)
+                                                    : sheet.getPixel32(fx + a, fy + b);
+            out->setPixel32(static_cast<int>(frame->offset.x) + a, static_cast<int>(frame->offset.y) + b, pixel);
+        }
+    framePixels_ = out;
+    framePixelsFrame_ = frame.get();
+    framePixelsVersion_ = sheet.version();
+    return framePixels_;
+}
+
+Ref<FlxPoint> FlxSprite::getGraphicMidpoint() const {
+    return makeRef<FlxPoint>(x + frameWidth / 2.0, y + frameHeight / 2.0);
+}
+
+Ref<FlxPoint> FlxSprite::getScreenPosition(const Ref<FlxCamera>& camera) const {
+    Ref<FlxPoint> p = FlxObject::getScreenPosition(camera);
+    p->subtract(offset->x, offset->y);
+    return p;
+}
+
+bool FlxSprite::isOnScreen(const Ref<FlxCamera>& camera) const {
+    Ref<FlxCamera> cam = camera ? camera : FlxG::camera;
+    if (!cam) return false;
+    DrawItem item;
+    if (!makeDrawItem(*cam, item)) return false;
+    float minX = item.quad[0].x, maxX = minX, minY = item.quad[0].y, maxY = minY;
+    for (auto& v : item.quad) {
+        minX = std::min(minX, v.x);
+        maxX = std::max(maxX, v.x);
+        minY = std::min(minY, v.y);
+        maxY = std::max(maxY, v.y);
+    }
+    return maxX > 0 && minX < cam->width && maxY > 0 && minY < cam->height;
+}
+
+void FlxSprite::update(double elapsed) {
+    FlxObject::update(elapsed);
+    if (animation) animation->update(elapsed);
+}
+
+bool FlxSprite::drawable() const {
+    return visible && exists && alpha_ > 0 && frame && scale->x != 0 && scale->y != 0;
+}
+
+void FlxSprite::draw() {
+    if (!drawable()) return;
+    for (const Ref<FlxCamera>& camera : getCameras())
+        if (camera && camera->canDraw()) drawInto(*camera);
+}
+
+void FlxSprite::drawInto(FlxCamera& camera) const {
+    DrawItem item;
+    if (makeDrawItem(camera, item)) camera.record(std::move(item));
+}
+
+bool FlxSprite::makeDrawItem(const FlxCamera& camera, DrawItem& item) const {
+    if (!frame) return false;
+    const FlxFrame& f = *frame;
+    // The trimmed image inside the source box, cut by the clip rectangle.
+    double x0 = f.offset.x, y0 = f.offset.y;
+    double x1 = x0 + f.imageWidth(), y1 = y0 + f.imageHeight();
+    if (clipRect) {
+        x0 = std::max(x0, clipRect->x);
+        y0 = std::max(y0, clipRect->y);
+        x1 = std::min(x1, clipRect->x + clipRect->width);
+        y1 = std::min(y1, clipRect->y + clipRect->height);
+        if (!(x1 > x0) || !(y1 > y0)) return false;
+    }
+    const BitmapData* sheet = f.parent ? f.parent->bitmap.get() : nullptr;
+    const double texW = sheet && sheet->width() > 0 ? sheet->width() : 1;
+    const double texH = sheet && sheet->height() > 0 ? sheet->height() : 1;
+    bool animFlipX = animation && animation->curAnim && animation->curAnim->flipX;
+    bool animFlipY = animation && animation->curAnim && animation->curAnim->flipY;
+    const bool mirrorX = (flipX != animFlipX) != f.flipX;
+    const bool mirrorY = (flipY != animFlipY) != f.flipY;
+    const double boxW = f.sourceSize.x, boxH = f.sourceSize.y;
+
+    const double radians = angle * M_PI / 180.0;
+    const double cs = angle == 0 ? 1.0 : std::cos(radians), sn = angle == 0 ? 0.0 : std::sin(radians);
+    const double baseX = x - offset->x - camera.scroll->x * scrollFactor->x;
+    const double baseY = y - offset->y - camera.scroll->y * scrollFactor->y;
+
+    const double corners[4][2] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    for (int i = 0; i < 4; ++i) {
+        double qx = corners[i][0], qy = corners[i][1];
+        // Texture coordinate of this corner of the image.
+        double a = qx - f.offset.x, b = qy - f.offset.y;
+        double sheetX = f.angle != 0 ? f.frame.x + f.frame.width - b : f.frame.x + a;
+        double sheetY = f.angle != 0 ? f.frame.y + a : f.frame.y + b;
+        if (mirrorX) qx = boxW - qx;
+        if (mirrorY) qy = boxH - qy;
+        double dx = (qx - origin->x) * scale->x, dy = (qy - origin->y) * scale->y;
+        double px = dx * cs - dy * sn + origin->x + baseX;
+        double py = dx * sn + dy * cs + origin->y + baseY;
+        item.quad[static_cast<std::size_t>(i)] = {static_cast<float>(camera.viewX(px)),
+                                                  static_cast<float>(camera.viewY(py)),
+                                                  static_cast<float>(sheetX / texW), static_cast<float>(sheetY / texH)};
+    }
+    item.object = this;
+    item.frame = frame;
+    item.bitmap = f.parent ? f.parent->bitmap : nullptr;
+    if (!item.bitmap) return false;
+    item.red = static_cast<float>((color_ >> 16) & 0xFF) / 255.0f;
+    item.green = static_cast<float>((color_ >> 8) & 0xFF) / 255.0f;
+    item.blue = static_cast<float>(color_ & 0xFF) / 255.0f;
+    item.alpha = static_cast<float>(alpha_);
+    item.redOffset = static_cast<float>(redOffset);
+    item.greenOffset = static_cast<float>(greenOffset);
+    item.blueOffset = static_cast<float>(blueOffset);
+    item.alphaOffset = static_cast<float>(alphaOffset);
+    item.blend = blend;
+    item.shader = shader;
+    item.smoothing = antialiasing;
+    if (clipRect) {
+        item.hasClip = true;
+        item.clip = Rectangle(clipRect->x, clipRect->y, clipRect->width, clipRect->height);
+    }
+    return true;
+}
+
+void FlxSprite::destroy() {
+    if (destroyed()) return;
+    if (animation) animation->destroyAnimations();
+    setGraphic(nullptr);
+    frames = nullptr;
+    frame = nullptr;
+    framePixels_ = nullptr;
+    shader = nullptr;
+    clipRect = nullptr;
+    FlxObject::destroy();
+}

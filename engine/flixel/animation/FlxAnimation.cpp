@@ -1,0 +1,84 @@
+#include "flixel/animation/FlxAnimation.h"
+
+#include <algorithm>
+
+#include "flixel/animation/FlxAnimationController.h"
+
+namespace {
+// Float sums of 1/rate drift; a step is due within this margin.
+constexpr double TIMER_EPSILON = 1e-9;
+}
+
+FlxAnimation::FlxAnimation(FlxAnimationController* parent, std::string name, std::vector<int> frames,
+                           double frameRate, bool looped, bool flipX, bool flipY)
+    : name(std::move(name)), frames(std::move(frames)), looped(looped), flipX(flipX), flipY(flipY),
+      parent_(parent), frameRate_(frameRate) {}
+
+int FlxAnimation::currentFrameIndex() const {
+    if (frames.empty()) return -1;
+    return frames[static_cast<std::size_t>(std::clamp(curFrame_, 0, numFrames() - 1))];
+}
+
+void FlxAnimation::show() {
+    if (parent_ && !frames.empty()) {
+        parent_->showFrame(currentFrameIndex());
+        parent_->fireFrame(name, curFrame_, currentFrameIndex());
+    }
+}
+
+void FlxAnimation::setCurFrame(int frame) {
+    if (frames.empty()) return;
+    curFrame_ = std::clamp(frame, 0, numFrames() - 1);
+    timer_ = 0;
+    finished = false;
+    show();
+}
+
+void FlxAnimation::restart() {
+    play(true, reversed, 0);
+}
+
+void FlxAnimation::reverse() {
+    reversed = !reversed;
+    if (finished) {
+        finished = false;
+        paused = false;
+        timer_ = 0;
+    }
+}
+
+void FlxAnimation::play(bool force, bool reverse, int frame) {
+    (void)force;
+    reversed = reverse;
+    paused = false;
+    finished = false;
+    timer_ = 0;
+    if (frames.empty()) return;
+    int n = numFrames();
+    int clamped = std::clamp(frame, 0, n - 1);
+    curFrame_ = reversed ? n - 1 - clamped : clamped;
+    show();
+}
+
+void FlxAnimation::update(double elapsed) {
+    if (paused || finished || !(frameRate_ > 0) || frames.empty()) return;
+    const double delay = 1.0 / frameRate_;
+    timer_ += elapsed;
+    while (timer_ + TIMER_EPSILON >= delay && !finished) {
+        timer_ -= delay;
+        int last = numFrames() - 1;
+        bool atEnd = reversed ? curFrame_ <= 0 : curFrame_ >= last;
+        if (atEnd) {
+            if (looped) {
+                curFrame_ = reversed ? last : 0;
+                show();
+            } else {
+                finished = true;
+                if (parent_) parent_->fireFinished(name);
+            }
+        } else {
+            curFrame_ += reversed ? -1 : 1;
+            show();
+        }
+    }
+}

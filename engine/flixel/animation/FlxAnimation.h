@@ -1,0 +1,60 @@
+#pragma once
+// One named animation: frame indices into its sprite's frames, a rate and
+// the play state (current frame, direction, finished, paused).
+#include <string>
+#include <vector>
+
+#include "core/Object.h"
+
+class FlxAnimationController;
+
+class FlxAnimation : public Object {
+public:
+    std::string name;
+    std::vector<int> frames;
+    bool looped = true;
+    bool reversed = false;
+    bool finished = false;
+    bool paused = false;
+    bool flipX = false;
+    bool flipY = false;
+
+    FlxAnimation(FlxAnimationController* parent, std::string name, std::vector<int> frames, double frameRate = 30,
+                 bool looped = true, bool flipX = false, bool flipY = false);
+
+    int numFrames() const { return static_cast<int>(frames.size()); }
+    // Position in `frames` of the shown frame.
+    int curFrame() const { return curFrame_; }
+    // Clamps, shows that frame, restarts its timer and clears `finished`.
+    void setCurFrame(int frame);
+    double frameRate() const { return frameRate_; }
+    // Fractions allowed; 0 or less freezes the animation.
+    void setFrameRate(double rate) { frameRate_ = rate; }
+    // Index into the sprite's frames of the shown frame (-1 when none).
+    int currentFrameIndex() const;
+
+    // First frame of its direction, not finished, not paused.
+    void restart();
+    // Turns the direction; a finished animation runs again from where it stands.
+    void reverse();
+    void pause() { paused = true; }
+    void resume() { paused = false; }
+    void stop() {
+        finished = true;
+        paused = true;
+    }
+
+    // Starts from frame (counted from the end when reversed).
+    void play(bool force = false, bool reversed = false, int frame = 0);
+    void update(double elapsed);
+
+    // The controller goes away before its animations may.
+    void detach() { parent_ = nullptr; }
+
+private:
+    void show();
+    FlxAnimationController* parent_;
+    double frameRate_ = 30;
+    int curFrame_ = 0;
+    double timer_ = 0;
+};

@@ -1,0 +1,198 @@
+#include "flixel/animation/FlxAnimationController.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "flixel/FlxSprite.h"
+#include "flixel/animation/FlxAnimation.h"
+#include "flixel/graphics/frames/FlxFramesCollection.h"
+#include "core/StableSort.h"
+
+namespace {
+
+// The number formed by the name's trailing digits; -1 when it has none.
+long long trailingNumber(const std::string& name) {
+    std::size_t end = name.size(), start = end;
+    while (start > 0 && std::isdigit(static_cast<unsigned char>(name[start - 1]))) --start;
+    if (start == end) return -1;
+    std::string digits = name.substr(start, std::min<std::size_t>(end - start, 18));
+    return std::stoll(digits);
+}
+
+// prefix + digits + postfix, with the digits read as a number; -1 otherwise.
+long long indexInName(const std::string& name, const std::string& prefix, const std::string& postfix) {
+    if (name.size() < prefix.size() + postfix.size() + 1) return -1;
+    if (name.compare(0, prefix.size(), prefix) != 0) return -1;
+    if (name.compare(name.size() - postfix.size(), postfix.size(), postfix) != 0) return -1;
+    std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - postfix.size());
+    if (digits.empty() || digits.size() > 18) return -1;
+    for (char c : digits)
+        if (!std::isdigit(static_cast<unsigned char>(c))) return -1;
+    return std::stoll(digits);
+}
+
+}  // namespace
+
+FlxAnimationController::~FlxAnimationController() {
+    for (auto& [name, animation] : animations_) animation->detach();
+}
+
+void FlxAnimationController::detach() {
+    sprite_ = nullptr;
+    for (auto& [name, animation] : animations_) animation->detach();
+}
+
+void FlxAnimationController::add(const std::string& name, const std::vector<int>& frames, double frameRate,
+                                 bool looped, bool flipX, bool flipY) {
+    int available = sprite_ ? sprite_->numFrames() : 0;
+    std::vector<int> kept;
+    for (int index : frames)
+        if (index >= 0 && index < available) kept.push_back(index);
+    if (kept.empty()) return;
+    if (auto old = getByName(name)) {
+        old->detach();
+        if (curAnim == old) curAnim = nullptr;
+    }
+    animations_[name] = makeRef<FlxAnimation>(this, name, std::move(kept), frameRate, looped, flipX, flipY);
+}
+
+void FlxAnimationController::addByPrefix(const std::string& name, const std::string& prefix, double frameRate,
+                                         bool looped, bool flipX, bool flipY) {
+    if (!sprite_ || !sprite_->frames) return;
+    std::vector<std::pair<long long, int>> found;
+    const auto& frames = sprite_->frames->frames;
+    for (std::size_t i = 0; i < frames.size(); ++i)
+        if (frames[i]->name.compare(0, prefix.size(), prefix) == 0)
+            found.emplace_back(trailingNumber(frames[i]->name), static_cast<int>(i));
+    stableMergeSort(found, [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<int> indices;
+    for (auto& entry : found) indices.push_back(entry.second);
+    add(name, indices, frameRate, looped, flipX, flipY);
+}
+
+void FlxAnimationController::addByIndices(const std::string& name, const std::string& prefix,
+                                          const std::vector<int>& indices, const std::string& postfix,
+                                          double frameRate, bool looped, bool flipX, bool flipY) {
+    if (!sprite_ || !sprite_->frames) return;
+    const auto& frames = sprite_->frames->frames;
+    std::vector<int> chosen;
+    for (int wanted : indices) {
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            if (indexInName(frames[i]->name, prefix, postfix) == wanted) {
+                chosen.push_back(static_cast<int>(i));
+                break;
+            }
+        }
+    }
+    add(name, chosen, frameRate, looped, flipX, flipY);
+}
+
+void FlxAnimationController::addByNames(const std::string& name, const std::vector<std::string>& frameNames,
+                                        double frameRate, bool looped, bool flipX, bool flipY) {
+    if (!sprite_ || !sprite_->frames) return;
+    std::vector<int> chosen;
+    for (const std::string& frameName : frameNames) {
+        int index = sprite_->frames->getIndexByName(frameName);
+        if (index >= 0) chosen.push_back(index);
+    }
+    add(name, chosen, frameRate, looped, flipX, flipY);
+}
+
+void FlxAnimationController::remove(const std::string& name) {
+    auto it = animations_.find(name);
+    if (it == animations_.end()) return;
+    if (curAnim == it->second) curAnim = nullptr;
+    it->second->detach();
+    animations_.erase(it);
+}
+
+Ref<FlxAnimation> FlxAnimationController::getByName(const std::string& name) const {
+    auto it = animations_.find(name);
+    return it == animations_.end() ? nullptr : it->second;
+}
+
+std::vector<std::string> FlxAnimationController::getNameList() const {
+    std::vector<std::string> names;
+    for (auto& entry : animations_) names.push_back(entry.first);
+    return names;
+}
+
+void FlxAnimationController::destroyAnimations() {
+    for (auto& [name, animation] : animations_) animation->detach();
+    animations_.clear();
+    curAnim = nullptr;
+}
+
+void FlxAnimationController::play(const std::string& name, bool force, bool reversed, int frame) {
+    Ref<FlxAnimation> animation = getByName(name);
+    if (!animation) return;
+    if (curAnim == animation && !force && !curAnim->finished) return;
+    curAnim = animation;
+    animation->play(force, reversed, frame);
+}
+
+void FlxAnimationController::update(double elapsed) {
+    if (Ref<FlxAnimation> animation = curAnim) animation->update(elapsed);
+}
+
+std::string FlxAnimationController::name() const { return curAnim ? curAnim->name : std::string(); }
+
+int FlxAnimationController::frameIndex() const { return sprite_ ? sprite_->frameIndex() : -1; }
+
+void FlxAnimationController::setFrameIndex(int index) {
+    if (!sprite_) return;
+    if (curAnim) {
+        // Keeps the animation's position in step when the frame belongs to it.
+        auto& frames = curAnim->frames;
+        auto it = std::find(frames.begin(), frames.end(), index);
+        if (it != frames.end()) {
+            curAnim->setCurFrame(static_cast<int>(it - frames.begin()));
+            return;
+        }
+    }
+    showFrame(index);
+}
+
+std::string FlxAnimationController::frameName() const {
+    return sprite_ && sprite_->frame ? sprite_->frame->name : std::string();
+}
+
+void FlxAnimationController::setFrameName(const std::string& frameName) {
+    if (!sprite_ || !sprite_->frames) return;
+    int index = sprite_->frames->getIndexByName(frameName);
+    if (index >= 0) setFrameIndex(index);
+}
+
+bool FlxAnimationController::finished() const { return !curAnim || curAnim->finished; }
+bool FlxAnimationController::paused() const { return curAnim && curAnim->paused; }
+void FlxAnimationController::pause() {
+    if (curAnim) curAnim->pause();
+}
+void FlxAnimationController::resume() {
+    if (curAnim) curAnim->resume();
+}
+void FlxAnimationController::stop() {
+    if (curAnim) curAnim->stop();
+}
+void FlxAnimationController::reset() {
+    if (curAnim) curAnim->restart();
+}
+int FlxAnimationController::numFrames() const { return sprite_ ? sprite_->numFrames() : 0; }
+
+void FlxAnimationController::showFrame(int frameIndex) {
+    if (sprite_) sprite_->showFrame(frameIndex);
+}
+
+void FlxAnimationController::fireFinished(const std::string& name) {
+    if (finishCallback) {
+        auto fn = finishCallback;
+        fn(name);
+    }
+}
+
+void FlxAnimationController::fireFrame(const std::string& name, int frameNumber, int frameIndex) {
+    if (callback) {
+        auto fn = callback;
+        fn(name, frameNumber, frameIndex);
+    }
+}

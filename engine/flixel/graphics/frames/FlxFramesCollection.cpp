@@ -1,0 +1,39 @@
+#include "flixel/graphics/frames/FlxFramesCollection.h"
+
+Ref<FlxFrame> FlxFramesCollection::getByName(const std::string& name) const {
+    auto it = framesByName.find(name);
+    return it == framesByName.end() ? nullptr : it->second;
+}
+
+Ref<FlxFrame> FlxFramesCollection::getByIndex(int index) const {
+    if (index < 0 || index >= numFrames()) return nullptr;
+    return frames[static_cast<std::size_t>(index)];
+}
+
+int FlxFramesCollection::getIndexByName(const std::string& name) const {
+    for (std::size_t i = 0; i < frames.size(); ++i)
+        if (frames[i]->name == name) return static_cast<int>(i);
+    return -1;
+}
+
+Ref<FlxFrame> FlxFramesCollection::pushFrame(const Ref<FlxFrame>& frame) {
+    if (!frame) return nullptr;
+    if (!frame->name.empty()) {
+        if (framesByName.count(frame->name)) return framesByName[frame->name];
+        framesByName[frame->name] = frame;
+    }
+    frames.push_back(frame);
+    return frame;
+}
+
+Ref<FlxFrame> FlxFramesCollection::addAtlasFrame(const Rectangle& rect, const Point& sourceSize,
+                                                 const Point& offset, const std::string& name, int angle) {
+    if (!name.empty() && framesByName.count(name)) return framesByName[name];
+    auto frame = makeRef<FlxFrame>(parent);
+    frame->name = name;
+    frame->frame = rect;
+    frame->sourceSize = sourceSize;
+    frame->offset = offset;
+    frame->angle = angle;
+    return pushFrame(frame);
+}

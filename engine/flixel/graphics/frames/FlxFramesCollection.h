@@ -1,0 +1,35 @@
+#pragma once
+// An ordered set of frames of one graphic, also reachable by name.
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/Object.h"
+#include "flixel/graphics/frames/FlxFrame.h"
+
+class FlxGraphic;
+
+enum class FlxFrameCollectionType { IMAGE, TILES, ATLAS, USER };
+
+class FlxFramesCollection : public Object {
+public:
+    Ref<FlxGraphic> parent;
+    FlxFrameCollectionType type;
+    std::vector<Ref<FlxFrame>> frames;
+    std::unordered_map<std::string, Ref<FlxFrame>> framesByName;
+
+    explicit FlxFramesCollection(Ref<FlxGraphic> parent,
+                                 FlxFrameCollectionType type = FlxFrameCollectionType::IMAGE)
+        : parent(std::move(parent)), type(type) {}
+
+    int numFrames() const { return static_cast<int>(frames.size()); }
+    Ref<FlxFrame> getByName(const std::string& name) const;
+    Ref<FlxFrame> getByIndex(int index) const;
+    // Index of the frame in `frames`, -1 when absent.
+    int getIndexByName(const std::string& name) const;
+    // A frame whose name is already present is dropped; unnamed frames are
+    // always added.
+    Ref<FlxFrame> pushFrame(const Ref<FlxFrame>& frame);
+    Ref<FlxFrame> addAtlasFrame(const Rectangle& rect, const Point& sourceSize, const Point& offset,
+                                const std::string& name = "", int angle = 0);
+};

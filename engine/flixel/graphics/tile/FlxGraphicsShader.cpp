@@ -1,0 +1,57 @@
+#include "flixel/graphics/tile/FlxGraphicsShader.h"
+
+#include <epoxy/gl.h>
+
+#include "render/Renderer.h"
+
+FlxGraphicsShader::FlxGraphicsShader(std::string fragmentSource, std::string vertexSource)
+    : fragmentSource_(std::move(fragmentSource)), vertexSource_(std::move(vertexSource)) {}
+
+FlxGraphicsShader::~FlxGraphicsShader() {
+    if (program_.id && program_.context != 0 && program_.context == Renderer::contextId())
+        glDeleteProgram(program_.id);
+}
+
+void FlxGraphicsShader::setSources(std::string fragmentSource, std::string vertexSource) {
+    fragmentSource_ = std::move(fragmentSource);
+    vertexSource_ = std::move(vertexSource);
+    ++sourceVersion_;
+}
+
+void FlxGraphicsShader::setFloat(const std::string& name, double value) { params_[name] = {ParamKind::Float, {value}}; }
+
+void FlxGraphicsShader::setFloatArray(const std::string& name, const std::vector<double>& values) {
+    params_[name] = {ParamKind::Float, values};
+}
+
+void FlxGraphicsShader::setInt(const std::string& name, int value) { params_[name] = {ParamKind::Int, {double(value)}}; }
+
+void FlxGraphicsShader::setIntArray(const std::string& name, const std::vector<int>& values) {
+    Param param{ParamKind::Int, {}};
+    for (int v : values) param.values.push_back(v);
+    params_[name] = param;
+}
+
+void FlxGraphicsShader::setBool(const std::string& name, bool value) {
+    params_[name] = {ParamKind::Bool, {value ? 1.0 : 0.0}};
+}
+
+void FlxGraphicsShader::setBoolArray(const std::string& name, const std::vector<bool>& values) {
+    Param param{ParamKind::Bool, {}};
+    for (bool v : values) param.values.push_back(v ? 1.0 : 0.0);
+    params_[name] = param;
+}
+
+std::vector<double> FlxGraphicsShader::getFloatArray(const std::string& name) const {
+    auto it = params_.find(name);
+    return it == params_.end() ? std::vector<double>{} : it->second.values;
+}
+
+double FlxGraphicsShader::getFloat(const std::string& name) const {
+    auto values = getFloatArray(name);
+    return values.empty() ? 0.0 : values[0];
+}
+
+int FlxGraphicsShader::getInt(const std::string& name) const { return static_cast<int>(getFloat(name)); }
+
+bool FlxGraphicsShader::getBool(const std::string& name) const { return getFloat(name) != 0; }

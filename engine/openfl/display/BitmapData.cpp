@@ -1,0 +1,243 @@
+#include "openfl/display/BitmapData.h"
+
+#include <epoxy/gl.h>
+#include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <fstream>
+
+#include "render/Renderer.h"
+
+namespace {
+
+// Limits an area to the image; returns false when nothing is left.
+bool clipArea(const Rectangle& area, int width, int height, int& x0, int& y0, int& x1, int& y1) {
+    auto toInt = [](double v) {
+        if (!(v == v)) return 0;
+        return static_cast<int>(std::clamp(std::floor(v), -1e9, 1e9));
+    };
+    x0 = std::max(0, toInt(area.x));
+    y0 = std::max(0, toInt(area.y));
+    x1 = std::min(width, toInt(area.x) + std::max(0, toInt(area.width)));
+    y1 = std::min(height, toInt(area.y) + std::max(0, toInt(area.height)));
+    return x0 < x1 && y0 < y1;
+}
+
+std::uint32_t channel(std::uint32_t argb, int shift) { return (argb >> shift) & 0xFF; }
+
+// Straight-alpha "src over dst".
+std::uint32_t blendOver(std::uint32_t src, std::uint32_t dst) {
+    std::uint32_t sa = channel(src, 24);
+    if (sa == 255) return src;
+    if (sa == 0) return dst;
+    std::uint32_t da = channel(dst, 24);
+    std::uint32_t outA255 = sa * 255 + da * (255 - sa);  // alpha × 255
+    if (outA255 == 0) return 0;
+    std::uint32_t result = ((outA255 + 127) / 255) << 24;
+    for (int shift : {16, 8, 0}) {
+        std::uint32_t c = (channel(src, shift) * sa * 255 + channel(dst, shift) * da * (255 - sa) + outA255 / 2) /
+                          outA255;
+        result |= std::min(255u, c) << shift;
+    }
+    return result;
+}
+
+Ref<BitmapData> fromDecoded(unsigned char* data, int w, int h) {
+    if (!data || w <= 0 || h <= 0) {
+        if (data) stbi_image_free(data);
+        return nullptr;
+    }
+    auto bitmap = makeRef<BitmapData>(w, h, true, 0);
+    std::vector<std::uint32_t>& out = bitmap->mutablePixels();
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const unsigned char* p = data + i * 4;
+        out[i] = (std::uint32_t(p[3]) << 24) | (std::uint32_t(p[0]) << 16) | (std::uint32_t(p[1]) << 8) | p[2];
+    }
+    stbi_image_free(data);
+    return bitmap;
+}
+
+}  // namespace
+
+BitmapData::BitmapData(int width, int height, bool transparent, std::uint32_t fill)
+    : width_(std::max(1, width)), height_(std::max(1, height)), transparent_(transparent) {
+    if (!transparent_) fill |= 0xFF000000;
+    pixels_.assign(static_cast<std::size_t>(width_) * height_, fill);
+}
+
+BitmapData::~BitmapData() { releaseTexture(); }
+
+Ref<BitmapData> BitmapData::fromFile(const std::string& path) {
+    int w = 0, h = 0, channels = 0;
+    unsigned char* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
+    return fromDecoded(data, w, h);
+}
+
+Ref<BitmapData> BitmapData::fromBytes(const std::vector<std::uint8_t>& bytes) {
+    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX)) return nullptr;
+    int w = 0, h = 0, channels = 0;
+    unsigned char* data =
+        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
+    return fromDecoded(data, w, h);
+}
+
+std::uint32_t BitmapData::getPixel32(int x, int y) const {
+    if (disposed_ || x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+    return pixels_[static_cast<std::size_t>(y) * width_ + x];
+}
+
+void BitmapData::setPixel32(int x, int y, std::uint32_t argb) {
+    if (disposed_ || x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    if (!transparent_) argb |= 0xFF000000;
+    pixels_[static_cast<std::size_t>(y) * width_ + x] = argb;
+    touch();
+}
+
+void BitmapData::fillRect(const Rectangle& area, std::uint32_t argb) {
+    int x0, y0, x1, y1;
+    if (disposed_ || !clipArea(area, width_, height_, x0, y0, x1, y1)) return;
+    if (!transparent_) argb |= 0xFF000000;
+    for (int y = y0; y < y1; ++y)
+        std::fill(pixels_.begin() + static_cast<std::ptrdiff_t>(y) * width_ + x0,
+                  pixels_.begin() + static_cast<std::ptrdiff_t>(y) * width_ + x1, argb);
+    touch();
+}
+
+void BitmapData::copyPixels(const BitmapData& source, const Rectangle& srcRect, const Point& destPoint,
+                            const BitmapData* alphaSource, const Point* alphaPoint, bool mergeAlpha) {
+    if (disposed_ || source.disposed_) return;
+    int sx0, sy0, sx1, sy1;
+    if (!clipArea(srcRect, source.width_, source.height_, sx0, sy0, sx1, sy1)) return;
+    const int dx = static_cast<int>(std::floor(destPoint.x)) + (sx0 - static_cast<int>(std::floor(srcRect.x)));
+    const int dy = static_cast<int>(std::floor(destPoint.y)) + (sy0 - static_cast<int>(std::floor(srcRect.y)));
+    const int ax = alphaPoint ? static_cast<int>(std::floor(alphaPoint->x)) : 0;
+    const int ay = alphaPoint ? static_cast<int>(std::floor(alphaPoint->y)) : 0;
+    // Copy through a snapshot so a bitmap can copy onto itself.
+    const std::vector<std::uint32_t> src = source.pixels_;
+    for (int y = sy0; y < sy1; ++y) {
+        int ty = dy + (y - sy0);
+        if (ty < 0 || ty >= height_) continue;
+        for (int x = sx0; x < sx1; ++x) {
+            int tx = dx + (x - sx0);
+            if (tx < 0 || tx >= width_) continue;
+            std::uint32_t pixel = src[static_cast<std::size_t>(y) * source.width_ + x];
+            if (!source.transparent_) pixel |= 0xFF000000;
+            if (alphaSource) {
+                std::uint32_t mask = channel(alphaSource->getPixel32(ax + (x - sx0), ay + (y - sy0)), 24);
+                std::uint32_t a = (channel(pixel, 24) * mask + 127) / 255;
+                pixel = (pixel & 0x00FFFFFF) | (a << 24);
+            }
+            std::uint32_t& out = pixels_[static_cast<std::size_t>(ty) * width_ + tx];
+            out = mergeAlpha ? blendOver(pixel, out) : pixel;
+            if (!transparent_) out |= 0xFF000000;
+        }
+    }
+    touch();
+}
+
+void BitmapData::setPixels(const Rectangle& area, const std::uint8_t* bgra, std::size_t byteCount) {
+    int x0, y0, x1, y1;
+    if (disposed_ || !bgra || !clipArea(area, width_, height_, x0, y0, x1, y1)) return;
+    // Rows are as wide as the requested area, even where it was clipped.
+    const int areaX = static_cast<int>(std::floor(area.x));
+    const int areaY = static_cast<int>(std::floor(area.y));
+    const std::size_t rowBytes = static_cast<std::size_t>(std::max(0.0, std::floor(area.width))) * 4;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            std::size_t at = static_cast<std::size_t>(y - areaY) * rowBytes + static_cast<std::size_t>(x - areaX) * 4;
+            if (at + 4 > byteCount) break;
+            const std::uint8_t* p = bgra + at;
+            std::uint32_t argb =
+                (std::uint32_t(p[3]) << 24) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[1]) << 8) | p[0];
+            if (!transparent_) argb |= 0xFF000000;
+            pixels_[static_cast<std::size_t>(y) * width_ + x] = argb;
+        }
+    }
+    touch();
+}
+
+Ref<BitmapData> BitmapData::clone() const {
+    auto copy = makeRef<BitmapData>(width_, height_, transparent_, 0);
+    copy->pixels_ = pixels_;
+    copy->disposed_ = disposed_;
+    copy->touch();
+    return copy;
+}
+
+void BitmapData::dispose() {
+    releaseTexture();
+    pixels_.clear();
+    pixels_.shrink_to_fit();
+    width_ = height_ = 0;
+    disposed_ = true;
+    touch();
+}
+
+std::vector<std::uint8_t> BitmapData::encodePNG() const {
+    std::vector<std::uint8_t> out;
+    if (disposed_ || pixels_.empty()) return out;
+    std::vector<std::uint8_t> rgba(pixels_.size() * 4);
+    for (std::size_t i = 0; i < pixels_.size(); ++i) {
+        std::uint32_t p = pixels_[i];
+        rgba[i * 4] = static_cast<std::uint8_t>(channel(p, 16));
+        rgba[i * 4 + 1] = static_cast<std::uint8_t>(channel(p, 8));
+        rgba[i * 4 + 2] = static_cast<std::uint8_t>(channel(p, 0));
+        rgba[i * 4 + 3] = static_cast<std::uint8_t>(transparent_ ? channel(p, 24) : 255);
+    }
+    stbi_write_png_to_func(
+        [](void* context, void* data, int size) {
+            auto* bytes = static_cast<std::vector<std::uint8_t>*>(context);
+            auto* begin = static_cast<std::uint8_t*>(data);
+            bytes->insert(bytes->end(), begin, begin + size);
+        },
+        &out, width_, height_, 4, rgba.data(), width_ * 4);
+    return out;
+}
+
+bool BitmapData::savePNG(const std::string& path) const {
+    std::vector<std::uint8_t> bytes = encodePNG();
+    if (bytes.empty()) return false;
+    std::ofstream file(path, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(file);
+}
+
+unsigned BitmapData::texture() const {
+    if (disposed_ || !Renderer::get()) return 0;
+    if (textureContext_ != Renderer::contextId()) {
+        texture_ = 0;
+        uploadedVersion_ = 0;
+    }
+    if (!texture_) {
+        glGenTextures(1, &texture_);
+        textureContext_ = Renderer::contextId();
+    }
+    if (uploadedVersion_ != version_) {
+        // Premultiplied RGBA, as every sprite shader expects.
+        std::vector<std::uint8_t> rgba(pixels_.size() * 4);
+        for (std::size_t i = 0; i < pixels_.size(); ++i) {
+            std::uint32_t p = pixels_[i];
+            std::uint32_t a = transparent_ ? channel(p, 24) : 255;
+            rgba[i * 4] = static_cast<std::uint8_t>((channel(p, 16) * a + 127) / 255);
+            rgba[i * 4 + 1] = static_cast<std::uint8_t>((channel(p, 8) * a + 127) / 255);
+            rgba[i * 4 + 2] = static_cast<std::uint8_t>((channel(p, 0) * a + 127) / 255);
+            rgba[i * 4 + 3] = static_cast<std::uint8_t>(a);
+        }
+        Renderer::get()->flush();
+        glBindTexture(GL_TEXTURE_2D, texture_);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        uploadedVersion_ = version_;
+    }
+    return texture_;
+}
+
+void BitmapData::releaseTexture() const {
+    if (texture_ && textureContext_ == Renderer::contextId() && textureContext_ != 0) glDeleteTextures(1, &texture_);
+    texture_ = 0;
+    uploadedVersion_ = 0;
+    textureContext_ = 0;
+}

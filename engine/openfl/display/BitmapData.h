@@ -1,0 +1,86 @@
+#pragma once
+// A CPU image in straight (not premultiplied) 32-bit ARGB. The GPU copy is
+// made lazily when the image is first drawn and re-made after pixel writes.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/Object.h"
+#include "openfl/display/BlendMode.h"
+#include "openfl/geom/ColorTransform.h"
+#include "openfl/geom/Matrix.h"
+#include "openfl/geom/Point.h"
+#include "openfl/geom/Rectangle.h"
+
+class DisplayObject;
+
+class BitmapData : public Object {
+public:
+    // Sizes below 1 become 1; a non-transparent bitmap keeps every alpha at FF.
+    BitmapData(int width, int height, bool transparent = true, std::uint32_t fill = 0xFFFFFFFF);
+    ~BitmapData() override;
+
+    // PNG (or another format the decoder knows); null when it cannot be read.
+    static Ref<BitmapData> fromFile(const std::string& path);
+    // Decodes an encoded image held in memory; null on failure.
+    static Ref<BitmapData> fromBytes(const std::vector<std::uint8_t>& bytes);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    Rectangle rect() const { return {0, 0, static_cast<double>(width_), static_cast<double>(height_)}; }
+    bool transparent() const { return transparent_; }
+
+    // ARGB; 0 outside the image.
+    std::uint32_t getPixel32(int x, int y) const;
+    // RGB only (alpha bits 0).
+    std::uint32_t getPixel(int x, int y) const { return getPixel32(x, y) & 0x00FFFFFF; }
+    void setPixel32(int x, int y, std::uint32_t argb);
+    void fillRect(const Rectangle& area, std::uint32_t argb);
+    // Copies srcRect of source to destPoint. With alphaSource the copied
+    // alpha is multiplied by alphaSource's alpha at alphaPoint + offset; with
+    // mergeAlpha the copy is blended over the destination instead of replacing it.
+    void copyPixels(const BitmapData& source, const Rectangle& srcRect, const Point& destPoint,
+                    const BitmapData* alphaSource = nullptr, const Point* alphaPoint = nullptr,
+                    bool mergeAlpha = false);
+    // Rows of 32-bit BGRA (the video decoder's layout) into area.
+    void setPixels(const Rectangle& area, const std::uint8_t* bgra, std::size_t byteCount);
+    // Renders a display-object tree into this bitmap (needs a GL context;
+    // without one only bitmaps are drawn, on the CPU).
+    void draw(const Ref<DisplayObject>& source, const Matrix* matrix = nullptr,
+              const ColorTransform* colorTransform = nullptr, BlendMode blend = BlendMode::NORMAL,
+              const Rectangle* clipRect = nullptr, bool smoothing = false);
+
+    Ref<BitmapData> clone() const;
+    // Frees the pixels; the bitmap becomes 0×0 and draws nothing.
+    void dispose();
+    bool disposed() const { return disposed_; }
+
+    std::vector<std::uint8_t> encodePNG() const;
+    bool savePNG(const std::string& path) const;
+
+    // Straight ARGB pixels, row by row.
+    const std::vector<std::uint32_t>& pixels() const { return pixels_; }
+    std::vector<std::uint32_t>& mutablePixels() {
+        touch();
+        return pixels_;
+    }
+    // Marks the CPU pixels changed (the GPU copy is re-made before the next draw).
+    void touch() { ++version_; }
+    // Increases with every pixel write.
+    std::uint64_t version() const { return version_; }
+
+    // The GPU texture (uploaded now when the pixels changed); 0 without GL.
+    unsigned texture() const;
+    void releaseTexture() const;
+
+private:
+    std::vector<std::uint32_t> pixels_;
+    int width_ = 0;
+    int height_ = 0;
+    bool transparent_ = true;
+    bool disposed_ = false;
+    std::uint64_t version_ = 1;
+    mutable unsigned texture_ = 0;
+    mutable std::uint64_t uploadedVersion_ = 0;
+    mutable std::uint64_t textureContext_ = 0;
+};

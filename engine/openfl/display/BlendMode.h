@@ -1,0 +1,30 @@
+#pragma once
+// How a drawn pixel combines with what is below it. The numbers are the
+// display layer's codes that scripts pass through names.
+#include <string>
+
+enum class BlendMode : int {
+    ADD = 0,
+    ALPHA = 1,
+    DARKEN = 2,
+    DIFFERENCE = 3,
+    ERASE = 4,
+    HARDLIGHT = 5,
+    INVERT = 6,
+    LAYER = 7,
+    LIGHTEN = 8,
+    MULTIPLY = 9,
+    NORMAL = 10,
+    OVERLAY = 11,
+    SCREEN = 12,
+    SHADER = 13,
+    SUBTRACT = 14,
+};
+
+namespace BlendModes {
+// "add", "multiply"... (case-insensitive); unknown names give NORMAL.
+BlendMode fromName(const std::string& name);
+std::string name(BlendMode mode);
+// Out-of-range codes give NORMAL.
+BlendMode fromCode(int code);
+}  // namespace BlendModes

@@ -1,0 +1,36 @@
+#pragma once
+// An off-screen colour buffer (GL framebuffer + texture) that cameras, the
+// game view and captures draw into. Rows are stored bottom-up as GL does;
+// readBack() returns a top-down image.
+#include <cstdint>
+
+#include "core/Ref.h"
+
+class BitmapData;
+
+class RenderTarget {
+public:
+    RenderTarget() = default;
+    ~RenderTarget();
+    RenderTarget(const RenderTarget&) = delete;
+    RenderTarget& operator=(const RenderTarget&) = delete;
+
+    // Creates the buffers, or re-creates them at a new size.
+    void ensure(int width, int height);
+    void release();
+
+    unsigned framebuffer() const { return framebuffer_; }
+    unsigned texture() const { return texture_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    // The pixels as a straight-alpha image (null without buffers).
+    Ref<BitmapData> readBack() const;
+
+private:
+    unsigned framebuffer_ = 0;
+    unsigned texture_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+    std::uint64_t context_ = 0;
+};

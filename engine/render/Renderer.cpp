@@ -1,0 +1,397 @@
+#include "render/Renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <string>
+
+#include "app/Engine.h"
+#include "core/Trace.h"
+#include "flixel/graphics/tile/FlxGraphicsShader.h"
+#include "openfl/display/BitmapData.h"
+#include "platform/Platform.h"
+#include "render/RenderTarget.h"
+#include "render/ShaderSource.h"
+
+namespace {
+
+std::unique_ptr<Renderer>& instanceSlot() {
+    static std::unique_ptr<Renderer> instance;
+    return instance;
+}
+std::uint64_t& currentContextId() {
+    static std::uint64_t id = 0;
+    return id;
+}
+std::uint64_t& nextContextId() {
+    static std::uint64_t id = 0;
+    return id;
+}
+
+// Attribute slots shared by every program (bound before linking).
+enum Attribute : GLuint { POSITION = 0, TEXCOORD = 1, ALPHA = 2, MULTIPLIER = 3, OFFSET = 4 };
+
+GLuint compileStage(GLenum stage, const std::string& source, std::string& log) {
+    GLuint shader = glCreateShader(stage);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        GLint length = 0;
+        glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+        std::string info(static_cast<std::size_t>(std::max(length, 1)), '\0');
+        glGetShaderInfoLog(shader, length, nullptr, info.data());
+        log += info.c_str();
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+// Compiles and links; 0 with the error text in log on failure.
+GLuint linkProgram(const std::string& vertex, const std::string& fragment, std::string& log) {
+    GLuint vs = compileStage(GL_VERTEX_SHADER, vertex, log);
+    GLuint fs = vs ? compileStage(GL_FRAGMENT_SHADER, fragment, log) : 0;
+    if (!vs || !fs) {
+        if (vs) glDeleteShader(vs);
+        return 0;
+    }
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glBindAttribLocation(program, POSITION, "openfl_Position");
+    glBindAttribLocation(program, TEXCOORD, "openfl_TextureCoord");
+    glBindAttribLocation(program, ALPHA, "openfl_Alpha");
+    glBindAttribLocation(program, MULTIPLIER, "openfl_ColorMultiplier");
+    glBindAttribLocation(program, OFFSET, "openfl_ColorOffset");
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        GLint length = 0;
+        glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
+        std::string info(static_cast<std::size_t>(std::max(length, 1)), '\0');
+        glGetProgramInfoLog(program, length, nullptr, info.data());
+        log += info.c_str();
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+void readUniforms(FlxGraphicsShader::Program& program) {
+    program.uniforms.clear();
+    GLint count = 0;
+    glGetProgramiv(program.id, GL_ACTIVE_UNIFORMS, &count);
+    for (GLint i = 0; i < count; ++i) {
+        char name[256];
+        GLsizei length = 0;
+        GLint size = 0;
+        GLenum type = 0;
+        glGetActiveUniform(program.id, static_cast<GLuint>(i), sizeof(name), &length, &size, &type, name);
+        std::string uniform(name, static_cast<std::size_t>(length));
+        if (auto bracket = uniform.find('['); bracket != std::string::npos) uniform.resize(bracket);
+        program.uniforms[uniform] = {glGetUniformLocation(program.id, name), type};
+    }
+}
+
+int uniformLocation(const FlxGraphicsShader::Program& program, const char* name) {
+    auto it = program.uniforms.find(name);
+    return it == program.uniforms.end() ? -1 : it->second.first;
+}
+
+// Sets one user parameter by the uniform's declared type.
+void applyParam(int location, unsigned type, const FlxGraphicsShader::Param& param) {
+    auto at = [&](std::size_t i) { return i < param.values.size() ? param.values[i] : 0.0; };
+    auto f = [&](std::size_t i) { return static_cast<float>(at(i)); };
+    auto n = [&](std::size_t i) { return static_cast<GLint>(at(i)); };
+    switch (type) {
+        case GL_FLOAT: glUniform1f(location, f(0)); break;
+        case GL_FLOAT_VEC2: glUniform2f(location, f(0), f(1)); break;
+        case GL_FLOAT_VEC3: glUniform3f(location, f(0), f(1), f(2)); break;
+        case GL_FLOAT_VEC4: glUniform4f(location, f(0), f(1), f(2), f(3)); break;
+        case GL_INT:
+        case GL_BOOL: glUniform1i(location, n(0)); break;
+        case GL_INT_VEC2:
+        case GL_BOOL_VEC2: glUniform2i(location, n(0), n(1)); break;
+        case GL_INT_VEC3:
+        case GL_BOOL_VEC3: glUniform3i(location, n(0), n(1), n(2)); break;
+        case GL_INT_VEC4:
+        case GL_BOOL_VEC4: glUniform4i(location, n(0), n(1), n(2), n(3)); break;
+        default: break;  // samplers and matrices are not user parameters
+    }
+}
+
+}  // namespace
+
+Renderer* Renderer::get() {
+    auto& slot = instanceSlot();
+    if (slot) return slot.get();
+    if (!Engine::hasPlatform() || !Engine::platform().hasGL()) return nullptr;
+    currentContextId() = ++nextContextId();
+    slot = std::make_unique<Renderer>();
+    return slot.get();
+}
+
+void Renderer::shutdown() {
+    instanceSlot().reset();
+    currentContextId() = 0;
+}
+
+std::uint64_t Renderer::contextId() { return currentContextId(); }
+
+Renderer::Renderer()
+    : gameView_(std::make_unique<RenderTarget>()), window_(std::make_unique<RenderTarget>()),
+      defaultShader_(makeRef<FlxGraphicsShader>()) {
+    glGenVertexArrays(1, &vao_);
+    glBindVertexArray(vao_);
+    glGenBuffers(1, &vbo_);
+    glGenBuffers(1, &ibo_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    const GLsizei stride = sizeof(GpuVertex);
+    auto attribute = [&](GLuint slot, GLint size, std::size_t offset) {
+        glEnableVertexAttribArray(slot);
+        glVertexAttribPointer(slot, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+    };
+    attribute(POSITION, 2, offsetof(GpuVertex, x));
+    attribute(TEXCOORD, 2, offsetof(GpuVertex, u));
+    attribute(ALPHA, 1, offsetof(GpuVertex, alpha));
+    attribute(MULTIPLIER, 4, offsetof(GpuVertex, mr));
+    attribute(OFFSET, 4, offsetof(GpuVertex, offR));
+    ensureIndexCapacity(1024);
+
+    const std::uint32_t white = 0xFFFFFFFF;
+    glGenTextures(1, &whiteTexture_);
+    glBindTexture(GL_TEXTURE_2D, whiteTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &white);
+
+    glGenSamplers(1, &samplerNearest_);
+    glGenSamplers(1, &samplerLinear_);
+    for (GLuint sampler : {samplerNearest_, samplerLinear_}) {
+        GLint filter = sampler == samplerLinear_ ? GL_LINEAR : GL_NEAREST;
+        glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, filter);
+        glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, filter);
+        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+}
+
+Renderer::~Renderer() {
+    gameView_->release();
+    window_->release();
+    if (defaultShader_->program().id) glDeleteProgram(defaultShader_->program().id);
+    glDeleteSamplers(1, &samplerNearest_);
+    glDeleteSamplers(1, &samplerLinear_);
+    glDeleteTextures(1, &whiteTexture_);
+    glDeleteBuffers(1, &vbo_);
+    glDeleteBuffers(1, &ibo_);
+    glDeleteVertexArrays(1, &vao_);
+}
+
+void Renderer::ensureIndexCapacity(std::size_t quads) {
+    if (quads <= indexQuads_) return;
+    std::size_t capacity = std::max(quads, indexQuads_ * 2);
+    std::vector<GLuint> indices(capacity * 6);
+    for (std::size_t q = 0; q < capacity; ++q) {
+        GLuint base = static_cast<GLuint>(q * 4);
+        GLuint* out = &indices[q * 6];
+        out[0] = base;
+        out[1] = base + 1;
+        out[2] = base + 2;
+        out[3] = base;
+        out[4] = base + 2;
+        out[5] = base + 3;
+    }
+    glBindVertexArray(vao_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)), indices.data(),
+                 GL_STATIC_DRAW);
+    indexQuads_ = capacity;
+}
+
+void Renderer::begin(RenderTarget* target, int width, int height, std::uint32_t clearArgb, bool clear) {
+    flush();
+    glBindFramebuffer(GL_FRAMEBUFFER, target ? target->framebuffer() : 0);
+    int w = std::max(1, target ? target->width() : width);
+    int h = std::max(1, target ? target->height() : height);
+    glViewport(0, 0, w, h);
+    if (clear) {
+        float a = static_cast<float>((clearArgb >> 24) & 0xFF) / 255.0f;
+        float r = static_cast<float>((clearArgb >> 16) & 0xFF) / 255.0f;
+        float g = static_cast<float>((clearArgb >> 8) & 0xFF) / 255.0f;
+        float b = static_cast<float>(clearArgb & 0xFF) / 255.0f;
+        glClearColor(r * a, g * a, b * a, a);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    // Pixels with y pointing down to normalised device coordinates.
+    projection_ = {2.0f / static_cast<float>(w), 0, 0, 0, 0, -2.0f / static_cast<float>(h), 0, 0, 0, 0, -1, 0,
+                   -1, 1, 0, 1};
+}
+
+void Renderer::drawList(const DrawList& items) {
+    for (const DrawItem& item : items) draw(item);
+}
+
+void Renderer::draw(const DrawItem& item) {
+    BatchKey key;
+    if (item.bitmap) {
+        if (item.bitmap->disposed()) return;
+        key.texture = item.bitmap->texture();
+        key.textureWidth = item.bitmap->width();
+        key.textureHeight = item.bitmap->height();
+    } else {
+        key.texture = whiteTexture_;
+    }
+    if (!key.texture) return;
+    key.shader = item.shader.get();
+    key.blend = item.blend;
+    key.smoothing = item.smoothing;
+    if (!item.triangles.empty()) {
+        drawTriangles(item, key);
+        return;
+    }
+    if (!runPending_ || !(key == key_)) startRun(key, item.shader);
+    if (item.hasColorTransform()) runHasColorTransform_ = true;
+    pushQuad(item.quad, item, false);
+}
+
+void Renderer::drawTexture(unsigned texture, int textureWidth, int textureHeight, bool flippedV,
+                           const std::array<DrawVertex, 4>& quad, float alpha, BlendMode blend, bool smoothing) {
+    BatchKey key;
+    key.texture = texture;
+    key.textureWidth = textureWidth;
+    key.textureHeight = textureHeight;
+    key.blend = blend;
+    key.smoothing = smoothing;
+    if (!runPending_ || !(key == key_)) startRun(key, nullptr);
+    DrawItem colour;
+    colour.alpha = alpha;
+    pushQuad(quad, colour, flippedV);
+}
+
+void Renderer::startRun(const BatchKey& key, const Ref<FlxGraphicsShader>& shader) {
+    flush();
+    key_ = key;
+    runShader_ = shader;
+    runPending_ = true;
+    runHasColorTransform_ = false;
+}
+
+void Renderer::pushQuad(const std::array<DrawVertex, 4>& quad, const DrawItem& c, bool flipV) {
+    for (const DrawVertex& v : quad) {
+        vertices_.push_back({v.x, v.y, v.u, flipV ? 1.0f - v.v : v.v, c.alpha, c.red, c.green, c.blue, 1.0f,
+                             c.redOffset / 255.0f, c.greenOffset / 255.0f, c.blueOffset / 255.0f,
+                             c.alphaOffset / 255.0f});
+    }
+}
+
+void Renderer::applyBlend(BlendMode blend) {
+    GLenum equation = GL_FUNC_ADD;
+    GLenum src = GL_ONE, dst = GL_ONE_MINUS_SRC_ALPHA;
+    switch (blend) {
+        case BlendMode::ADD: dst = GL_ONE; break;
+        case BlendMode::MULTIPLY: src = GL_DST_COLOR; break;
+        case BlendMode::SCREEN: dst = GL_ONE_MINUS_SRC_COLOR; break;
+        case BlendMode::SUBTRACT:
+            equation = GL_FUNC_REVERSE_SUBTRACT;
+            dst = GL_ONE;
+            break;
+        case BlendMode::LIGHTEN: equation = GL_MAX; break;
+        case BlendMode::DARKEN: equation = GL_MIN; break;
+        default: break;
+    }
+    // Alpha always accumulates as in normal drawing, so layers stay composable.
+    glBlendEquationSeparate(equation, GL_FUNC_ADD);
+    glBlendFuncSeparate(src, dst, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+unsigned Renderer::useProgram(const FlxGraphicsShader& shader) {
+    FlxGraphicsShader::Program& program = shader.program();
+    if (program.context != contextId() || program.sourceVersion != shader.sourceVersion()) {
+        if (program.id && program.context == contextId()) glDeleteProgram(program.id);
+        program = {};
+        program.context = contextId();
+        program.sourceVersion = shader.sourceVersion();
+        std::string log;
+        program.id = linkProgram(ShaderSource::buildVertex(shader.vertexSource()),
+                                 ShaderSource::buildFragment(shader.fragmentSource()), log);
+        if (program.id) {
+            readUniforms(program);
+        } else {
+            program.failed = true;
+            Log::engine("shader failed to compile, drawing without it: " + log);
+        }
+    }
+    if (program.failed) return &shader == defaultShader_.get() ? 0 : useProgram(*defaultShader_);
+    glUseProgram(program.id);
+    return program.id;
+}
+
+void Renderer::flush() {
+    if (!runPending_ || vertices_.empty()) {
+        runPending_ = false;
+        vertices_.clear();
+        return;
+    }
+    const FlxGraphicsShader& shader = runShader_ ? *runShader_ : *defaultShader_;
+    if (useProgram(shader) == 0) {
+        vertices_.clear();
+        runPending_ = false;
+        return;
+    }
+    const FlxGraphicsShader::Program& program =
+        shader.program().failed ? defaultShader_->program() : shader.program();
+    // User parameters first, so the standard inputs always win.
+    if (&shader != defaultShader_.get() && !shader.program().failed) {
+        for (const auto& [name, param] : shader.params()) {
+            auto it = program.uniforms.find(name);
+            if (it != program.uniforms.end()) applyParam(it->second.first, it->second.second, param);
+        }
+    }
+    glUniformMatrix4fv(uniformLocation(program, "openfl_Matrix"), 1, GL_FALSE, projection_.data());
+    glUniform1i(uniformLocation(program, "bitmap"), 0);
+    glUniform2f(uniformLocation(program, "openfl_TextureSize"), static_cast<float>(key_.textureWidth),
+                static_cast<float>(key_.textureHeight));
+    glUniform1i(uniformLocation(program, "hasTransform"), 1);
+    glUniform1i(uniformLocation(program, "hasColorTransform"), runHasColorTransform_ ? 1 : 0);
+    glUniform1i(uniformLocation(program, "openfl_HasColorTransform"), runHasColorTransform_ ? 1 : 0);
+
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, key_.texture);
+    glBindSampler(0, key_.smoothing ? samplerLinear_ : samplerNearest_);
+    applyBlend(key_.blend);
+
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(GpuVertex)), vertices_.data(),
+                 GL_STREAM_DRAW);
+    std::size_t quads = vertices_.size() / 4;
+    if (quadMode_) {
+        ensureIndexCapacity(quads);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+    } else {
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+    }
+    ++drawCalls_;
+    vertices_.clear();
+    runPending_ = false;
+    quadMode_ = true;
+}
+
+void Renderer::drawTriangles(const DrawItem& item, const BatchKey& key) {
+    startRun(key, item.shader);
+    runHasColorTransform_ = item.hasColorTransform();
+    quadMode_ = false;
+    for (const DrawVertex& v : item.triangles)
+        vertices_.push_back({v.x, v.y, v.u, v.v, item.alpha, item.red, item.green, item.blue, 1.0f,
+                             item.redOffset / 255.0f, item.greenOffset / 255.0f, item.blueOffset / 255.0f,
+                             item.alphaOffset / 255.0f});
+    flush();
+}

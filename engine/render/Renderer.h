@@ -1,0 +1,96 @@
+#pragma once
+// The GL 3.3 sprite renderer: quads are collected into one vertex buffer and
+// drawn with one call per run of items that share a texture, shader, blend
+// mode and filter. It exists only while a GL context is current.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/Ref.h"
+#include "render/DrawItem.h"
+
+class RenderTarget;
+class FlxGraphicsShader;
+
+class Renderer {
+public:
+    // The renderer of the current GL context; null when there is none.
+    static Renderer* get();
+    // Frees every GL object; call before the context goes away.
+    static void shutdown();
+    // Identifies the current context's renderer (0: none), so objects can
+    // tell whether their GL names are still valid.
+    static std::uint64_t contextId();
+
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Starts drawing into target (or the window's buffer when null, of the
+    // given size), clearing it to clearArgb when clear is true.
+    void begin(RenderTarget* target, int width, int height, std::uint32_t clearArgb, bool clear = true);
+    void draw(const DrawItem& item);
+    void drawList(const DrawList& items);
+    // A texture by GL name (render targets store rows bottom-up: flippedV).
+    void drawTexture(unsigned texture, int textureWidth, int textureHeight, bool flippedV,
+                     const std::array<DrawVertex, 4>& quad, float alpha, BlendMode blend, bool smoothing);
+    // Sends what is collected to GL.
+    void flush();
+
+    // Draw calls since the last resetStats (benchmarks, tests).
+    int drawCalls() const { return drawCalls_; }
+    void resetStats() { drawCalls_ = 0; }
+
+    unsigned whiteTexture() const { return whiteTexture_; }
+
+    // The composed game view and the whole window of the last frame.
+    RenderTarget& gameViewTarget() { return *gameView_; }
+    RenderTarget& windowTarget() { return *window_; }
+
+private:
+    struct GpuVertex {
+        float x, y, u, v;
+        float alpha;
+        float mr, mg, mb, ma;
+        float offR, offG, offB, offA;
+    };
+    struct BatchKey {
+        unsigned texture = 0;
+        int textureWidth = 1;
+        int textureHeight = 1;
+        const FlxGraphicsShader* shader = nullptr;
+        BlendMode blend = BlendMode::NORMAL;
+        bool smoothing = false;
+        bool operator==(const BatchKey&) const = default;
+    };
+
+    void startRun(const BatchKey& key, const Ref<FlxGraphicsShader>& shader);
+    void pushQuad(const std::array<DrawVertex, 4>& quad, const DrawItem& colour, bool flipV);
+    void drawTriangles(const DrawItem& item, const BatchKey& key);
+    // The program to draw shader with (the default one when it fails).
+    unsigned useProgram(const FlxGraphicsShader& shader);
+    void applyBlend(BlendMode blend);
+    void ensureIndexCapacity(std::size_t quads);
+
+    std::unique_ptr<RenderTarget> gameView_;
+    std::unique_ptr<RenderTarget> window_;
+    BatchKey key_;
+    Ref<FlxGraphicsShader> runShader_;
+    Ref<FlxGraphicsShader> defaultShader_;
+    std::vector<GpuVertex> vertices_;
+    bool runHasColorTransform_ = false;
+    bool runPending_ = false;
+    // False while a triangle list (not quads) is collected.
+    bool quadMode_ = true;
+    std::array<float, 16> projection_{};
+    unsigned vao_ = 0;
+    unsigned vbo_ = 0;
+    unsigned ibo_ = 0;
+    std::size_t indexQuads_ = 0;
+    unsigned whiteTexture_ = 0;
+    unsigned samplerNearest_ = 0;
+    unsigned samplerLinear_ = 0;
+    int drawCalls_ = 0;
+};
