@@ -1,0 +1,187 @@
+// Atlas parsing and the animation controller's timeline.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "RenderFixture.h"
+#include "TraceCapture.h"
+#include "flixel/FlxSprite.h"
+#include "flixel/animation/FlxAnimation.h"
+#include "flixel/animation/FlxAnimationController.h"
+#include "flixel/graphics/FlxGraphic.h"
+#include "flixel/graphics/frames/FlxAtlasFrames.h"
+
+namespace {
+
+const char* ATLAS = R"(<?xml version="1.0" encoding="utf-8"?>
+<TextureAtlas imagePath="fixture.png">
+  <SubTexture name="idle0002" x="20" y="0" width="10" height="10"/>
+  <SubTexture name="idle0000" x="0" y="0" width="10" height="10" frameX="-1" frameY="-2" frameWidth="12" frameHeight="14"/>
+  <SubTexture name="idle0001" x="10" y="0" width="10" height="10"/>
+  <SubTexture name="idle0003" x="30" y="0" width="10" height="10"/>
+  <SubTexture name="idle-alt0000" x="0" y="10" width="10" height="10"/>
+  <SubTexture name="x0002" x="10" y="10" width="10" height="10"/>
+  <SubTexture name="turned" x="20" y="10" width="6" height="10" rotated="true"/>
+</TextureAtlas>)";
+
+Ref<FlxGraphic> sheet() { return makeRef<FlxGraphic>("fixture", makeRef<BitmapData>(40, 20)); }
+
+std::vector<std::string> frameNames(const FlxSprite& sprite) {
+    std::vector<std::string> names;
+    for (int index : sprite.animation->curAnim->frames) names.push_back(sprite.frames->frames[index]->name);
+    return names;
+}
+
+class Animation : public RenderScene {
+protected:
+    Ref<FlxSprite> sprite = makeRef<FlxSprite>();
+    void SetUp() override {
+        start(false);
+        sprite->setFrames(FlxAtlasFrames::fromSparrow(sheet(), ATLAS));
+    }
+    std::string shown() const { return sprite->frame ? sprite->frame->name : ""; }
+};
+
+TEST_F(Animation, SparrowFramesKeepDocumentOrderTrimAndRotation) {
+    ASSERT_EQ(sprite->numFrames(), 7);
+    EXPECT_EQ(sprite->frames->frames[0]->name, "idle0002");
+    auto trimmed = sprite->frames->getByName("idle0000");
+    EXPECT_EQ(trimmed->offset.x, 1);
+    EXPECT_EQ(trimmed->offset.y, 2);
+    EXPECT_EQ(trimmed->sourceSize.y, 14);
+    auto turned = sprite->frames->getByName("turned");
+    EXPECT_EQ(turned->angle, -90);
+    EXPECT_EQ(turned->sourceSize.x, 10);
+    EXPECT_EQ(turned->sourceSize.y, 6);
+    // First frame of the load sets the sizes.
+    EXPECT_EQ(sprite->frameWidth, 10);
+}
+
+TEST_F(Animation, BadAtlasInputGivesNullWithATrace) {
+    TraceCapture trace;
+    EXPECT_FALSE(FlxAtlasFrames::fromSparrow(nullptr, ATLAS));
+    EXPECT_FALSE(FlxAtlasFrames::fromSparrow(sheet(), "<TextureAtlas><Sub"));
+    EXPECT_FALSE(FlxAtlasFrames::fromSparrow(sheet(), "no/such/atlas.xml"));
+    EXPECT_EQ(trace.lines().size(), 2u);
+}
+
+TEST_F(Animation, PackerLinesBecomeFrames) {
+    auto frames = FlxAtlasFrames::fromSpriteSheetPacker(sheet(), "a = 0 0 10 5\n\nb=10 0 4 4\n");
+    ASSERT_TRUE(frames);
+    ASSERT_EQ(frames->numFrames(), 2);
+    EXPECT_EQ(frames->frames[1]->name, "b");
+    EXPECT_EQ(frames->frames[1]->frame.width, 4);
+}
+
+TEST_F(Animation, GridFramesAreNumberedRowByRow) {
+    FlxSprite grid;
+    grid.loadGraphic(makeRef<FlxGraphic>("g", makeRef<BitmapData>(45, 20)), true, 10, 10);
+    EXPECT_EQ(grid.numFrames(), 8);  // 4 columns × 2 rows
+    EXPECT_EQ(grid.frames->frames[5]->frame.x, 10);
+    EXPECT_EQ(grid.frames->frames[5]->frame.y, 10);
+    grid.loadGraphic(makeRef<FlxGraphic>("h", makeRef<BitmapData>(40, 20)), true);
+    EXPECT_EQ(grid.numFrames(), 2);  // square cells of the graphic's height
+}
+
+TEST_F(Animation, PrefixOrdersByTrailingNumberAndEmptyMatchAddsNothing) {
+    sprite->animation->addByPrefix("idle", "idle0");
+    sprite->animation->play("idle");
+    EXPECT_EQ(frameNames(*sprite), (std::vector<std::string>{"idle0000", "idle0001", "idle0002", "idle0003"}));
+    sprite->animation->addByPrefix("none", "nothing");
+    EXPECT_FALSE(sprite->animation->exists("none"));
+    EXPECT_FALSE(sprite->animation->getByName("none"));
+}
+
+TEST_F(Animation, IndicesSkipMissingOnesAndAllowRepeats) {
+    sprite->animation->addByIndices("dance", "idle", {3, 9, 0, 0});
+    sprite->animation->play("dance");
+    EXPECT_EQ(frameNames(*sprite), (std::vector<std::string>{"idle0003", "idle0000", "idle0000"}));
+    sprite->animation->addByIndices("gone", "idle", {7, 8});
+    EXPECT_FALSE(sprite->animation->exists("gone"));
+}
+
+TEST_F(Animation, TimelineAtTenFramesPerSecond) {
+    sprite->animation->addByPrefix("once", "idle0", 10, false);
+    std::vector<std::string> finished;
+    sprite->animation->finishCallback = [&](const std::string& name) { finished.push_back(name); };
+    sprite->animation->play("once");
+    const char* expected[] = {"idle0000", "idle0001", "idle0002", "idle0003"};
+    for (const char* name : expected) {
+        EXPECT_EQ(shown(), name);
+        EXPECT_FALSE(sprite->animation->finished());
+        sprite->update(0.1);
+    }
+    EXPECT_EQ(shown(), "idle0003");
+    EXPECT_TRUE(sprite->animation->finished());
+    sprite->update(1);
+    EXPECT_EQ(finished, std::vector<std::string>{"once"});
+
+    sprite->animation->addByPrefix("loop", "idle0", 10, true);
+    sprite->animation->play("loop");
+    sprite->update(0.4);
+    EXPECT_EQ(shown(), "idle0000");
+    EXPECT_FALSE(sprite->animation->finished());
+}
+
+TEST_F(Animation, UnforcedReplayRestartsOnlyAFinishedAnimation) {
+    sprite->animation->addByPrefix("a", "idle0", 10, false);
+    sprite->animation->play("a");
+    sprite->update(0.1);
+    sprite->animation->play("a");
+    EXPECT_EQ(shown(), "idle0001");  // running: unchanged
+    sprite->animation->play("a", true, false, 2);
+    EXPECT_EQ(shown(), "idle0002");
+    sprite->update(1);
+    ASSERT_TRUE(sprite->animation->finished());
+    sprite->animation->play("a");
+    EXPECT_EQ(shown(), "idle0000");
+    sprite->animation->play("unknown", true);
+    EXPECT_EQ(sprite->animation->name(), "a");
+    sprite->animation->play("a", true, false, 99);
+    EXPECT_EQ(shown(), "idle0003");  // clamped
+}
+
+TEST_F(Animation, ReversedPlayRunsBackAndReverseResumesAFinishedOne) {
+    sprite->animation->addByPrefix("a", "idle0", 10, false);
+    sprite->animation->play("a", true, true);
+    EXPECT_EQ(shown(), "idle0003");
+    sprite->update(0.1);
+    EXPECT_EQ(shown(), "idle0002");
+    sprite->update(1);
+    EXPECT_TRUE(sprite->animation->finished());
+    EXPECT_EQ(shown(), "idle0000");
+    sprite->animation->curAnim->reverse();
+    EXPECT_FALSE(sprite->animation->finished());
+    sprite->update(0.1);
+    EXPECT_EQ(shown(), "idle0001");
+}
+
+TEST_F(Animation, FrameRateChangeAndCurFrame) {
+    sprite->animation->addByPrefix("a", "idle0", 10, true);
+    sprite->animation->play("a");
+    sprite->animation->curAnim->setFrameRate(20);
+    sprite->update(0.05);
+    EXPECT_EQ(shown(), "idle0001");
+    sprite->animation->curAnim->setFrameRate(0);
+    sprite->update(5);
+    EXPECT_EQ(shown(), "idle0001");
+    sprite->animation->curAnim->setCurFrame(3);
+    EXPECT_EQ(shown(), "idle0003");
+    sprite->animation->remove("a");
+    EXPECT_FALSE(sprite->animation->curAnim);
+    EXPECT_EQ(shown(), "idle0003");
+}
+
+TEST_F(Animation, LoadingNewFramesRemovesAnimations) {
+    sprite->animation->addByPrefix("a", "idle0");
+    sprite->animation->play("a");
+    sprite->scale->set(2, 2);
+    sprite->makeGraphic(3, 3);
+    EXPECT_FALSE(sprite->animation->curAnim);
+    EXPECT_FALSE(sprite->animation->exists("a"));
+    EXPECT_EQ(sprite->scale->x, 2);
+    EXPECT_EQ(sprite->origin->x, 1.5);
+}
+
+}  // namespace
