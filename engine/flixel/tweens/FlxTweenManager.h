@@ -1,14 +1,35 @@
 #pragma once
-// Runs every active tween once per step.
+// Runs every active tween once per step. It holds its tweens, so a tween runs
+// to its end even when nobody else keeps it.
+#include <string>
+#include <vector>
+
 #include "core/Object.h"
+
+class FlxTween;
 
 class FlxTweenManager : public Object {
 public:
-    // The manager the game loop advances once per step.
+    // The manager the game loop advances once per step (FlxTween::globalManager()).
     static Ref<FlxTweenManager> globalManager;
     static FlxTweenManager& global();
 
+    // Advances every tween that is active; tweens added during the step start
+    // with the next one.
     void update(double elapsed);
-    // Cancels every tween without calling its callbacks (state switch).
+    // Cancels and destroys every tween without calling its callbacks (state switch).
     void clear();
+    // Cancels the tweens that move object (only those moving one of fields
+    // when fields is given), without their onComplete.
+    void cancelTweensOf(const Ref<Object>& object, const std::vector<std::string>& fields = {});
+
+    // Registers a tween (start() does this); adding twice is harmless.
+    void add(const Ref<FlxTween>& tween);
+    void remove(const FlxTween* tween);
+
+    int count() const { return static_cast<int>(tweens_.size()); }
+    const std::vector<Ref<FlxTween>>& tweens() const { return tweens_; }
+
+private:
+    std::vector<Ref<FlxTween>> tweens_;
 };

@@ -1,0 +1,57 @@
+#include "flixel/tweens/misc/VarTween.h"
+
+#include <algorithm>
+
+#include "core/Trace.h"
+
+VarTween::VarTween(const TweenOptions& options, Ref<Object> target, std::vector<TweenProperty> properties,
+                   FlxTweenManager* manager)
+    : FlxTween(options, manager), target_(std::move(target)), pending_(std::move(properties)) {
+    basic_ = dynamic_cast<const FlxBasic*>(target_.get());
+}
+
+std::vector<std::string> VarTween::fieldNames() const {
+    std::vector<std::string> names;
+    for (const TweenProperty& property : pending_) names.push_back(property.name);
+    for (const Moving& moving : moving_) names.push_back(moving.property.name);
+    return names;
+}
+
+bool VarTween::isTweenOf(const Object* object, const std::vector<std::string>& fields) const {
+    if (!FlxTween::isTweenOf(object, fields)) return false;
+    if (fields.empty()) return true;
+    std::vector<std::string> mine = fieldNames();
+    return std::any_of(fields.begin(), fields.end(), [&mine](const std::string& field) {
+        return std::find(mine.begin(), mine.end(), field) != mine.end();
+    });
+}
+
+void VarTween::begin() {
+    for (TweenProperty& property : pending_) {
+        std::optional<double> start = property.read ? property.read() : std::nullopt;
+        if (!start || !property.write) {
+            Log::engine("FlxTween: the field \"" + property.name + "\" is missing or not numeric; it is not tweened");
+            continue;
+        }
+        moving_.push_back(Moving{std::move(property), *start});
+    }
+    pending_.clear();
+}
+
+void VarTween::apply(double s) {
+    // Indexed: a setter may cancel or destroy this tween, clearing the list.
+    for (std::size_t i = 0; i < moving_.size() && !targetGone(); ++i) {
+        const Moving& moving = moving_[i];
+        auto write = moving.property.write;
+        write(between(moving.start, moving.property.end, s));
+    }
+}
+
+bool VarTween::targetGone() const { return basic_ && basic_->destroyed(); }
+
+void VarTween::releaseTarget() {
+    target_ = nullptr;
+    basic_ = nullptr;
+    pending_.clear();
+    moving_.clear();
+}

@@ -1,0 +1,75 @@
+#include "flixel/util/FlxTimer.h"
+
+#include "flixel/util/FlxTimerManager.h"
+
+FlxTimerManager& FlxTimer::globalManager() { return FlxTimerManager::global(); }
+
+FlxTimer::FlxTimer(FlxTimerManager* manager) {
+    FlxTimerManager& owner = manager ? *manager : FlxTimerManager::global();
+    manager_ = owner.weakSelf<FlxTimerManager>();
+}
+
+FlxTimerManager* FlxTimer::manager() const { return manager_.lock().get(); }
+
+Ref<FlxTimer> FlxTimer::start(double newTime, TimerCallback callback, int newLoops) {
+    Ref<FlxTimer> keep = self<FlxTimer>();
+    ++run_;
+    time = newTime;
+    loops = newLoops;
+    onComplete = std::move(callback);
+    elapsedTime_ = 0;
+    elapsedLoops_ = 0;
+    finished_ = false;
+    if (destroyed_) return keep;
+    if (Ref<FlxTimerManager> owner = manager_.lock()) owner->add(keep);
+    return keep;
+}
+
+Ref<FlxTimer> FlxTimer::reset(double newTime) {
+    TimerCallback callback = onComplete;
+    return start(newTime >= 0 ? newTime : time, std::move(callback), loops);
+}
+
+void FlxTimer::cancel() {
+    ++run_;
+    if (!registered_) return;
+    Ref<FlxTimer> keep = self<FlxTimer>();
+    if (FlxTimerManager* owner = manager())
+        owner->remove(this);
+    else
+        registered_ = false;
+}
+
+void FlxTimer::destroy() {
+    cancel();
+    destroyed_ = true;
+    onComplete = nullptr;
+}
+
+void FlxTimer::update(double elapsed) {
+    if (finished_ || !registered_) return;
+    Ref<FlxTimer> keep = self<FlxTimer>();
+    const int run = run_;
+    elapsedTime_ += elapsed;
+    if (time <= 0) {
+        // A timer without time ends one loop per step.
+        elapsedTime_ = 0;
+        completeLoop();
+    } else {
+        while (elapsedTime_ >= time && active && !finished_ && run == run_) {
+            elapsedTime_ -= time;
+            completeLoop();
+        }
+    }
+    // Leave the manager only when no callback started the timer again.
+    if (run == run_ && finished_) cancel();
+}
+
+void FlxTimer::completeLoop() {
+    ++elapsedLoops_;
+    if (loops > 0 && elapsedLoops_ >= loops) finished_ = true;
+    if (!onComplete) return;
+    // A copy: the callback may destroy this timer and with it the original.
+    TimerCallback call = onComplete;
+    call(self<FlxTimer>());
+}
