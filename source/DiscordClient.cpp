@@ -1,13 +1,14 @@
 #include "DiscordClient.h"
 
 #include <chrono>
-#include <charconv>
 #include <cmath>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <thread>
 
+#include "core/ClassInfo.h"
+#include "core/Std.h"
 #include "core/Trace.h"
 #include "presence/RpcClient.h"
 
@@ -100,6 +101,23 @@ double nowMilliseconds() {
     return static_cast<double>(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
 }
 
+// Scripts read and write isInitialized by name.
+const bool registered = [] {
+    ClassInfo& info = ClassRegistry::define("DiscordClient");
+    if (info.findStaticField("isInitialized")) return true;
+    FieldInfo field;
+    field.name = "isInitialized";
+    field.type = FieldType::Bool;
+    field.isStatic = true;
+    field.getter = [](Object*) { return Value(DiscordClient::isInitialized); };
+    field.setter = [](Object*, const Value& value) { DiscordClient::isInitialized = value.toBool(); };
+    field.rawGetter = field.getter;
+    field.rawSetter = field.setter;
+    info.staticFields.push_back(std::move(field));
+    info.reindex();
+    return true;
+}();
+
 }  // namespace
 
 void DiscordClient::initialize() {
@@ -164,27 +182,16 @@ void DiscordClient::onDisconnected(int code, const std::string& message) {
     Log::trace("Disconnected! " + std::to_string(code) + " : " + message);
 }
 
-std::optional<std::string> DiscordClient::scriptText(const ScriptCallbackHost::Argument& argument) {
-    if (auto* text = std::get_if<std::string>(&argument)) return *text;
-    if (auto* flag = std::get_if<bool>(&argument)) return *flag ? "true" : "false";
-    if (auto* number = std::get_if<double>(&argument)) {
-        char buffer[32];
-        auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, *number);
-        if (error != std::errc()) return std::string("0");
-        return std::string(buffer, end);
-    }
-    return std::nullopt;
+std::optional<std::string> DiscordClient::scriptText(const Value& argument) {
+    if (argument.isNull()) return std::nullopt;
+    return Std::string(argument);
 }
 
 void DiscordClient::addLuaCallbacks(ScriptCallbackHost& lua) {
-    lua.addCallback("changePresence", [](const std::vector<ScriptCallbackHost::Argument>& arguments) {
-        auto at = [&](std::size_t i) {
-            return i < arguments.size() ? arguments[i] : ScriptCallbackHost::Argument{};
-        };
-        auto flag = at(3);
-        auto end = at(4);
-        changePresence(scriptText(at(0)).value_or(""), scriptText(at(1)), scriptText(at(2)),
-                       std::holds_alternative<bool>(flag) && std::get<bool>(flag),
-                       std::holds_alternative<double>(end) ? std::get<double>(end) : 0.0);
+    lua.addCallback("changePresence", [](std::span<const Value> arguments) {
+        auto at = [&](std::size_t i) { return i < arguments.size() ? arguments[i] : Value(); };
+        changePresence(scriptText(at(0)).value_or(""), scriptText(at(1)), scriptText(at(2)), at(3).toBool(),
+                       at(4).isNumber() ? at(4).toFloat() : 0.0);
+        return Value();
     });
 }

@@ -39,5 +39,5 @@ public:
                                     const std::optional<std::string>& smallImageKey, bool hasStartTimestamp,
                                     double endTimestamp, double nowMilliseconds);
     // A script value as presence text; nil gives nothing.
-    static std::optional<std::string> scriptText(const ScriptCallbackHost::Argument& argument);
+    static std::optional<std::string> scriptText(const Value& argument);
 };

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "DiscordClient.h"
+#include "core/ClassInfo.h"
 #include "FakePresenceService.h"
 #include "PresenceFolder.h"
 #include "TraceCapture.h"
@@ -56,8 +57,10 @@ TEST(DiscordClient, RecordTextsAndHandlerTraceLines) {
 
 class RecordingHost : public ScriptCallbackHost {
 public:
-    void addCallback(const std::string& name, Callback callback) override { callbacks[name] = std::move(callback); }
-    std::map<std::string, Callback> callbacks;
+    void addCallback(const std::string& name, NativeFunction callback) override {
+        callbacks[name] = std::move(callback);
+    }
+    std::map<std::string, NativeFunction> callbacks;
 };
 
 std::vector<std::string> activities(const FakePresenceService& service) {
@@ -78,6 +81,9 @@ TEST(DiscordClient, ThreadShakesHandsSendsPresencesAndJoinsOnShutdown) {
     DiscordClient::initialize();
     EXPECT_TRUE(DiscordClient::isInitialized);
     EXPECT_TRUE(trace.contains("Discord Client initialized"));
+    const FieldInfo* flag = ClassRegistry::resolve("DiscordClient")->findStaticField("isInitialized");
+    ASSERT_NE(flag, nullptr);
+    EXPECT_TRUE(flag->getter(nullptr).asBool());
 
     // The ready reply is read at the thread's next round, two seconds on.
     ASSERT_TRUE(service.waitForFrames(1, 1));
@@ -108,7 +114,8 @@ TEST(DiscordClient, ThreadShakesHandsSendsPresencesAndJoinsOnShutdown) {
     RecordingHost host;
     DiscordClient::addLuaCallbacks(host);
     ASSERT_EQ(host.callbacks.count("changePresence"), 1u);
-    host.callbacks["changePresence"]({std::string("Modded"), std::string("Chart")});
+    std::vector<Value> arguments{Value("Modded"), Value("Chart")};
+    EXPECT_TRUE(host.callbacks["changePresence"](arguments).isNull());
     ASSERT_TRUE(service.waitForFrames(1, 3));
     std::string third = activities(service)[2];
     EXPECT_TRUE(has(third, R"("details":"Modded","state":"Chart")"));
@@ -126,11 +133,11 @@ TEST(DiscordClient, ThreadShakesHandsSendsPresencesAndJoinsOnShutdown) {
 }
 
 TEST(DiscordClient, ScriptArgumentsBecomeTexts) {
-    EXPECT_EQ(DiscordClient::scriptText(std::string("x")), "x");
-    EXPECT_EQ(DiscordClient::scriptText(5.0), "5");
-    EXPECT_EQ(DiscordClient::scriptText(2.5), "2.5");
-    EXPECT_EQ(DiscordClient::scriptText(true), "true");
-    EXPECT_EQ(DiscordClient::scriptText(std::monostate{}), std::nullopt);
+    EXPECT_EQ(DiscordClient::scriptText(Value("x")), "x");
+    EXPECT_EQ(DiscordClient::scriptText(Value(5.0)), "5");
+    EXPECT_EQ(DiscordClient::scriptText(Value(2.5)), "2.5");
+    EXPECT_EQ(DiscordClient::scriptText(Value(true)), "true");
+    EXPECT_EQ(DiscordClient::scriptText(Value()), std::nullopt);
 }
 
 }  // namespace

@@ -1,0 +1,304 @@
+// The settings store: defaults, reads and writes by name, and loading and
+// saving through the save slots with the side effects in their order.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "ClientPrefs.h"
+#include "core/ClassInfo.h"
+#include "core/ValueArray.h"
+#include "core/ValueMap.h"
+#include "core/ValueRecord.h"
+
+namespace {
+
+// A copy that shares no container with the original, as a slot read back
+// from disk would be.
+Value deepCopy(const Value& value) {
+    if (ArrayRef list = value.asArray()) {
+        auto copy = ValueArray::make();
+        for (const Value& item : *list) copy->push(deepCopy(item));
+        return copy;
+    }
+    if (MapRef map = value.asMap()) {
+        auto copy = ValueMap::make();
+        for (const auto& [k, v] : map->entries()) copy->set(k, deepCopy(v));
+        return copy;
+    }
+    if (RecordRef record = value.asRecord()) {
+        auto copy = ValueRecord::make();
+        for (const auto& [k, v] : record->entries()) copy->set(k, deepCopy(v));
+        return copy;
+    }
+    return value;
+}
+
+std::vector<int> ints(const ArrayRef& list) {
+    std::vector<int> out;
+    if (list)
+        for (const Value& v : *list) out.push_back(v.toInt());
+    return out;
+}
+
+// Save slots kept in memory: what a flush stored is what a later bind reads.
+class ClientPrefsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved = ClientPrefs::hooks;
+        ClientPrefs::resetToDefaults();
+        restart();
+        ClientPrefs::hooks = ClientPrefsHooks{};
+        auto& h = ClientPrefs::hooks;
+        h.mainSlot = [this] { return ClientPrefsHooks::Slot{main, [this] { flushed["tamble"] = deepCopy(main); }}; };
+        h.bindSlot = [this](const std::string& name, const std::string& path) {
+            EXPECT_EQ(path, "wickerbell42");
+            auto data = flushed.count(name) ? deepCopy(flushed[name]).asRecord() : ValueRecord::make();
+            return ClientPrefsHooks::Slot{data, [this, name, data] { flushed[name] = deepCopy(data); }};
+        };
+        h.drawFramerate = [this] { return drawRate; };
+        h.setUpdateFramerate = [this](int r) { calls.push_back("update " + std::to_string(r)); };
+        h.setDrawFramerate = [this](int r) {
+            drawRate = r;
+            calls.push_back("draw " + std::to_string(r));
+        };
+        h.setOverlayVisible = [this](bool v) { calls.push_back(std::string("overlay ") + (v ? "shown" : "hidden")); };
+        h.rebindPlayerKeys = [this] { calls.push_back("rebind"); };
+        h.setTitleVolumeKeys = [this](const ArrayRef& m, const ArrayRef& d, const ArrayRef& u) { title = {m, d, u}; };
+        h.setSoundTrayKeys = [this](const ArrayRef& m, const ArrayRef& d, const ArrayRef& u) { tray = {m, d, u}; };
+        h.setSoundVolume = [this](double v) { calls.push_back("volume " + std::to_string(v).substr(0, 4)); };
+        h.setSoundMuted = [this](bool m) { calls.push_back(std::string("muted ") + (m ? "true" : "false")); };
+        h.achievementsMap = [] {
+            auto map = ValueMap::make();
+            map->set("friday_nightplay", true);
+            return Value(map);
+        };
+        h.henchmenDeath = [] { return Value(7); };
+    }
+    void TearDown() override {
+        ClientPrefs::hooks = saved;
+        ClientPrefs::resetToDefaults();
+    }
+
+    // What a new process sees: the defaults and the main slot as flushed.
+    void restart() {
+        ClientPrefs::resetToDefaults();
+        main = flushed.count("tamble") ? deepCopy(flushed["tamble"]).asRecord() : ValueRecord::make();
+        calls.clear();
+        title.clear();
+        tray.clear();
+    }
+
+    ClientPrefsHooks saved;
+    RecordRef main = ValueRecord::make();
+    std::map<std::string, Value> flushed;
+    std::vector<std::string> calls;
+    std::vector<ArrayRef> title, tray;
+    int drawRate = 60;
+};
+
+TEST_F(ClientPrefsTest, DefaultsModifiersAndKeyCopies) {
+    EXPECT_EQ(ClientPrefs::getGameplaySetting("scrollspeed", 2).asFloat(), 1.0);
+    EXPECT_EQ(ClientPrefs::getGameplaySetting("nothere", 2).asInt(), 2);
+    EXPECT_EQ(ClientPrefs::gameplaySettings->size(), 9u);
+    EXPECT_EQ(ClientPrefs::gameplaySettings->keys().front().asString(), "scrollspeed");
+
+    EXPECT_EQ(ints(ClientPrefs::copyKey(ClientPrefs::keyBind("reset"))), std::vector<int>{82});
+    EXPECT_EQ(ints(ClientPrefs::copyKey(ClientPrefs::keyBind("accept"))), (std::vector<int>{32, 13}));
+    EXPECT_TRUE(ClientPrefs::copyKey(ValueArray::make({-1, -1}))->empty());
+    auto given = ValueArray::make({55, -1});
+    ClientPrefs::copyKey(given);
+    EXPECT_EQ(ints(given), (std::vector<int>{55, -1}));
+    EXPECT_EQ(ClientPrefs::keyBinds->size(), 17u);
+
+    EXPECT_EQ(ClientPrefs::defaultKeys, nullptr);
+    ClientPrefs::loadDefaultKeys();
+    ClientPrefs::keyBind("note_left")->set(0, 90);
+    ClientPrefs::keyBinds->set("debug_1", ValueArray::make({1, 2}));
+    EXPECT_EQ(ints(ClientPrefs::defaultKeys->get("note_left").asArray()), (std::vector<int>{65, 37}));
+    EXPECT_EQ(ints(ClientPrefs::defaultKeys->get("debug_1").asArray()), (std::vector<int>{55, -1}));
+}
+
+TEST_F(ClientPrefsTest, ReadAndWriteByName) {
+    EXPECT_EQ(ClientPrefs::classInfo().fullName, "ClientPrefs");
+    EXPECT_EQ(ClassRegistry::resolve("ClientPrefs"), &ClientPrefs::classInfo());
+    EXPECT_TRUE(ClientPrefs::getProperty("defaultKeys").isNull());
+    EXPECT_EQ(ClientPrefs::getProperty("timeBarType").asString(), "Time Left");
+
+    // The live map, not a copy.
+    ClientPrefs::getProperty("keyBinds").asMap()->get("note_up").asArray()->set(0, 73);
+    EXPECT_EQ(ClientPrefs::keyBind("note_up")->at(0).asInt(), 73);
+    ClientPrefs::getProperty("arrowHSV").asArray()->at(2).asArray()->set(1, 50);
+    EXPECT_EQ(ClientPrefs::arrowHSVAt(2, 1), 50);
+
+    ClientPrefs::setProperty("framerate", Value());
+    EXPECT_EQ(ClientPrefs::framerate, 0);
+    ClientPrefs::setProperty("cursing", false);
+    ClientPrefs::setProperty("cursing", true);
+    EXPECT_TRUE(ClientPrefs::cursing);
+    ClientPrefs::setProperty("healthBarAlpha", 0.5);
+    EXPECT_EQ(ClientPrefs::healthBarAlpha, 0.5);
+    ClientPrefs::setProperty("gameplaySettings", 3);
+    EXPECT_EQ(ClientPrefs::gameplaySettings, nullptr);
+    EXPECT_EQ(ClientPrefs::getGameplaySetting("botplay", "fallback").asString(), "fallback");
+
+    ClientPrefs::setProperty("saveSettings", 1);
+    ClientPrefs::setProperty("noSuchField", 1);
+    EXPECT_TRUE(flushed.empty());
+    EXPECT_TRUE(ClientPrefs::getProperty("noSuchField").isNull());
+
+    Value copyKey = ClientPrefs::getProperty("copyKey");
+    ASSERT_TRUE(copyKey.isFunction());
+    std::vector<Value> args{Value(ValueArray::make({56, -1}))};
+    EXPECT_EQ(ints(copyKey.call(args).asArray()), std::vector<int>{56});
+}
+
+TEST_F(ClientPrefsTest, FirstStartKeepsEverything) {
+    ClientPrefs::loadPrefs();
+    EXPECT_TRUE(calls.empty());  // no frame rates, no rebinding, no volume
+    EXPECT_TRUE(title.empty());
+    EXPECT_EQ(ClientPrefs::framerate, 60);
+    EXPECT_TRUE(ClientPrefs::showFPS);
+}
+
+TEST_F(ClientPrefsTest, SavedSettingsAreBackAfterARestart) {
+    main->set("chart_waveform", true);  // another owner's key
+    ClientPrefs::downScroll = true;
+    ClientPrefs::framerate = 144;
+    ClientPrefs::noteOffset = -25;
+    ClientPrefs::timeBarType = "Song Name";
+    ClientPrefs::healthBarAlpha = 0.25;
+    ClientPrefs::safeFrames = 8.5;
+    ClientPrefs::arrowHSV->at(3).asArray()->set(0, 120);
+    ClientPrefs::comboOffset->set(1, -40);
+    ClientPrefs::gameplaySettings->set("scrollspeed", 2.5);
+    ClientPrefs::gameplaySettings->set("botplay", true);
+    ClientPrefs::keyBinds->set("note_left", ValueArray::make({74, -1}));
+    ClientPrefs::imagesPersist = true;
+    ClientPrefs::cursing = false;
+    ClientPrefs::violence = false;
+    ClientPrefs::saveSettings();
+
+    EXPECT_TRUE(main->get("chart_waveform").asBool());
+    EXPECT_EQ(main->get("henchmenDeath").asInt(), 7);
+    EXPECT_TRUE(main->get("achievementsMap").asMap()->get("friday_nightplay").asBool());
+    EXPECT_FALSE(main->has("cursing"));
+    EXPECT_FALSE(main->has("keyBinds"));
+    EXPECT_EQ(main->keys().size(), 31u);
+
+    restart();
+    drawRate = 60;
+    ClientPrefs::loadPrefs();
+    EXPECT_TRUE(ClientPrefs::downScroll);
+    EXPECT_EQ(ClientPrefs::framerate, 144);
+    EXPECT_EQ(ClientPrefs::noteOffset, -25);
+    EXPECT_EQ(ClientPrefs::timeBarType, "Song Name");
+    EXPECT_EQ(ClientPrefs::healthBarAlpha, 0.25);
+    EXPECT_EQ(ClientPrefs::safeFrames, 8.5);
+    EXPECT_EQ(ClientPrefs::arrowHSVAt(3, 0), 120);
+    EXPECT_EQ(ClientPrefs::comboOffsetAt(1), -40);
+    EXPECT_EQ(ClientPrefs::getGameplaySetting("scrollspeed", 0).asFloat(), 2.5);
+    EXPECT_TRUE(ClientPrefs::getGameplaySetting("botplay", false).asBool());
+    EXPECT_EQ(ints(ClientPrefs::keyBind("note_left")), (std::vector<int>{74, -1}));
+    EXPECT_FALSE(ClientPrefs::imagesPersist);
+    EXPECT_TRUE(ClientPrefs::cursing);
+    EXPECT_TRUE(ClientPrefs::violence);
+    EXPECT_EQ(calls, (std::vector<std::string>{"overlay shown", "update 144", "draw 144", "rebind"}));
+}
+
+struct FramerateCase {
+    int saved;
+    std::vector<std::string> order;
+};
+
+class ClientPrefsFramerate : public ClientPrefsTest, public ::testing::WithParamInterface<FramerateCase> {};
+
+TEST_P(ClientPrefsFramerate, FasterRaisesUpdateFirstSlowerLowersDrawFirst) {
+    main->set("framerate", GetParam().saved);
+    ClientPrefs::loadPrefs();
+    EXPECT_EQ(calls, GetParam().order);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, ClientPrefsFramerate,
+                         ::testing::Values(FramerateCase{120, {"update 120", "draw 120"}},
+                                           FramerateCase{30, {"draw 30", "update 30"}},
+                                           FramerateCase{60, {"draw 60", "update 60"}}),
+                         [](const auto& info) { return std::to_string(info.param.saved); });
+
+TEST_F(ClientPrefsTest, PartialMapsMergeOverTheDefaults) {
+    auto modifiers = ValueMap::make();
+    modifiers->set("botplay", true);
+    modifiers->set("modchart", "on");  // a key only the save has
+    main->set("gameplaySettings", modifiers);
+    auto controls = ValueMap::make();
+    controls->set("note_left", ValueArray::make({74, 75}));
+    flushed["controls_v2"] = ValueRecord::make({{"customControls", Value(controls)}});
+
+    ClientPrefs::loadPrefs();
+    EXPECT_TRUE(ClientPrefs::getGameplaySetting("botplay", false).asBool());
+    EXPECT_EQ(ClientPrefs::getGameplaySetting("healthgain", 0).asFloat(), 1.0);
+    EXPECT_EQ(ClientPrefs::getGameplaySetting("scrolltype", "").asString(), "multiplicative");
+    EXPECT_EQ(ClientPrefs::getGameplaySetting("modchart", "").asString(), "on");
+    EXPECT_EQ(ClientPrefs::gameplaySettings->size(), 10u);
+    EXPECT_EQ(ints(ClientPrefs::keyBind("note_left")), (std::vector<int>{74, 75}));
+    EXPECT_EQ(ints(ClientPrefs::keyBind("debug_2")), (std::vector<int>{56, -1}));
+    EXPECT_EQ(calls, std::vector<std::string>{"rebind"});
+}
+
+TEST_F(ClientPrefsTest, MistypedSavedValuesKeepTheCurrentOnes) {
+    main->set("downScroll", 1);
+    main->set("framerate", "fast");
+    main->set("timeBarType", 3);
+    main->set("arrowHSV", ValueArray::make({1, 2, 3}));
+    main->set("comboOffset", ValueArray::make({1, 2, 3}));
+    auto modifiers = ValueMap::make();
+    modifiers->set("scrollspeed", "x");
+    modifiers->set("practice", 1);
+    modifiers->set("healthloss", 2);  // an Int where a Float is kept: taken as 2.0
+    main->set("gameplaySettings", modifiers);
+    main->set("volume", "loud");
+    main->set("sickWindow", 50.9);  // a float cut for an Int field
+    main->set("ghostTapping", Value());
+    auto controls = ValueMap::make();
+    controls->set("accept", ValueArray::make({"a", 1}));
+    controls->set("back", 5);
+    flushed["controls_v2"] = ValueRecord::make({{"customControls", Value(controls)}});
+
+    ClientPrefs::loadPrefs();
+    EXPECT_FALSE(ClientPrefs::downScroll);
+    EXPECT_EQ(ClientPrefs::framerate, 60);
+    EXPECT_EQ(ClientPrefs::timeBarType, "Time Left");
+    EXPECT_EQ(ClientPrefs::arrowHSVAt(0, 0), 0);
+    EXPECT_EQ(ClientPrefs::arrowHSV->size(), 4u);
+    EXPECT_EQ(ClientPrefs::comboOffset->size(), 4u);
+    EXPECT_EQ(ClientPrefs::getGameplaySetting("scrollspeed", 0).asFloat(), 1.0);
+    EXPECT_FALSE(ClientPrefs::getGameplaySetting("practice", true).asBool());
+    EXPECT_TRUE(ClientPrefs::getGameplaySetting("healthloss", 0).isFloat());
+    EXPECT_EQ(ClientPrefs::getGameplaySetting("healthloss", 0).asFloat(), 2.0);
+    EXPECT_EQ(ClientPrefs::sickWindow, 50);
+    EXPECT_TRUE(ClientPrefs::ghostTapping);
+    EXPECT_EQ(ints(ClientPrefs::keyBind("accept")), (std::vector<int>{32, 13}));
+    EXPECT_EQ(ints(ClientPrefs::keyBind("back")), (std::vector<int>{8, 27}));
+}
+
+TEST_F(ClientPrefsTest, OverlayVolumeAndMuteFollowTheSave) {
+    main->set("showFPS", false);
+    main->set("volume", 0.3);
+    main->set("mute", true);
+    ClientPrefs::loadPrefs();
+    EXPECT_FALSE(ClientPrefs::showFPS);
+    EXPECT_EQ(calls, (std::vector<std::string>{"overlay hidden", "volume 0.30", "muted true"}));
+}
+
+TEST_F(ClientPrefsTest, ReloadControlsHandsTheSameListsToTitleAndTray) {
+    ClientPrefs::keyBinds->set("volume_up", ValueArray::make({107, -1}));
+    ClientPrefs::reloadControls();
+    ASSERT_EQ(title.size(), 3u);
+    ASSERT_EQ(tray.size(), 3u);
+    EXPECT_EQ(ints(title[0]), std::vector<int>{48});
+    EXPECT_EQ(ints(title[1]), (std::vector<int>{109, 189}));
+    EXPECT_EQ(ints(title[2]), std::vector<int>{107});
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(title[i], tray[i]);
+    EXPECT_EQ(calls, std::vector<std::string>{"rebind"});
+}
+
+}  // namespace
