@@ -5,5 +5,6 @@
 class TitleState : public FlxTransitionableState {
 public:
     void create() override;
+    void update(double elapsed) override;
     Ref<FlxState> newInstance() const override;
 };
