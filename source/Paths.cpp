@@ -7,6 +7,11 @@
 #include <system_error>
 
 #include "core/StringTools.h"
+#include "flixel/FlxG.h"
+#include "flixel/graphics/FlxGraphic.h"
+#include "flixel/graphics/frames/FlxAtlasFrames.h"
+#include "flixel/system/FlxBitmapFrontEnd.h"
+#include "openfl/display/BitmapData.h"
 #include "core/Trace.h"
 
 namespace fs = std::filesystem;
@@ -17,14 +22,6 @@ const std::vector<std::string> kReservedModFolders = {
     "characters", "custom_events", "custom_notetypes", "data",   "songs",
     "music",      "sounds",        "shaders",          "videos", "images",
     "stages",     "weeks",         "fonts",            "scripts", "achievements"};
-
-}  // namespace
-
-std::string Paths::currentModDirectory;
-std::optional<std::string> Paths::currentLevel;
-std::vector<std::string> Paths::ignoreModFolders = kReservedModFolders;
-
-namespace {
 
 // The folder each registered asset library reads from.
 struct Library {
@@ -47,6 +44,11 @@ std::string concat(std::initializer_list<std::string_view> parts) {
     for (std::string_view p : parts) out += p;
     return out;
 }
+
+// The menu music and the two pause tracks.
+const std::vector<std::string> kDumpExclusions = {concat({"assets/music/freakyMenu.", Paths::SOUND_EXT}),
+                                                  concat({"assets/shared/music/breakfast.", Paths::SOUND_EXT}),
+                                                  concat({"assets/shared/music/tea-time.", Paths::SOUND_EXT})};
 
 bool isControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
 
@@ -127,6 +129,13 @@ std::optional<std::string> libraryFile(std::string_view id) {
 }
 
 }  // namespace
+
+std::string Paths::currentModDirectory;
+std::optional<std::string> Paths::currentLevel;
+std::vector<std::string> Paths::ignoreModFolders = kReservedModFolders;
+TrackedMap<Ref<FlxGraphic>> Paths::currentTrackedAssets;
+std::vector<std::string> Paths::localTrackedAssets;
+std::vector<std::string> Paths::dumpExclusions = kDumpExclusions;
 
 // ---- The path check --------------------------------------------------------
 
@@ -361,8 +370,111 @@ std::optional<std::string> Paths::assetText(std::string_view id) {
     return diskRead(*file);
 }
 
+// ---- Caches of loaded graphics ---------------------------------------------
+
+namespace {
+
+bool contains(const std::vector<std::string>& list, const std::string& key) {
+    return std::find(list.begin(), list.end(), key) != list.end();
+}
+
+// Drops a graphic from the engine's cache and destroys it; sprites that still
+// show it keep their pixels until they let go.
+void releaseGraphic(const std::string& key) {
+    if (FlxG::bitmap) FlxG::bitmap->removeByKey(key);
+}
+
+}  // namespace
+
+Ref<FlxGraphic> Paths::returnGraphic(std::string_view key, std::string_view library) {
+    std::string modPath = modsImages(key);
+    if (auto file = confine(modPath); file && diskIsFile(*file)) {
+        if (!currentTrackedAssets.has(modPath))
+            currentTrackedAssets.set(modPath, FlxGraphic::fromBitmapData(BitmapData::fromFile(*file), false, modPath));
+        localTrackedAssets.push_back(modPath);
+        return currentTrackedAssets.get(modPath);
+    }
+    std::string id = getPath(concat({"images/", key, ".png"}), AssetType::IMAGE, library);
+    if (assetExists(id, AssetType::IMAGE)) {
+        if (!currentTrackedAssets.has(id)) {
+            // Decoded from the file behind the id and cached by the engine under the id.
+            Ref<BitmapData> bitmap = BitmapData::fromFile(*libraryFile(id));
+            currentTrackedAssets.set(id, FlxGraphic::fromBitmapData(bitmap, false, id));
+        }
+        localTrackedAssets.push_back(id);
+        return currentTrackedAssets.get(id);
+    }
+    Log::trace("oh no its returning null NOOOO");
+    return nullptr;
+}
+
+Ref<FlxGraphic> Paths::image(std::string_view key, std::string_view library) { return returnGraphic(key, library); }
+
+namespace {
+
+// The graphic of an atlas (first without the library, then with it) and the
+// text of its description (the mod copy first, else the library asset).
+struct AtlasParts {
+    Ref<FlxGraphic> graphic;
+    std::string description;
+};
+
+AtlasParts atlasParts(std::string_view key, std::string_view library, const std::string& modDescription,
+                      std::string_view extension) {
+    AtlasParts parts;
+    parts.graphic = Paths::returnGraphic(key);
+    if (!parts.graphic) parts.graphic = Paths::returnGraphic(key, library);
+    if (auto text = Paths::readTextOnDisk(modDescription)) {
+        parts.description = *text;
+    } else {
+        std::string id = Paths::getPath(concat({"images/", key, extension}), Paths::AssetType::TEXT, library);
+        parts.description = Paths::assetText(id).value_or("");
+    }
+    return parts;
+}
+
+}  // namespace
+
+Ref<FlxAtlasFrames> Paths::getSparrowAtlas(std::string_view key, std::string_view library) {
+    AtlasParts parts = atlasParts(key, library, modsXml(key), ".xml");
+    return FlxAtlasFrames::fromSparrow(parts.graphic, parts.description);
+}
+
+Ref<FlxAtlasFrames> Paths::getPackerAtlas(std::string_view key, std::string_view library) {
+    AtlasParts parts = atlasParts(key, library, modsTxt(key), ".txt");
+    return FlxAtlasFrames::fromSpriteSheetPacker(parts.graphic, parts.description);
+}
+
+void Paths::excludeAsset(std::string_view key) {
+    std::string k(key);
+    if (!contains(dumpExclusions, k)) dumpExclusions.push_back(k);
+}
+
+void Paths::clearStoredMemory() {
+    if (FlxG::bitmap) {
+        for (const std::string& key : FlxG::bitmap->keys()) {
+            if (FlxG::bitmap->get(key) && !currentTrackedAssets.has(key)) releaseGraphic(key);
+        }
+    }
+    localTrackedAssets.clear();
+}
+
+void Paths::clearUnusedMemory() {
+    for (const std::string& key : currentTrackedAssets.keys()) {
+        if (contains(localTrackedAssets, key) || contains(dumpExclusions, key)) continue;
+        Ref<FlxGraphic> graphic = currentTrackedAssets.get(key);
+        if (!graphic) continue;
+        releaseGraphic(key);
+        graphic->destroy();
+        currentTrackedAssets.remove(key);
+    }
+}
+
 void Paths::resetForTests() {
     currentModDirectory.clear();
     currentLevel.reset();
     ignoreModFolders = kReservedModFolders;
+    currentTrackedAssets.clear();
+    localTrackedAssets.clear();
+    dumpExclusions = kDumpExclusions;
 }

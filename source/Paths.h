@@ -17,13 +17,19 @@
 #include <string_view>
 #include <vector>
 
+#include "TrackedMap.h"
+#include "core/Ref.h"
+
+class FlxAtlasFrames;
+class FlxGraphic;
+
 class Paths {
 public:
     // Asset types handed with library ids.
     enum class AssetType { TEXT, IMAGE, SOUND, MUSIC, FONT, BINARY };
 
-    static inline const std::string SOUND_EXT = "ogg";
-    static inline const std::string VIDEO_EXT = "mp4";
+    static constexpr std::string_view SOUND_EXT = "ogg";
+    static constexpr std::string_view VIDEO_EXT = "mp4";
 
     // Name of the active mod folder below "mods/"; empty when none is active.
     static std::string currentModDirectory;
@@ -122,6 +128,36 @@ public:
     static bool assetExists(std::string_view id, std::optional<AssetType> type = std::nullopt);
     // The text of a library asset; no value when it does not exist.
     static std::optional<std::string> assetText(std::string_view id);
+
+    // ---- Caches of loaded graphics ------------------------------------------
+    //
+    // Every graphic loaded by returnGraphic, keyed by its mod file path or
+    // its library id; a file is decoded once per stay in the cache.
+    static TrackedMap<Ref<FlxGraphic>> currentTrackedAssets;
+    // Keys handed out since the last clearStoredMemory, once per request.
+    static std::vector<std::string> localTrackedAssets;
+    // Keys the release operations never drop: the menu music and the two
+    // pause tracks to start with.
+    static std::vector<std::string> dumpExclusions;
+
+    // The graphic of "images/<key>.png": the mod copy when one exists on
+    // disk, else the library asset; null (and a trace line) when neither does.
+    static Ref<FlxGraphic> returnGraphic(std::string_view key, std::string_view library = {});
+    static Ref<FlxGraphic> image(std::string_view key, std::string_view library = {});
+    // Frames of the image cut by "images/<key>.xml" (Sparrow) or
+    // "images/<key>.txt" (packer), the mod description first.
+    static Ref<FlxAtlasFrames> getSparrowAtlas(std::string_view key, std::string_view library = {});
+    static Ref<FlxAtlasFrames> getPackerAtlas(std::string_view key, std::string_view library = {});
+
+    // Adds a key to dumpExclusions unless it is there already.
+    static void excludeAsset(std::string_view key);
+    // Drops the engine's cached graphics that these caches do not track, the
+    // sounds not requested since the previous call (but for excluded ones)
+    // and the song tracks of the asset cache; starts a new request record.
+    static void clearStoredMemory();
+    // Drops the tracked graphics not requested since clearStoredMemory
+    // (but for excluded ones).
+    static void clearUnusedMemory();
 
     // Restores every static of this class to its start value (tests).
     static void resetForTests();
