@@ -8,6 +8,7 @@
 #include "TraceCapture.h"
 #include "flixel/FlxBasic.h"
 #include "flixel/FlxG.h"
+#include "flixel/FlxSprite.h"
 #include "flixel/FlxState.h"
 #include "flixel/tweens/FlxEase.h"
 #include "flixel/tweens/FlxTween.h"
@@ -344,6 +345,20 @@ TEST_F(Tweens, NumberColourAndAngleTweens) {
     FlxTween::color(nullptr, 0.5, FlxColor::RED, FlxColor::BLUE, options);
     step(0.5);
     EXPECT_EQ(completions, 1);
+}
+
+TEST_F(Tweens, ColourAndAngleTweensWriteSprites) {
+    auto sprite = makeRef<FlxSprite>();
+    FlxTween::color(sprite, 1, 0xFF000000u, 0x00FFFFFFu);
+    FlxTween::angle(sprite, 0, 360, 1, {.ease = FlxEase::quadIn});
+    step(0.5);
+    EXPECT_EQ(sprite->color(), 0xFF808080u);
+    EXPECT_NEAR(sprite->alpha(), 0.5, 0.01);
+    EXPECT_DOUBLE_EQ(sprite->angle, 90);
+    step(0.5);
+    EXPECT_EQ(sprite->color(), 0xFFFFFFFFu);
+    EXPECT_EQ(sprite->alpha(), 0);
+    EXPECT_DOUBLE_EQ(sprite->angle, 360);
 }
 
 // Tweens run in the game step after the state's update and end at a switch.

@@ -13,12 +13,12 @@ using TweenCallback = std::function<void(const Ref<FlxTween>&)>;
 struct TweenOptions {
     FlxTweenType type = FlxTweenType::ONESHOT;
     // Empty: linear.
-    EaseFunction ease;
+    EaseFunction ease = nullptr;
     // Seconds before the first run starts (start values are read then).
     double startDelay = 0;
     // Seconds between runs of LOOPING and PINGPONG tweens.
     double loopDelay = 0;
-    TweenCallback onStart;
-    TweenCallback onUpdate;
-    TweenCallback onComplete;
+    TweenCallback onStart = nullptr;
+    TweenCallback onUpdate = nullptr;
+    TweenCallback onComplete = nullptr;
 };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "flixel/FlxObject.h"
+
 AngleTween::AngleTween(const TweenOptions& options, Ref<Object> sprite, double fromAngle, double toAngle,
                        FlxTweenManager* manager)
     : FlxTween(options, manager), startAngle(fromAngle), endAngle(toAngle), angle(fromAngle),
@@ -16,8 +18,7 @@ bool AngleTween::isTweenOf(const Object* object, const std::vector<std::string>&
 
 void AngleTween::apply(double s) {
     angle = between(startAngle, endAngle, s);
-    // Sprites are written once the sprite class exists; until then the tween
-    // only reports its angle (onUpdate reads `angle`).
+    if (auto* object = dynamic_cast<FlxObject*>(target_.get())) object->setAngle(angle);
 }
 
 void AngleTween::releaseTarget() {

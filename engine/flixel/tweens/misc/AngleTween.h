@@ -1,6 +1,7 @@
 #pragma once
-// Turns a sprite: angle = from + (to - from) * eased progress. A target that
-// is not a sprite (or none) runs and completes without anything being written.
+// Turns an object (sprites, groups of sprites): angle = from + (to - from) *
+// eased progress, through setAngle. A target without an angle (or none) runs
+// and completes without anything being written.
 #include "flixel/tweens/FlxTween.h"
 
 class AngleTween : public FlxTween {

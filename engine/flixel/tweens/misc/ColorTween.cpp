@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "flixel/FlxSprite.h"
+
 ColorTween::ColorTween(const TweenOptions& options, Ref<Object> sprite, FlxColor from, FlxColor to,
                        FlxTweenManager* manager)
     : FlxTween(options, manager), startColor(from), endColor(to), color(from), target_(std::move(sprite)) {
@@ -16,8 +18,10 @@ bool ColorTween::isTweenOf(const Object* object, const std::vector<std::string>&
 
 void ColorTween::apply(double s) {
     color = FlxColor::interpolate(startColor, endColor, s);
-    // Sprites are written once the sprite class exists; until then the tween
-    // only reports its colour (onUpdate reads `color`).
+    if (auto* sprite = dynamic_cast<FlxSprite*>(target_.get())) {
+        sprite->setColor(color);
+        sprite->setAlpha(color.alphaFloat());
+    }
 }
 
 void ColorTween::releaseTarget() {
