@@ -13,6 +13,7 @@
 #include "flixel/input/FlxKeyboard.h"
 #include "flixel/input/FlxMouse.h"
 #include "flixel/math/FlxRandom.h"
+#include "flixel/math/FlxRect.h"
 #include "flixel/system/FlxBitmapFrontEnd.h"
 #include "flixel/system/FlxCameraFrontEnd.h"
 #include "flixel/system/FlxSoundFrontEnd.h"
@@ -38,6 +39,7 @@ Ref<FlxGamepadManager> FlxG::gamepads;
 Ref<FlxCamera> FlxG::camera;
 Ref<FlxSave> FlxG::save;
 Ref<FlxRandom> FlxG::random;
+Ref<FlxRect> FlxG::worldBounds = makeRef<FlxRect>();
 int FlxG::updateFramerate_ = 60;
 int FlxG::drawFramerate_ = 60;
 
@@ -102,6 +104,7 @@ void FlxG::resetGlobals() {
     FlxCamera::defaultCameras.clear();
     save = nullptr;
     random = nullptr;
+    worldBounds = makeRef<FlxRect>();
     updateFramerate_ = 60;
     drawFramerate_ = 60;
     FlxTweenManager::globalManager = nullptr;

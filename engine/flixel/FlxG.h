@@ -17,6 +17,7 @@ class FlxGamepadManager;
 class FlxCamera;
 class FlxSave;
 class FlxRandom;
+class FlxRect;
 class FlxBasic;
 
 class FlxG {
@@ -51,6 +52,8 @@ public:
     static Ref<FlxSave> save;
     // The global random generator.
     static Ref<FlxRandom> random;
+    // The area collisions are checked in (stored for the game; never null).
+    static Ref<FlxRect> worldBounds;
 
     // Steps per second; clamped to at least 1. Update and draw rates are
     // independent and may be set in any order.
