@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 template <class T = FlxBasic>
@@ -20,7 +21,14 @@ public:
 
     explicit FlxTypedGroup(int maxSize = 0) : maxSize(maxSize) {}
 
-    int length() const { return static_cast<int>(members.size()); }
+    // Members that are not holes.
+    int length() const {
+        int count = 0;
+        for (auto& m : members)
+            if (m) ++count;
+        return count;
+    }
+    int size() const { return static_cast<int>(members.size()); }
 
     std::size_t memberCount() const override { return members.size(); }
     Ref<FlxBasic> memberAt(std::size_t index) const override {
@@ -38,7 +46,7 @@ public:
                 return object;
             }
         }
-        if (maxSize > 0 && length() >= maxSize) return nullptr;
+        if (maxSize > 0 && size() >= maxSize) return nullptr;
         members.push_back(object);
         return object;
     }
@@ -46,12 +54,12 @@ public:
     virtual Ref<T> insert(int position, const Ref<T>& object) {
         if (!object) return nullptr;
         if (indexOf(object) >= 0) return object;
-        if (position >= 0 && position < length() && !members[position]) {
+        if (position >= 0 && position < size() && !members[position]) {
             members[position] = object;
             return object;
         }
-        if (maxSize > 0 && length() >= maxSize) return nullptr;
-        position = std::clamp(position, 0, length());
+        if (maxSize > 0 && size() >= maxSize) return nullptr;
+        position = std::clamp(position, 0, size());
         members.insert(members.begin() + position, object);
         return object;
     }
@@ -112,10 +120,19 @@ public:
         FlxGroupBase::destroy();
     }
 
-    void forEach(const std::function<void(const Ref<T>&)>& fn) const {
+    // With recurse, members that are groups are walked too (their members
+    // are reached only when they are of type T).
+    void forEach(const std::function<void(const Ref<T>&)>& fn, bool recurse = false) const {
         for (std::size_t i = 0; i < members.size(); ++i) {
             Ref<T> member = members[i];
-            if (member) fn(member);
+            if (!member) continue;
+            if (recurse) {
+                if (auto inner = std::dynamic_pointer_cast<FlxTypedGroup<T>>(member)) {
+                    inner->forEach(fn, true);
+                    continue;
+                }
+            }
+            fn(member);
         }
     }
 
@@ -151,6 +168,51 @@ public:
         return nullptr;
     }
 
+    Ref<T> getFirstExisting() const {
+        for (auto& m : members)
+            if (m && m->exists) return m;
+        return nullptr;
+    }
+
+    // Index of the first hole, -1 when there is none.
+    int getFirstNull() const {
+        for (std::size_t i = 0; i < members.size(); ++i)
+            if (!members[i]) return static_cast<int>(i);
+        return -1;
+    }
+
+    // Members that are not alive; -1 for a group without members.
+    int countDead() const {
+        int count = -1;
+        for (auto& m : members) {
+            if (!m) continue;
+            if (count < 0) count = 0;
+            if (!m->alive) ++count;
+        }
+        return count;
+    }
+
+    // The first member that does not exist, revived; else a new one from
+    // factory, added. A full group (maxSize) reuses a non-existing member,
+    // or with force (or none free) the members in turn.
+    Ref<T> recycle(const std::function<Ref<T>()>& factory = nullptr, bool force = false, bool revive = true) {
+        if (maxSize > 0 && size() >= maxSize) {
+            Ref<T> reused = force ? nullptr : getFirstAvailable();
+            if (!reused && !members.empty()) {
+                recycleMarker_ %= members.size();
+                reused = members[recycleMarker_++];
+            }
+            if (reused && revive) reused->revive();
+            return reused;
+        }
+        if (Ref<T> available = getFirstAvailable()) {
+            if (revive) available->revive();
+            return available;
+        }
+        Ref<T> fresh = factory ? factory() : makeDefault();
+        return fresh ? add(fresh) : nullptr;
+    }
+
     int countLiving() const {
         int count = -1;
         for (auto& m : members) {
@@ -162,10 +224,44 @@ public:
     }
 
     // Stable merge sort; cmp(a, b) < 0 means a comes first. Safe with an
-    // inconsistent comparator.
+    // inconsistent comparator. Holes go last.
     void sort(const std::function<int(const Ref<T>&, const Ref<T>&)>& cmp) {
-        stableMergeSort(members, [&](const Ref<T>& a, const Ref<T>& b) { return cmp(a, b) < 0; });
+        stableMergeSort(members, [&](const Ref<T>& a, const Ref<T>& b) {
+            if (!a || !b) return a && !b;
+            return cmp(a, b) < 0;
+        });
     }
+    // The comparator form of FlxSort (byY(order, a, b)); order -1 ascending.
+    void sort(const std::function<int(int, const Ref<T>&, const Ref<T>&)>& cmp, int order = -1) {
+        sort([&](const Ref<T>& a, const Ref<T>& b) { return cmp(order, a, b); });
+    }
+
+    void kill() override {
+        for (std::size_t i = 0; i < members.size(); ++i) {
+            Ref<T> member = members[i];
+            if (member && member->exists) member->kill();
+        }
+        FlxGroupBase::kill();
+    }
+
+    void revive() override {
+        for (std::size_t i = 0; i < members.size(); ++i) {
+            Ref<T> member = members[i];
+            if (member && !member->exists) member->revive();
+        }
+        FlxGroupBase::revive();
+    }
+
+private:
+    static Ref<T> makeDefault() {
+        if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
+            return makeRef<T>();
+        else
+            return nullptr;
+    }
+    std::size_t recycleMarker_ = 0;
+
+public:
 };
 
 using FlxGroup = FlxTypedGroup<FlxBasic>;
