@@ -11,6 +11,7 @@ packages=(
   libsimdjson-dev libpugixml-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-utils libgl1-mesa-dri mesa-utils
+  fonts-dejavu-core
 )
 
 missing=()

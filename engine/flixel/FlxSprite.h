@@ -67,7 +67,7 @@ public:
     double alpha() const { return alpha_; }
     virtual void setAlpha(double value);
     // RGB tint; reads back with alpha FF.
-    unsigned int color() const { return 0xFF000000u | color_; }
+    virtual unsigned int color() const { return 0xFF000000u | color_; }
     virtual void setColor(unsigned int argb) { color_ = argb & 0x00FFFFFFu; }
     void setColorTransform(double redMultiplier = 1, double greenMultiplier = 1, double blueMultiplier = 1,
                            double alphaMultiplier = 1, double redOffset = 0, double greenOffset = 0,

@@ -1,0 +1,33 @@
+#pragma once
+// FreeType faces and rendered glyphs, cached per (font file, pixel size,
+// bold, italic). Main thread only.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+struct Glyph {
+    int width = 0;
+    int height = 0;
+    int left = 0;     // from the pen to the bitmap's left edge
+    int top = 0;      // from the baseline up to the bitmap's top edge
+    double advance = 0;
+    std::vector<std::uint8_t> coverage;  // width × height, 0..255
+};
+
+// One face at one size.
+class SizedFont {
+public:
+    virtual ~SizedFont() = default;
+    virtual const Glyph& glyph(char32_t codepoint) = 0;
+    virtual int ascent() const = 0;
+    virtual int lineHeight() const = 0;
+};
+
+class GlyphCache {
+public:
+    // Null when the file cannot be opened as a font.
+    static SizedFont* get(const std::string& file, int pixelSize, bool bold = false, bool italic = false);
+};
