@@ -6,6 +6,12 @@
 
 class ClassInfo;
 
+// In the public section of a class registered for reflection (see
+// core/ClassBuilder.h): declares its reflection info.
+#define REFLECTED_CLASS()                      \
+    static const ClassInfo* staticClassInfo(); \
+    const ClassInfo* classInfo() const override { return staticClassInfo(); }
+
 class Object : public std::enable_shared_from_this<Object> {
 public:
     Object() = default;

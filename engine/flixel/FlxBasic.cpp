@@ -1,6 +1,23 @@
 #include "flixel/FlxBasic.h"
 
+#include "core/ClassBuilder.h"
+#include "core/Reflect.h"
 #include "flixel/FlxCamera.h"
+
+REFLECT_CLASS(FlxBasic, EngineClass::Basic, Object) {
+    c.unlisted();
+    c.field("ID", &FlxBasic::ID);
+    c.field("active", &FlxBasic::active);
+    c.field("visible", &FlxBasic::visible);
+    c.field("exists", &FlxBasic::exists);
+    c.field("alive", &FlxBasic::alive);
+    c.property("camera", &FlxBasic::getCamera, &FlxBasic::setCamera);
+    c.property("cameras", &FlxBasic::getCameras,
+               [](FlxBasic& basic, const std::vector<Ref<FlxCamera>>& cameras) { basic.setCameras(cameras); });
+    c.method("kill", &FlxBasic::kill);
+    c.method("revive", &FlxBasic::revive);
+    c.method("destroy", &FlxBasic::destroy);
+}
 
 void FlxBasic::destroy() {
     destroyed_ = true;

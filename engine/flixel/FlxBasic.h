@@ -9,6 +9,8 @@ class FlxCamera;
 
 class FlxBasic : public Object {
 public:
+    REFLECTED_CLASS()
+
     int ID = -1;
     bool active = true;
     bool visible = true;

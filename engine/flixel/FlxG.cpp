@@ -1,8 +1,11 @@
 #include "flixel/FlxG.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "app/Engine.h"
+#include "core/ClassBuilder.h"
+#include "core/Reflect.h"
 #include "core/Trace.h"
 #include "flixel/FlxCamera.h"
 #include "flixel/FlxObject.h"
@@ -59,9 +62,35 @@ void FlxG::switchState(const Ref<FlxState>& next) {
     game->requestSwitch(next);
 }
 
+// The statics scripts reach as "flixel.FlxG".
+REFLECT_STATICS(FlxG, "flixel.FlxG") {
+    c.staticField("width", &FlxG::width);
+    c.staticField("height", &FlxG::height);
+    c.staticReadOnly("elapsed", &FlxG::elapsed);
+    c.staticField("fixedTimestep", &FlxG::fixedTimestep);
+    c.staticField("maxElapsed", &FlxG::maxElapsed);
+    c.staticField("autoPause", &FlxG::autoPause);
+    c.staticProperty("updateFramerate", &FlxG::updateFramerate, &FlxG::setUpdateFramerate);
+    c.staticProperty("drawFramerate", &FlxG::drawFramerate, &FlxG::setDrawFramerate);
+    c.staticProperty("fullscreen", &FlxG::fullscreen, &FlxG::setFullscreen);
+    c.staticReadOnly("camera", &FlxG::camera);
+    c.staticReadOnly("sound", &FlxG::sound);
+    c.staticReadOnly("mouse", &FlxG::mouse);
+    c.staticMethod("resetState", &FlxG::resetState);
+}
+
+// A fresh instance of the state's own class: its newInstance, else the
+// class factory when the registered class is exactly the state's class.
+static Ref<FlxState> freshInstanceOf(const FlxState& current) {
+    if (Ref<FlxState> fresh = current.newInstance()) return fresh;
+    Ref<FlxState> made = Type::createInstance(current.classInfo()).asObject<FlxState>();
+    if (made && typeid(*made) == typeid(current)) return made;
+    return nullptr;
+}
+
 void FlxG::resetState() {
     if (!game || !state) return;
-    Ref<FlxState> fresh = state->newInstance();
+    Ref<FlxState> fresh = freshInstanceOf(*state);
     if (!fresh) {
         Log::engine("resetState: the current state has no factory");
         return;

@@ -1,6 +1,18 @@
 #include "flixel/FlxState.h"
 
+#include "core/ClassBuilder.h"
+#include "core/Reflect.h"
 #include "flixel/FlxSubState.h"
+
+REFLECT_CLASS(FlxState, EngineClass::State, FlxGroupBase) {
+    c.unlisted();
+    c.field("persistentUpdate", &FlxState::persistentUpdate);
+    c.field("persistentDraw", &FlxState::persistentDraw);
+    c.field("destroySubStates", &FlxState::destroySubStates);
+    c.readOnly("subState", &FlxState::subState);
+    c.method("openSubState", &FlxState::openSubState);
+    c.method("closeSubState", &FlxState::closeSubState);
+}
 
 void FlxState::openSubState(const Ref<FlxSubState>& sub) {
     requestedSubState_ = sub;

@@ -6,6 +6,8 @@ class FlxSubState;
 
 class FlxState : public FlxTypedGroup<FlxBasic> {
 public:
+    REFLECTED_CLASS()
+
     bool persistentUpdate = false;
     bool persistentDraw = true;
     bool destroySubStates = true;

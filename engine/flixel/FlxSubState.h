@@ -6,6 +6,8 @@
 
 class FlxSubState : public FlxState {
 public:
+    REFLECTED_CLASS()
+
     // Colour the overlay fills its cameras with before drawing (ARGB).
     unsigned int bgColor = 0x00000000;
     std::function<void()> openCallback;

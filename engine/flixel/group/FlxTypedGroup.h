@@ -16,10 +16,8 @@ template <class T = FlxBasic>
 class FlxTypedGroup : public FlxGroupBase {
 public:
     std::vector<Ref<T>> members;
-    // 0 means no limit.
-    int maxSize = 0;
 
-    explicit FlxTypedGroup(int maxSize = 0) : maxSize(maxSize) {}
+    explicit FlxTypedGroup(int maxSize = 0) { this->maxSize = maxSize; }
 
     // Members that are not holes.
     int length() const {

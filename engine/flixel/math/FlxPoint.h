@@ -7,6 +7,8 @@
 
 class FlxPoint : public Object {
 public:
+    REFLECTED_CLASS()
+
     double x = 0;
     double y = 0;
 

@@ -4,6 +4,8 @@
 
 class FlxRect : public Object {
 public:
+    REFLECTED_CLASS()
+
     double x = 0;
     double y = 0;
     double width = 0;
