@@ -225,7 +225,11 @@ TEST_F(ReflectTest, FieldNamesInDeclarationOrderBaseAfter) {
     ASSERT_GE(names.size(), 4u);
     EXPECT_EQ(names[0], "zoom");
     EXPECT_EQ(names[1], "flag");
-    EXPECT_EQ(names.back(), "alive");
+    // The base class's names close the list, in their own order.
+    std::vector<std::string> base = Type::getInstanceFields(ClassRegistry::find(EngineClass::Basic));
+    ASSERT_FALSE(base.empty());
+    EXPECT_EQ(base.front(), "ID");
+    EXPECT_TRUE(std::equal(base.rbegin(), base.rend(), names.rbegin()));
     EXPECT_EQ(Type::getInstanceFields(Type::getClass(target)), names);
     EXPECT_EQ(Reflect::fields(ValueRecord::make({{"b", 1}, {"a", 2}})), (std::vector<std::string>{"b", "a"}));
 }
