@@ -1,0 +1,9 @@
+// Parts of the pack still to come.
+#include "Content.h"
+
+namespace contentgen {
+void addStageSceneryJobs(std::vector<Job>&) {}
+void addDialogueJobs(std::vector<Job>&) {}
+void addEditorJobs(std::vector<Job>&) {}
+void addVideoJobs(std::vector<Job>&) {}
+}  // namespace contentgen
