@@ -5,7 +5,8 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache pkg-config git
   libsdl2-dev libepoxy-dev libgl-dev libegl-dev libfreetype-dev
-  libvorbis-dev libogg-dev
+  libvorbis-dev libogg-dev zlib1g-dev
+  fonts-dejavu-core fonts-3270 ffmpeg
   libluajit-5.1-dev
   libvlc-dev vlc-plugin-base
   libsimdjson-dev libpugixml-dev libstb-dev

@@ -120,6 +120,13 @@ double oggSeconds(const fs::path& path) {
     return got < 0 ? -1 : seconds;
 }
 
+// Readable test names from a case's text.
+std::string caseName(size_t index, const std::string& text) {
+    std::string out = std::to_string(index) + "_";
+    for (char c : text) out += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return out;
+}
+
 simdjson::dom::element parseJson(simdjson::dom::parser& parser, const fs::path& path, bool& ok) {
     simdjson::dom::element root;
     ok = parser.load(path.string()).get(root) == simdjson::SUCCESS;
@@ -260,7 +267,8 @@ INSTANTIATE_TEST_SUITE_P(
         SequenceCase{"shared/images/characters/BOYFRIEND", "BF dies", 13},
         SequenceCase{"shared/images/characters/DADDY_DEAREST", "Dad idle dance", 1},
         SequenceCase{"shared/images/characters/DADDY_DEAREST", "Dad Sing Note LEFT", 1},
-        SequenceCase{"shared/images/characters/DADDY_DEAREST", "Dad Sing Note RIGHT", 1}));
+        SequenceCase{"shared/images/characters/DADDY_DEAREST", "Dad Sing Note RIGHT", 1}),
+    [](const auto& info) { return caseName(info.index, std::string(info.param.sheet) + "_" + info.param.prefix); });
 
 TEST(ContentPack, NoteSheetStartsWithA160WideNote) {
     Sheet sheet;
@@ -288,7 +296,8 @@ INSTANTIATE_TEST_SUITE_P(Inventory, GridSheet,
                                            GridCase{"assets/images/icons/icon-face.png", 300, 150},
                                            GridCase{"assets/images/icons/icon-bf.png", 300, 150},
                                            GridCase{"assets/shared/images/pixelUI/NOTE_assets.png", 68, 85},
-                                           GridCase{"assets/shared/images/pixelUI/NOTE_assetsENDS.png", 28, 12}));
+                                           GridCase{"assets/shared/images/pixelUI/NOTE_assetsENDS.png", 28, 12}),
+                         [](const auto& info) { return caseName(info.index, info.param.path); });
 
 // Every character file names a sheet that has each animation's frames.
 TEST(ContentPack, CharactersResolveTheirAnimations) {
@@ -399,7 +408,8 @@ INSTANTIATE_TEST_SUITE_P(Inventory, AudioLength,
                                            LengthCase{"assets/songs/ablaze/Inst.ogg", 1729 * 0.05},
                                            LengthCase{"assets/songs/his-fault/Inst.ogg", 1424 * 0.075},
                                            LengthCase{"assets/songs/hammertime/Inst.ogg", 1265 * 15.0 / 190},
-                                           LengthCase{"assets/songs/test/Voices.ogg", 1}));
+                                           LengthCase{"assets/songs/test/Voices.ogg", 1}),
+                         [](const auto& info) { return caseName(info.index, info.param.path); });
 
 TEST(ContentPack, EveryOggDecodes) {
     for (const auto& path : filesWithExtension("assets", ".ogg")) EXPECT_GT(oggSeconds(path), 0) << path;
