@@ -5,7 +5,10 @@
 #include <memory>
 
 #include "InputSupport.h"
+#include "flixel/FlxCamera.h"
 #include "flixel/FlxG.h"
+#include "flixel/FlxObject.h"
+#include "flixel/group/FlxTypedGroup.h"
 #include "flixel/input/FlxGamepad.h"
 #include "flixel/input/FlxGamepadInputID.h"
 #include "flixel/input/FlxGamepadManager.h"
@@ -130,8 +133,40 @@ TEST_F(Devices, ScreenAndWorldPositionPerCamera) {
     auto world = FlxG::mouse->getWorldPosition(hud);
     EXPECT_DOUBLE_EQ(world->x, 700);
     EXPECT_DOUBLE_EQ(world->y, 355);
-    FlxG::mouse->setMainCamera(hud);
+
+    // The same through a camera object, and x/y follow FlxG.camera.
+    auto camera = makeRef<FlxCamera>(0, 0, 1280, 720, 2);
+    camera->scroll->set(10, -5);
+    FlxG::camera = camera;
+    driver->step(1, 0);
+    EXPECT_DOUBLE_EQ(FlxG::mouse->getWorldPosition(camera)->x, 700);
+    FlxG::mouse->refreshWorldPosition();
     EXPECT_DOUBLE_EQ(FlxG::mouse->x, 700);
+    EXPECT_DOUBLE_EQ(FlxG::mouse->y, 355);
+}
+
+TEST_F(Devices, OverlapsObjectsAndGroupMembersPerCamera) {
+    auto camera = makeRef<FlxCamera>(0, 0, 1280, 720, 1);
+    camera->scroll->set(100, 0);
+    auto world = makeRef<FlxObject>(150, 0, 100, 100);  // scrolls with the camera
+    auto hud = makeRef<FlxObject>(50, 0, 20, 100);
+    hud->scrollFactor->set(0, 0);                          // fixed on screen
+    auto group = makeRef<FlxGroup>();
+    auto hidden = makeRef<FlxObject>(0, 0, 2000, 2000);
+    hidden->exists = false;
+    group->add(hidden);
+    group->add(hud);
+    driver->mouseMove(60, 10);
+    driver->step();
+    EXPECT_TRUE(FlxG::mouse->overlaps(world, camera)) << "60 + scroll 100 lies in 150..250";
+    EXPECT_TRUE(FlxG::mouse->overlaps(hud, camera));
+    EXPECT_TRUE(FlxG::mouse->overlaps(group, camera));
+    driver->mouseMove(75, 10);
+    driver->step();
+    EXPECT_FALSE(FlxG::mouse->overlaps(group, camera)) << "the right edge is outside; hidden members never count";
+    driver->mouseMove(250 - 100, 10);
+    driver->step();
+    EXPECT_FALSE(FlxG::mouse->overlaps(world, camera)) << "x + width is outside";
 }
 
 TEST_F(Devices, CursorVisibilityReachesThePlatform) {

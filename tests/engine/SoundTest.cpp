@@ -15,7 +15,7 @@
 #include "flixel/FlxG.h"
 #include "flixel/input/FlxKey.h"
 #include "flixel/sound/FlxSound.h"
-#include "flixel/sound/FlxSoundFade.h"
+#include "flixel/tweens/FlxTween.h"
 #include "flixel/system/FlxSoundFrontEnd.h"
 #include "flixel/system/ui/FlxSoundTray.h"
 #include "lime/media/AudioBuffer.h"
@@ -136,7 +136,7 @@ TEST_F(Sounds, FadeInReachesItsVolume) {
     sound->fadeOut(1, 0.2);
     auto first = sound->fadeTween;
     sound->fadeOut(1, 0);  // a new fade cancels the running one
-    EXPECT_FALSE(first->active);
+    EXPECT_FALSE(first->isRunning());
     run(1.1);
     EXPECT_DOUBLE_EQ(sound->volume(), 0);
     EXPECT_TRUE(sound->playing()) << "a fade out keeps the sound playing";

@@ -3,6 +3,10 @@
 #include <cmath>
 
 #include "app/Engine.h"
+#include "flixel/FlxCamera.h"
+#include "flixel/FlxG.h"
+#include "flixel/FlxObject.h"
+#include "flixel/group/FlxGroupBase.h"
 #include "platform/Platform.h"
 
 Ref<FlxPoint> FlxMouse::getScreenPosition(const CameraView& camera) const {
@@ -18,12 +22,65 @@ Ref<FlxPoint> FlxMouse::getWorldPosition(const CameraView& camera) const {
     return p;
 }
 
-Ref<FlxPoint> FlxMouse::getScreenPosition() const {
-    return hasMainCamera_ ? getScreenPosition(mainCamera_) : FlxPoint::get(screenX, screenY);
+FlxMouse::CameraView FlxMouse::viewOf(const FlxCamera& camera) {
+    CameraView view;
+    view.x = camera.x;
+    view.y = camera.y;
+    view.width = camera.width;
+    view.height = camera.height;
+    view.zoom = camera.zoom;
+    if (camera.scroll) {
+        view.scrollX = camera.scroll->x;
+        view.scrollY = camera.scroll->y;
+    }
+    return view;
 }
 
-Ref<FlxPoint> FlxMouse::getWorldPosition() const {
-    return hasMainCamera_ ? getWorldPosition(mainCamera_) : FlxPoint::get(screenX, screenY);
+Ref<FlxPoint> FlxMouse::getScreenPosition(const Ref<FlxCamera>& camera) const {
+    if (camera) return getScreenPosition(viewOf(*camera));
+    if (FlxG::camera) return getScreenPosition(viewOf(*FlxG::camera));
+    return FlxPoint::get(screenX, screenY);
+}
+
+Ref<FlxPoint> FlxMouse::getWorldPosition(const Ref<FlxCamera>& camera) const {
+    if (camera) return getWorldPosition(viewOf(*camera));
+    if (FlxG::camera) return getWorldPosition(viewOf(*FlxG::camera));
+    return FlxPoint::get(screenX, screenY);
+}
+
+bool FlxMouse::overlapsOn(const FlxBasic& object, const Ref<FlxCamera>& camera) const {
+    if (const auto* group = dynamic_cast<const FlxGroupBase*>(&object)) {
+        for (std::size_t i = 0; i < group->memberCount(); ++i) {
+            Ref<FlxBasic> member = group->memberAt(i);
+            if (member && member->exists && overlapsOn(*member, camera)) return true;
+        }
+        return false;
+    }
+    const auto* target = dynamic_cast<const FlxObject*>(&object);
+    if (!target) return false;
+    auto test = [&](const Ref<FlxCamera>& cam) {
+        if (!cam) return false;
+        Ref<FlxPoint> p = getScreenPosition(cam);
+        double sx = target->scrollFactor ? target->scrollFactor->x : 1;
+        double sy = target->scrollFactor ? target->scrollFactor->y : 1;
+        double px = p->x + (cam->scroll ? cam->scroll->x : 0) * sx;
+        double py = p->y + (cam->scroll ? cam->scroll->y : 0) * sy;
+        return target->x <= px && px < target->x + target->width && target->y <= py && py < target->y + target->height;
+    };
+    if (camera) return test(camera);
+    for (const auto& cam : object.getCameras())
+        if (test(cam)) return true;
+    return false;
+}
+
+bool FlxMouse::overlaps(const Ref<FlxBasic>& objectOrGroup, const Ref<FlxCamera>& camera) const {
+    return objectOrGroup && overlapsOn(*objectOrGroup, camera);
+}
+
+void FlxMouse::refreshWorldPosition() {
+    Ref<FlxPoint> world = getWorldPosition();
+    x = world->x;
+    y = world->y;
 }
 
 void FlxMouse::handleMove(double gameX, double gameY) {
@@ -31,9 +88,7 @@ void FlxMouse::handleMove(double gameX, double gameY) {
     if (gameX != screenX || gameY != screenY) justMoved = true;
     screenX = gameX;
     screenY = gameY;
-    Ref<FlxPoint> world = getWorldPosition();
-    x = world->x;
-    y = world->y;
+    refreshWorldPosition();
 }
 
 void FlxMouse::handleButton(int button, bool down) {
@@ -47,18 +102,12 @@ void FlxMouse::handleButton(int button, bool down) {
 
 void FlxMouse::handleWheel(int steps) { wheel += steps; }
 
-void FlxMouse::setMainCamera(const CameraView& camera) {
-    mainCamera_ = camera;
-    hasMainCamera_ = true;
-    Ref<FlxPoint> world = getWorldPosition();
-    x = world->x;
-    y = world->y;
-}
-
 void FlxMouse::advance() {
     for (auto& s : buttons_) InputStates::settle(s);
     wheel = 0;
     justMoved = false;
+    // The main camera may have scrolled or zoomed during the step.
+    refreshWorldPosition();
     if (visible != appliedVisible_ && Engine::hasPlatform()) {
         Engine::platform().setCursorVisible(visible);
         appliedVisible_ = visible;

@@ -6,6 +6,9 @@
 #include "flixel/input/FlxInputState.h"
 #include "flixel/math/FlxPoint.h"
 
+class FlxBasic;
+class FlxCamera;
+
 class FlxMouse : public Object {
 public:
     // How a camera sits in the game view (the fields of a camera the pointer
@@ -48,16 +51,21 @@ public:
     Ref<FlxPoint> getScreenPosition(const CameraView& camera) const;
     // The screen position plus the camera's scroll.
     Ref<FlxPoint> getWorldPosition(const CameraView& camera) const;
-    // Without a camera: the game view itself.
-    Ref<FlxPoint> getScreenPosition() const;
-    Ref<FlxPoint> getWorldPosition() const;
+    // For a camera; null means FlxG.camera (the game view when there is none).
+    Ref<FlxPoint> getScreenPosition(const Ref<FlxCamera>& camera = nullptr) const;
+    Ref<FlxPoint> getWorldPosition(const Ref<FlxCamera>& camera = nullptr) const;
+    static CameraView viewOf(const FlxCamera& camera);
+
+    // True when the pointer is over the object, or over any existing member
+    // of a group, on the given camera or else on each of the object's cameras.
+    bool overlaps(const Ref<FlxBasic>& objectOrGroup, const Ref<FlxCamera>& camera = nullptr) const;
 
     // Platform events: position in game-view pixels; button 0 left, 1 middle, 2 right.
     void handleMove(double gameX, double gameY);
     void handleButton(int button, bool down);
     void handleWheel(int steps);
-    // Refreshes x and y for the main camera.
-    void setMainCamera(const CameraView& camera);
+    // Refreshes x and y for FlxG.camera.
+    void refreshWorldPosition();
     // End of a step: button states settle, wheel and justMoved clear, the
     // cursor's visibility is applied.
     void advance();
@@ -70,7 +78,7 @@ private:
     }
 
     std::array<FlxInputState, 3> buttons_{};
-    CameraView mainCamera_;
-    bool hasMainCamera_ = false;
+    bool overlapsOn(const FlxBasic& object, const Ref<FlxCamera>& camera) const;
+
     bool appliedVisible_ = true;
 };

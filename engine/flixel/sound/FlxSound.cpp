@@ -6,7 +6,8 @@
 #include "audio/AudioMixer.h"
 #include "audio/MixerVoice.h"
 #include "flixel/FlxG.h"
-#include "flixel/sound/FlxSoundFade.h"
+#include "flixel/tweens/FlxTween.h"
+#include "flixel/tweens/misc/NumTween.h"
 #include "flixel/system/FlxSoundFrontEnd.h"
 #include "openfl/media/Sound.h"
 #include "openfl/utils/Assets.h"
@@ -160,8 +161,13 @@ void FlxSound::applyGain() {
 void FlxSound::startFade(double duration, double from, double to, Callback done) {
     if (fadeTween) fadeTween->cancel();
     setVolume(from);
-    fadeTween = makeRef<FlxSoundFade>(finiteOr(duration, 0), volume_, std::clamp(finiteOr(to, 0), 0.0, 1.0),
-                                      std::move(done));
+    TweenOptions options;
+    if (done) options.onComplete = [done = std::move(done)](const Ref<FlxTween>&) { done(); };
+    fadeTween = FlxTween::num(volume_, std::clamp(finiteOr(to, 0), 0.0, 1.0), finiteOr(duration, 0),
+                              std::move(options), [weak = weakSelf<FlxSound>()](double value) {
+                                  if (Ref<FlxSound> sound = weak.lock(); sound && !sound->destroyed())
+                                      sound->setVolume(value);
+                              });
 }
 
 Ref<FlxSound> FlxSound::fadeIn(double duration, double from, double to, Callback done) {
@@ -175,18 +181,6 @@ Ref<FlxSound> FlxSound::fadeOut(double duration, double to, Callback done) {
     if (destroyed()) return self<FlxSound>();
     startFade(duration, volume_, to, std::move(done));
     return self<FlxSound>();
-}
-
-void FlxSound::update(double elapsed) {
-    FlxBasic::update(elapsed);
-    if (Ref<FlxSoundFade> fade = fadeTween; fade && fade->active) {
-        setVolume(fade->advance(elapsed));
-        if (fade->finished) {
-            Callback done = std::move(fade->onComplete);
-            fade->onComplete = nullptr;
-            if (done) done();
-        }
-    }
 }
 
 void FlxSound::handleEnd(const Ref<MixerVoice>& voice, bool wrappedLoop) {

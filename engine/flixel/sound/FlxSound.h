@@ -10,7 +10,7 @@
 
 class Sound;
 class MixerVoice;
-class FlxSoundFade;
+class FlxTween;
 
 // A decoded Sound or an asset id ("assets/sounds/x.ogg", "shared:assets/...").
 struct SoundSource {
@@ -37,8 +37,8 @@ public:
     bool autoDestroy = false;
     // Called at the end of the sound (and at every loop of a looped one).
     Callback onComplete;
-    // The running fade, or null.
-    Ref<FlxSoundFade> fadeTween;
+    // The running fade (a number tween of the volume), or null.
+    Ref<FlxTween> fadeTween;
 
     // Loads a sound (stopping whatever played); returns this.
     Ref<FlxSound> loadEmbedded(const SoundSource& source, bool looped = false, bool autoDestroy = false,
@@ -81,7 +81,6 @@ public:
 
     const Ref<Sound>& sound() const { return sound_; }
 
-    void update(double elapsed) override;
     void destroy() override;
 
     // The mixer reached the end of voice (or wrapped a loop); run by

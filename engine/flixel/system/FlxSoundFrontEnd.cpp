@@ -101,8 +101,6 @@ void FlxSoundFrontEnd::update(double elapsed) {
     applyMasterGain();
     if (!mixerPaused_) output_->advance(elapsed);
     handleMixerEvents();
-    if (Ref<FlxSound> m = music; m && m->exists && m->active) m->update(elapsed);
-    list->update(elapsed);
     removeDestroyed();
     if (soundTrayEnabled) readTrayKeys();
     if (soundTray->update(elapsed)) saveSettings();

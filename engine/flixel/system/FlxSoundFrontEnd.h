@@ -53,7 +53,7 @@ public:
     void resume();
 
     // Once per step: the null output advances, sounds that ended are handled,
-    // fades move, the tray keys are read.
+    // the tray keys are read.
     void update(double elapsed);
     // Stops and destroys every sound that does not persist (state switch).
     void destroyNonPersistent();
