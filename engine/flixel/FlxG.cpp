@@ -20,6 +20,7 @@
 #include "flixel/system/FlxBitmapFrontEnd.h"
 #include "flixel/system/FlxCameraFrontEnd.h"
 #include "flixel/system/FlxSoundFrontEnd.h"
+#include "flixel/util/FlxSave.h"
 #include "flixel/tweens/FlxTweenManager.h"
 #include "flixel/util/FlxTimerManager.h"
 #include "openfl/Stage.h"
@@ -107,6 +108,7 @@ void FlxG::initServices() {
     if (!keys) keys = makeRef<FlxKeyboard>();
     if (!mouse) mouse = makeRef<FlxMouse>();
     if (!gamepads) gamepads = makeRef<FlxGamepadManager>();
+    if (!save) save = makeRef<FlxSave>();
     if (!random) {
         const EngineConfig& config = Engine::config();
         random = config.hasSeed ? makeRef<FlxRandom>(static_cast<std::int64_t>(config.seed)) : makeRef<FlxRandom>();

@@ -10,7 +10,9 @@
 #include "flixel/FlxG.h"
 #include "flixel/input/FlxKey.h"
 #include "flixel/input/FlxKeyboard.h"
+#include "core/ValueRecord.h"
 #include "flixel/system/ui/FlxSoundTray.h"
+#include "flixel/util/FlxSave.h"
 
 FlxSoundFrontEnd::FlxSoundFrontEnd()
     : list(makeRef<FlxTypedGroup<FlxSound>>()),
@@ -139,7 +141,13 @@ void FlxSoundFrontEnd::changeVolume(int tenths) {
     soundTray->show(volume_, muted);
 }
 
-void FlxSoundFrontEnd::saveSettings() {}
+void FlxSoundFrontEnd::saveSettings() {
+    Ref<FlxSave> save = FlxG::save;
+    if (!save || !save->isBound() || !save->data) return;
+    save->data->set("volume", Value(volume_));
+    save->data->set("mute", Value(muted));
+    save->flush();
+}
 
 void FlxSoundFrontEnd::destroyNonPersistent() {
     auto members = list->members;
