@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -178,25 +179,33 @@ TEST_F(Saves, EraseAndClose) {
 TEST_F(Saves, AKilledWriterLeavesTheOldOrTheNewContent) {
     FlxSave save;
     ASSERT_TRUE(save.bind("slot"));
-    // Big enough that a write takes a while and a kill can land inside it.
-    auto content = [](int generation) { return std::string(400000, static_cast<char>('a' + generation % 26)); };
-    save.data->set("blob", Value(content(0)));
-    ASSERT_TRUE(save.flush());
-    std::mt19937 random(12345);
-    std::string last = content(0);
-    for (int generation = 1; generation <= 25; ++generation) {
-        std::string next = content(generation);
+    auto content = [](int generation) { return std::string(1000000, static_cast<char>('a' + generation % 26)); };
+    auto writeInChild = [&](const std::string& blob) {
         pid_t child = ::fork();
-        ASSERT_GE(child, 0);
         if (child == 0) {
-            save.data->set("blob", Value(next));
+            save.data->set("blob", Value(blob));
             save.flush();
             ::_exit(0);
         }
-        ::usleep(std::uniform_int_distribution<int>(0, 4000)(random));
+        return child;
+    };
+    // One undisturbed save tells how long a save takes, so the kills below
+    // land anywhere inside one.
+    auto started = std::chrono::steady_clock::now();
+    pid_t first = writeInChild(content(0));
+    ASSERT_GT(first, 0);
+    ::waitpid(first, nullptr, 0);
+    auto saveMicros = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+    std::mt19937 random(12345);
+    std::string last = content(0);
+    for (int generation = 1; generation <= 30; ++generation) {
+        std::string next = content(generation);
+        pid_t child = writeInChild(next);
+        ASSERT_GT(child, 0);
+        ::usleep(static_cast<useconds_t>(
+            std::uniform_int_distribution<long>(0, static_cast<long>(saveMicros.count()))(random)));
         ::kill(child, SIGKILL);
-        int status = 0;
-        ::waitpid(child, &status, 0);
+        ::waitpid(child, nullptr, 0);
         Json::Result read = Json::parse(readFile(save.filePath()));
         ASSERT_TRUE(read.ok()) << "generation " << generation << ": the slot is never half written";
         std::string blob = read.value.get("blob").asString();
