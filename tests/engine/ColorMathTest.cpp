@@ -98,7 +98,6 @@ TEST(FlxMathTest, FormulasAndRounding) {
     EXPECT_DOUBLE_EQ(FlxMath::roundDecimal(-1.25, 1), -1.2);  // halves go up
     EXPECT_DOUBLE_EQ(FlxMath::roundDecimal(3.14159, 3), 3.142);
     EXPECT_DOUBLE_EQ(FlxMath::roundDecimal(7.5, 0), 8);
-    EXPECT_DOUBLE_EQ(FlxMath::roundHalfUp(-2.5), -2);
 
     EXPECT_DOUBLE_EQ(FlxMath::bound(5, 0, 3), 3);
     EXPECT_DOUBLE_EQ(FlxMath::bound(-1, 0), 0);

@@ -298,7 +298,7 @@ TEST_F(Tweens, CancelTweensOfByObjectAndField) {
     FlxTweenManager::global().cancelTweensOf(box, {"y"});
     EXPECT_TRUE(x->isRunning());
     EXPECT_FALSE(y->isRunning());
-    FlxTweenManager::global().cancelTweensOf(box);
+    FlxTween::cancelTweensOf(box);
     EXPECT_FALSE(x->isRunning());
     EXPECT_TRUE(elsewhere->isRunning());
     EXPECT_EQ(count("x.complete"), 0);

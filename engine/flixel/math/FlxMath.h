@@ -5,23 +5,20 @@
 #include <limits>
 #include <optional>
 
+#include "core/Math.h"
+
 class FlxMath {
 public:
     static constexpr int MAX_VALUE_INT = std::numeric_limits<std::int32_t>::max();
     static constexpr int MIN_VALUE_INT = std::numeric_limits<std::int32_t>::min();
     static constexpr double MAX_VALUE_FLOAT = std::numeric_limits<double>::max();
-    static constexpr double MIN_VALUE_FLOAT = std::numeric_limits<double>::min();
     static constexpr double EPSILON = 0.0000001;
-
-    // Rounds to the nearest whole number, halves towards positive infinity
-    // (-2.5 -> -2, 2.5 -> 3), as scripts expect from Math.round.
-    static double roundHalfUp(double value) { return std::floor(value + 0.5); }
 
     // value rounded to `precision` decimal places, halves up.
     static double roundDecimal(double value, int precision) {
         double mult = std::pow(10.0, precision);
         if (!(mult > 0) || !std::isfinite(mult)) return value;
-        return roundHalfUp(value * mult) / mult;
+        return Math::fround(value * mult) / mult;
     }
 
     // Maps value from [start1, stop1] onto [start2, stop2]; not clamped.

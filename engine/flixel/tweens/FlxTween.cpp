@@ -43,6 +43,10 @@ Ref<AngleTween> FlxTween::angle(const Ref<Object>& sprite, double fromAngle, dou
     return tween;
 }
 
+void FlxTween::cancelTweensOf(const Ref<Object>& object, const std::vector<std::string>& fields) {
+    FlxTweenManager::global().cancelTweensOf(object, fields);
+}
+
 FlxTween::FlxTween(const TweenOptions& options, FlxTweenManager* manager)
     : type(options.type),
       ease(options.ease),

@@ -38,6 +38,9 @@ public:
     // Tints a sprite from one colour to another (alpha channel included).
     static Ref<ColorTween> color(const Ref<Object>& sprite, double duration = 1, FlxColor fromColor = FlxColor::BLACK,
                                  FlxColor toColor = FlxColor::WHITE, TweenOptions options = {});
+    // globalManager().cancelTweensOf(object, fields).
+    static void cancelTweensOf(const Ref<Object>& object, const std::vector<std::string>& fields = {});
+
     // Turns a sprite from one angle to another.
     static Ref<AngleTween> angle(const Ref<Object>& sprite, double fromAngle, double toAngle, double duration = 1,
                                  TweenOptions options = {});

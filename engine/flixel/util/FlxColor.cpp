@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "flixel/math/FlxMath.h"
+#include "core/Math.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ FlxColor fromHueChromaMatch(double hue, double chroma, double match, double alph
 int FlxColor::channelFromFloat(double channel) {
     if (!(channel > 0)) return 0;
     if (channel >= 1) return 255;
-    return static_cast<int>(FlxMath::roundHalfUp(channel * 255));
+    return Math::round(channel * 255);
 }
 
 void FlxColor::setChannel(int shift, int channel) {
@@ -102,7 +102,7 @@ std::optional<FlxColor> FlxColor::fromString(std::string_view text) {
 
 FlxColor FlxColor::interpolate(FlxColor from, FlxColor to, double factor) {
     auto mix = [factor](int a, int b) {
-        return static_cast<int>(FlxMath::roundHalfUp(a + (b - a) * factor));
+        return Math::round(a + (b - a) * factor);
     };
     return fromRGB(mix(from.red(), to.red()), mix(from.green(), to.green()), mix(from.blue(), to.blue()),
                    mix(from.alpha(), to.alpha()));
