@@ -55,7 +55,9 @@ TEST(FlxColorTest, FromStringReadsHexAndNames) {
     for (const Case& c : cases) {
         std::optional<FlxColor> got = FlxColor::fromString(c.text);
         ASSERT_EQ(got.has_value(), c.want.has_value()) << c.text;
-        if (got) EXPECT_EQ(std::uint32_t(*got), *c.want) << c.text;
+        if (got) {
+            EXPECT_EQ(std::uint32_t(*got), *c.want) << c.text;
+        }
     }
 }
 
