@@ -1,5 +1,7 @@
 #include "ClientPrefs.h"
 
+#include "KeyMap.h"
+
 #include <array>
 #include <variant>
 
@@ -337,30 +339,7 @@ MapRef ClientPrefs::builtInGameplaySettings() {
     return map;
 }
 
-MapRef ClientPrefs::builtInKeyBinds() {
-    auto map = ValueMap::make();
-    auto bind = [&](const char* name, int primary, int alternative) {
-        map->set(name, ValueArray::make({primary, alternative}));
-    };
-    bind("note_left", FlxKey::A, FlxKey::LEFT);
-    bind("note_down", FlxKey::S, FlxKey::DOWN);
-    bind("note_up", FlxKey::W, FlxKey::UP);
-    bind("note_right", FlxKey::D, FlxKey::RIGHT);
-    bind("ui_left", FlxKey::A, FlxKey::LEFT);
-    bind("ui_down", FlxKey::S, FlxKey::DOWN);
-    bind("ui_up", FlxKey::W, FlxKey::UP);
-    bind("ui_right", FlxKey::D, FlxKey::RIGHT);
-    bind("accept", FlxKey::SPACE, FlxKey::ENTER);
-    bind("back", FlxKey::BACKSPACE, FlxKey::ESCAPE);
-    bind("pause", FlxKey::ENTER, FlxKey::ESCAPE);
-    bind("reset", FlxKey::R, FlxKey::NONE);
-    bind("volume_mute", FlxKey::ZERO, FlxKey::NONE);
-    bind("volume_up", FlxKey::NUMPADPLUS, FlxKey::PLUS);
-    bind("volume_down", FlxKey::NUMPADMINUS, FlxKey::MINUS);
-    bind("debug_1", FlxKey::SEVEN, FlxKey::NONE);
-    bind("debug_2", FlxKey::EIGHT, FlxKey::NONE);
-    return map;
-}
+MapRef ClientPrefs::builtInKeyBinds() { return KeyMap::builtIn().asMap(); }
 
 void ClientPrefs::resetToDefaults() {
     downScroll = false;
@@ -469,9 +448,16 @@ void ClientPrefs::saveSettings() {
 
 void ClientPrefs::reloadControls() {
     if (hooks.rebindPlayerKeys) hooks.rebindPlayerKeys();
-    ArrayRef mute = copyKey(keyBind("volume_mute"));
-    ArrayRef down = copyKey(keyBind("volume_down"));
-    ArrayRef up = copyKey(keyBind("volume_up"));
+    // One list object per key, handed to the title screen and the tray alike.
+    auto keyList = [](std::string_view binding) {
+        auto list = std::make_shared<std::vector<int>>();
+        ArrayRef codes = copyKey(keyBind(binding));
+        for (const Value& code : *codes) list->push_back(code.toInt());
+        return list;
+    };
+    ClientPrefsHooks::KeyList mute = keyList("volume_mute");
+    ClientPrefsHooks::KeyList down = keyList("volume_down");
+    ClientPrefsHooks::KeyList up = keyList("volume_up");
     if (hooks.setTitleVolumeKeys) hooks.setTitleVolumeKeys(mute, down, up);
     if (hooks.setSoundTrayKeys) hooks.setSoundTrayKeys(mute, down, up);
 }

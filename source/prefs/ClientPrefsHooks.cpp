@@ -1,11 +1,30 @@
 #include "prefs/ClientPrefsHooks.h"
 
+#include "ClientPrefs.h"
+#include "PlayerSettings.h"
 #include "flixel/FlxG.h"
+#include "flixel/system/FlxSoundFrontEnd.h"
 
 ClientPrefsHooks ClientPrefsHooks::engineDefaults() {
     ClientPrefsHooks hooks;
     hooks.drawFramerate = [] { return FlxG::drawFramerate(); };
     hooks.setUpdateFramerate = [](int framerate) { FlxG::setUpdateFramerate(framerate); };
     hooks.setDrawFramerate = [](int framerate) { FlxG::setDrawFramerate(framerate); };
+    hooks.rebindPlayerKeys = [] {
+        if (!PlayerSettings::player1 || !PlayerSettings::player1->controls) return;
+        PlayerSettings::player1->controls->setKeyboardScheme(KeyboardScheme::Solo, true, Value(ClientPrefs::keyBinds));
+    };
+    hooks.setSoundTrayKeys = [](const KeyList& mute, const KeyList& down, const KeyList& up) {
+        if (!FlxG::sound) return;
+        FlxG::sound->muteKeys = mute;
+        FlxG::sound->volumeDownKeys = down;
+        FlxG::sound->volumeUpKeys = up;
+    };
+    hooks.setSoundVolume = [](double volume) {
+        if (FlxG::sound) FlxG::sound->setVolume(volume);
+    };
+    hooks.setSoundMuted = [](bool muted) {
+        if (FlxG::sound) FlxG::sound->muted = muted;
+    };
     return hooks;
 }

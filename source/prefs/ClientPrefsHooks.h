@@ -6,11 +6,16 @@
 // (or reads as null) while its owner is absent, so the store works alone;
 // tests replace them to watch the calls.
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "core/Value.h"
 
 struct ClientPrefsHooks {
+    // A volume-key list as the sound tray reads it (shared, read by reference).
+    using KeyList = std::shared_ptr<std::vector<int>>;
+
     // A save slot as the store uses it: its named fields and a flush.
     struct Slot {
         RecordRef data;
@@ -31,9 +36,9 @@ struct ClientPrefsHooks {
     // PlayerSettings.player1.controls.setKeyboardScheme(Solo, true).
     std::function<void()> rebindPlayerKeys;
     // TitleState.muteKeys / volumeDownKeys / volumeUpKeys.
-    std::function<void(const ArrayRef& mute, const ArrayRef& down, const ArrayRef& up)> setTitleVolumeKeys;
+    std::function<void(const KeyList& mute, const KeyList& down, const KeyList& up)> setTitleVolumeKeys;
     // FlxG.sound.muteKeys / volumeDownKeys / volumeUpKeys (the same lists).
-    std::function<void(const ArrayRef& mute, const ArrayRef& down, const ArrayRef& up)> setSoundTrayKeys;
+    std::function<void(const KeyList& mute, const KeyList& down, const KeyList& up)> setSoundTrayKeys;
     std::function<void(double)> setSoundVolume;
     std::function<void(bool)> setSoundMuted;
 

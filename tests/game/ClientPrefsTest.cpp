@@ -5,6 +5,11 @@
 #include <map>
 
 #include "ClientPrefs.h"
+#include "PlayerSettings.h"
+#include "test/TestDriver.h"
+#include "flixel/FlxG.h"
+#include "flixel/input/FlxKey.h"
+#include "flixel/system/FlxSoundFrontEnd.h"
 #include "core/ClassInfo.h"
 #include "core/ValueArray.h"
 #include "core/ValueMap.h"
@@ -63,8 +68,9 @@ protected:
         };
         h.setOverlayVisible = [this](bool v) { calls.push_back(std::string("overlay ") + (v ? "shown" : "hidden")); };
         h.rebindPlayerKeys = [this] { calls.push_back("rebind"); };
-        h.setTitleVolumeKeys = [this](const ArrayRef& m, const ArrayRef& d, const ArrayRef& u) { title = {m, d, u}; };
-        h.setSoundTrayKeys = [this](const ArrayRef& m, const ArrayRef& d, const ArrayRef& u) { tray = {m, d, u}; };
+        using KeyList = ClientPrefsHooks::KeyList;
+        h.setTitleVolumeKeys = [this](const KeyList& m, const KeyList& d, const KeyList& u) { title = {m, d, u}; };
+        h.setSoundTrayKeys = [this](const KeyList& m, const KeyList& d, const KeyList& u) { tray = {m, d, u}; };
         h.setSoundVolume = [this](double v) { calls.push_back("volume " + std::to_string(v).substr(0, 4)); };
         h.setSoundMuted = [this](bool m) { calls.push_back(std::string("muted ") + (m ? "true" : "false")); };
         h.achievementsMap = [] {
@@ -92,7 +98,7 @@ protected:
     RecordRef main = ValueRecord::make();
     std::map<std::string, Value> flushed;
     std::vector<std::string> calls;
-    std::vector<ArrayRef> title, tray;
+    std::vector<ClientPrefsHooks::KeyList> title, tray;
     int drawRate = 60;
 };
 
@@ -294,11 +300,50 @@ TEST_F(ClientPrefsTest, ReloadControlsHandsTheSameListsToTitleAndTray) {
     ClientPrefs::reloadControls();
     ASSERT_EQ(title.size(), 3u);
     ASSERT_EQ(tray.size(), 3u);
-    EXPECT_EQ(ints(title[0]), std::vector<int>{48});
-    EXPECT_EQ(ints(title[1]), (std::vector<int>{109, 189}));
-    EXPECT_EQ(ints(title[2]), std::vector<int>{107});
+    EXPECT_EQ(*title[0], std::vector<int>{48});
+    EXPECT_EQ(*title[1], (std::vector<int>{109, 189}));
+    EXPECT_EQ(*title[2], std::vector<int>{107});
     for (int i = 0; i < 3; ++i) EXPECT_EQ(title[i], tray[i]);
     EXPECT_EQ(calls, std::vector<std::string>{"rebind"});
+}
+
+// With the engine's own hooks: the saved key map reaches player 1's
+// controls and the sound tray, the saved volume the sound front end.
+TEST(ClientPrefsEngine, LoadingRebindsPlayerOneAndTheTray) {
+    ClientPrefsHooks saved = ClientPrefs::hooks;
+    ClientPrefs::resetToDefaults();
+    TestDriver driver(TestDriver::defaultConfig(), true);
+    PlayerSettings::reset();
+    PlayerSettings::init();
+
+    auto main = ValueRecord::make({{"volume", Value(0.4)}, {"mute", Value(true)}});
+    auto controls = ValueMap::make();
+    controls->set("accept", ValueArray::make({FlxKey::J, -1}));
+    controls->set("volume_mute", ValueArray::make({FlxKey::M, -1}));
+    auto controlsSlot = ValueRecord::make({{"customControls", Value(controls)}});
+    ClientPrefs::hooks.mainSlot = [&] { return ClientPrefsHooks::Slot{main, nullptr}; };
+    ClientPrefs::hooks.bindSlot = [&](const std::string&, const std::string&) {
+        return ClientPrefsHooks::Slot{controlsSlot, nullptr};
+    };
+    ClientPrefs::loadPrefs();
+
+    EXPECT_NEAR(FlxG::sound->volume(), 0.4, 1e-9);
+    EXPECT_TRUE(FlxG::sound->muted);
+    ASSERT_TRUE(FlxG::sound->muteKeys);
+    EXPECT_EQ(*FlxG::sound->muteKeys, std::vector<int>{FlxKey::M});
+    EXPECT_EQ(*FlxG::sound->volumeUpKeys, (std::vector<int>{FlxKey::NUMPADPLUS, FlxKey::PLUS}));
+    auto accept = PlayerSettings::player1->controls->byName.at("accept");
+    bool boundJ = false, boundSpace = false;
+    for (const auto& input : accept->inputs) {
+        boundJ |= input->inputID == FlxKey::J;
+        boundSpace |= input->inputID == FlxKey::SPACE;
+    }
+    EXPECT_TRUE(boundJ);
+    EXPECT_FALSE(boundSpace);
+
+    PlayerSettings::reset();
+    ClientPrefs::hooks = saved;
+    ClientPrefs::resetToDefaults();
 }
 
 }  // namespace
