@@ -1,8 +1,13 @@
 #include "CoolUtil.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <unordered_map>
+#include <utility>
 
 #include "Paths.h"
+#include "flixel/FlxSprite.h"
+#include "openfl/display/BitmapData.h"
 #include "core/StringTools.h"
 
 namespace {
@@ -53,6 +58,37 @@ std::vector<int> CoolUtil::numberArray(int max, int min) {
 }
 
 double CoolUtil::boundTo(double value, double min, double max) { return std::max(min, std::min(max, value)); }
+
+FlxColor CoolUtil::dominantColor(const Ref<FlxSprite>& sprite) {
+    constexpr std::uint32_t kOpaqueBlack = 0xFF000000;
+    // Colour counts in first-seen order.
+    std::vector<std::pair<std::uint32_t, int>> counts;
+    std::unordered_map<std::uint32_t, size_t> index;
+    auto slot = [&](std::uint32_t colour) -> int& {
+        auto [it, added] = index.try_emplace(colour, counts.size());
+        if (added) counts.emplace_back(colour, 0);
+        return counts[it->second].second;
+    };
+    Ref<BitmapData> pixels = sprite ? sprite->pixels() : nullptr;
+    if (pixels) {
+        for (int col = 0; col < sprite->frameWidth; ++col) {
+            for (int row = 0; row < sprite->frameHeight; ++row) {
+                std::uint32_t colour = pixels->getPixel32(col, row);
+                if (colour != 0) ++slot(colour);
+            }
+        }
+    }
+    slot(kOpaqueBlack) = 0;
+    int bestCount = 0;
+    std::uint32_t result = 0;
+    for (const auto& [colour, count] : counts) {
+        if (count >= bestCount) {
+            bestCount = count;
+            result = colour;
+        }
+    }
+    return FlxColor(result);
+}
 
 void CoolUtil::resetForTests() {
     defaultDifficulties = kDefaultDifficulties;

@@ -5,6 +5,11 @@
 #include <string_view>
 #include <vector>
 
+#include "core/Ref.h"
+#include "flixel/util/FlxColor.h"
+
+class FlxSprite;
+
 class CoolUtil {
 public:
     // Difficulty names used when a week names none.
@@ -32,6 +37,13 @@ public:
     static std::vector<int> numberArray(int max, int min = 0);
     // The larger of min and (the smaller of max and value).
     static double boundTo(double value, double min, double max);
+
+    // The colour (alpha in the top byte) met most often in the frame-sized
+    // area at the top left of the sprite's bitmap; fully transparent black is
+    // skipped and opaque black never wins over another colour. Ties go to the
+    // colour met last in first-seen order. Opaque black for a sprite without
+    // pixels.
+    static FlxColor dominantColor(const Ref<FlxSprite>& sprite);
 
     // Restores every static to its start value (tests).
     static void resetForTests();

@@ -1,10 +1,14 @@
 // Difficulty suffixes, text lists, number ranges and clamping.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CoolUtil.h"
+#include "flixel/FlxSprite.h"
+#include "openfl/display/BitmapData.h"
 #include "ModTreeFixture.h"
 
 namespace {
@@ -70,6 +74,39 @@ TEST_F(ModTreeTest, BoundTo) {
     EXPECT_EQ(CoolUtil::boundTo(1.5, 0, 1), 1);
     EXPECT_EQ(CoolUtil::boundTo(-1, 0, 1), 0);
     EXPECT_EQ(CoolUtil::boundTo(0.25, 0, 1), 0.25);
+}
+
+struct ColourCase {
+    const char* name;
+    // Points written in the frame area, in order: colour and count.
+    std::vector<std::pair<std::uint32_t, int>> points;
+    std::uint32_t expected;
+};
+
+class DominantColour : public ModTreeTest, public ::testing::WithParamInterface<ColourCase> {};
+
+TEST_P(DominantColour, CountsTheFrameAreaOfTheBitmap) {
+    auto sprite = makeRef<FlxSprite>();
+    // 6 x 5 of fully transparent black, then the case's points row by row.
+    sprite->makeGraphic(6, 5, 0x00000000, true);
+    int at = 0;
+    for (auto [colour, count] : GetParam().points)
+        for (int i = 0; i < count; ++i, ++at) sprite->pixels()->setPixel32(at % 6, at / 6, colour);
+    EXPECT_EQ(static_cast<std::uint32_t>(CoolUtil::dominantColor(sprite)), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DominantColour,
+    ::testing::Values(ColourCase{"RedOverMoreBlack", {{0xFF000000, 20}, {0xFFFF0000, 10}}, 0xFFFF0000},
+                      ColourCase{"OnlyTransparent", {}, 0xFF000000},
+                      ColourCase{"OnlyBlack", {{0xFF000000, 30}}, 0xFF000000},
+                      ColourCase{"TieGoesToTheLaterColour", {{0xFF00FF00, 4}, {0xFF0000FF, 4}}, 0xFF0000FF},
+                      ColourCase{"HalfTransparentKeepsItsAlpha", {{0x80FF0000, 3}, {0xFF00FF00, 2}}, 0x80FF0000}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ModTreeTest, DominantColourOfNothingIsOpaqueBlack) {
+    EXPECT_EQ(static_cast<std::uint32_t>(CoolUtil::dominantColor(nullptr)), 0xFF000000u);
+    EXPECT_EQ(static_cast<std::uint32_t>(CoolUtil::dominantColor(makeRef<FlxSprite>())), 0xFF000000u);
 }
 
 }  // namespace
