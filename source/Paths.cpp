@@ -6,13 +6,16 @@
 #include <sstream>
 #include <system_error>
 
+#include "app/Engine.h"
 #include "core/StringTools.h"
+#include "core/Trace.h"
 #include "flixel/FlxG.h"
 #include "flixel/graphics/FlxGraphic.h"
 #include "flixel/graphics/frames/FlxAtlasFrames.h"
 #include "flixel/system/FlxBitmapFrontEnd.h"
 #include "openfl/display/BitmapData.h"
-#include "core/Trace.h"
+#include "openfl/utils/Assets.h"
+#include "sys/Path.h"
 
 namespace fs = std::filesystem;
 
@@ -22,18 +25,6 @@ const std::vector<std::string> kReservedModFolders = {
     "characters", "custom_events", "custom_notetypes", "data",   "songs",
     "music",      "sounds",        "shaders",          "videos", "images",
     "stages",     "weeks",         "fonts",            "scripts", "achievements"};
-
-// The folder each registered asset library reads from.
-struct Library {
-    std::string_view name;
-    std::string_view folder;
-};
-constexpr std::array<Library, 5> kLibraries{{{"default", "assets/"},
-                                             {"preload", "assets/"},
-                                             {"shared", "assets/shared/"},
-                                             {"songs", "assets/songs/"},
-                                             {"videos", "assets/videos/"}}};
-
 
 bool equalsIgnoreCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && StringTools::toLowerCase(a) == StringTools::toLowerCase(b);
@@ -52,24 +43,30 @@ const std::vector<std::string> kDumpExclusions = {concat({"assets/music/freakyMe
 
 bool isControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
 
+// Where a path relative to the game's folder lies on disk.
+std::string onDisk(const std::string& relative) {
+    const std::string& base = Engine::config().workingFolder;
+    return base.empty() ? relative : Path::join(base, relative);
+}
+
 bool diskExists(const std::string& path) {
     std::error_code ec;
-    return fs::exists(path, ec);
+    return fs::exists(onDisk(path), ec);
 }
 
 bool diskIsFolder(const std::string& path) {
     std::error_code ec;
-    return fs::is_directory(path, ec);
+    return fs::is_directory(onDisk(path), ec);
 }
 
 bool diskIsFile(const std::string& path) {
     std::error_code ec;
-    return fs::is_regular_file(path, ec);
+    return fs::is_regular_file(onDisk(path), ec);
 }
 
 std::optional<std::string> diskRead(const std::string& path) {
     if (!diskIsFile(path)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(onDisk(path), std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream text;
     text << in.rdbuf();
@@ -81,7 +78,7 @@ std::optional<std::string> diskRead(const std::string& path) {
 std::vector<std::string> listFolder(const std::string& path) {
     std::vector<std::string> names;
     std::error_code ec;
-    for (fs::directory_iterator it(path, ec), end; !ec && it != end; it.increment(ec))
+    for (fs::directory_iterator it(onDisk(path), ec), end; !ec && it != end; it.increment(ec))
         names.push_back(it->path().filename().string());
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
         std::string la = StringTools::toLowerCase(a), lb = StringTools::toLowerCase(b);
@@ -90,43 +87,8 @@ std::vector<std::string> listFolder(const std::string& path) {
     return names;
 }
 
-bool hasExtension(std::string_view file, std::initializer_list<std::string_view> extensions) {
-    std::string lower = StringTools::toLowerCase(file);
-    return std::any_of(extensions.begin(), extensions.end(), [&](std::string_view ext) {
-        return lower.size() >= ext.size() && lower.compare(lower.size() - ext.size(), ext.size(), ext) == 0;
-    });
-}
-
-bool matchesType(std::string_view file, Paths::AssetType type) {
-    switch (type) {
-        case Paths::AssetType::IMAGE: return hasExtension(file, {".png"});
-        case Paths::AssetType::SOUND:
-        case Paths::AssetType::MUSIC: return hasExtension(file, {".ogg"});
-        case Paths::AssetType::FONT: return hasExtension(file, {".ttf", ".otf"});
-        case Paths::AssetType::TEXT:
-        case Paths::AssetType::BINARY: return true;
-    }
-    return false;
-}
-
-// The disk file behind a library id, when its library is registered and the
-// file lies inside that library's folder.
-std::optional<std::string> libraryFile(std::string_view id) {
-    std::string_view library = "default";
-    if (auto colon = id.find(':'); colon != std::string_view::npos) library = id.substr(0, colon);
-    auto lib = std::find_if(kLibraries.begin(), kLibraries.end(),
-                            [&](const Library& l) { return l.name == library; });
-    if (lib == kLibraries.end()) return std::nullopt;
-    auto file = Paths::confine(Paths::idToFile(id));
-    if (!file) return std::nullopt;
-    // A library answers only for its own folder (the default one for all of "assets/").
-    std::string folder(lib->folder);
-    folder.pop_back();
-    if (!equalsIgnoreCase(std::string_view(*file).substr(0, folder.size()), folder) ||
-        (file->size() > folder.size() && (*file)[folder.size()] != '/'))
-        return std::nullopt;
-    return file;
-}
+// The id's file, when it passes the path check; the asset layer is asked only then.
+bool idPassesCheck(std::string_view id) { return Paths::confine(Paths::idToFile(id)).has_value(); }
 
 }  // namespace
 
@@ -358,16 +320,13 @@ std::vector<std::string> Paths::getModDirectories() {
 
 // ---- The asset libraries ---------------------------------------------------
 
-bool Paths::assetExists(std::string_view id, std::optional<AssetType> type) {
-    auto file = libraryFile(id);
-    if (!file || !diskIsFile(*file)) return false;
-    return !type || matchesType(*file, *type);
+bool Paths::assetExists(std::string_view id, AssetType type) {
+    return idPassesCheck(id) && Assets::exists(std::string(id), type);
 }
 
 std::optional<std::string> Paths::assetText(std::string_view id) {
-    auto file = libraryFile(id);
-    if (!file) return std::nullopt;
-    return diskRead(*file);
+    if (!idPassesCheck(id)) return std::nullopt;
+    return Assets::getText(std::string(id));
 }
 
 // ---- Caches of loaded graphics ---------------------------------------------
@@ -390,7 +349,7 @@ Ref<FlxGraphic> Paths::returnGraphic(std::string_view key, std::string_view libr
     std::string modPath = modsImages(key);
     if (auto file = confine(modPath); file && diskIsFile(*file)) {
         if (!currentTrackedAssets.has(modPath))
-            currentTrackedAssets.set(modPath, FlxGraphic::fromBitmapData(BitmapData::fromFile(*file), false, modPath));
+            currentTrackedAssets.set(modPath, FlxGraphic::fromBitmapData(BitmapData::fromFile(onDisk(*file)), false, modPath));
         localTrackedAssets.push_back(modPath);
         return currentTrackedAssets.get(modPath);
     }
@@ -398,7 +357,7 @@ Ref<FlxGraphic> Paths::returnGraphic(std::string_view key, std::string_view libr
     if (assetExists(id, AssetType::IMAGE)) {
         if (!currentTrackedAssets.has(id)) {
             // Decoded from the file behind the id and cached by the engine under the id.
-            Ref<BitmapData> bitmap = BitmapData::fromFile(*libraryFile(id));
+            Ref<BitmapData> bitmap = BitmapData::fromFile(Assets::getPath(id));
             currentTrackedAssets.set(id, FlxGraphic::fromBitmapData(bitmap, false, id));
         }
         localTrackedAssets.push_back(id);

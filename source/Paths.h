@@ -19,14 +19,15 @@
 
 #include "TrackedMap.h"
 #include "core/Ref.h"
+#include "openfl/utils/AssetType.h"
 
 class FlxAtlasFrames;
 class FlxGraphic;
 
 class Paths {
 public:
-    // Asset types handed with library ids.
-    enum class AssetType { TEXT, IMAGE, SOUND, MUSIC, FONT, BINARY };
+    // Asset types handed with library ids (the asset layer's).
+    using AssetType = ::AssetType;
 
     static constexpr std::string_view SOUND_EXT = "ogg";
     static constexpr std::string_view VIDEO_EXT = "mp4";
@@ -124,8 +125,9 @@ public:
     static std::vector<std::string> getModDirectories();
 
     // ---- The asset libraries -----------------------------------------------
-    // Whether the libraries hold the id (no type: any type).
-    static bool assetExists(std::string_view id, std::optional<AssetType> type = std::nullopt);
+    // Whether the libraries hold the id (NONE: any type). The file behind the
+    // id goes through confine() first.
+    static bool assetExists(std::string_view id, AssetType type = AssetType::NONE);
     // The text of a library asset; no value when it does not exist.
     static std::optional<std::string> assetText(std::string_view id);
 

@@ -161,8 +161,8 @@ TEST_F(ModTreeTest, AssetTypesFollowTheExtension) {
     EXPECT_TRUE(Paths::assetExists("assets/data/order/plain.txt", Type::TEXT));
     EXPECT_FALSE(Paths::assetExists("assets/data/order/plain.txt", Type::IMAGE));
     EXPECT_FALSE(Paths::assetExists("week1:assets/week1/data/order/plain.txt"));
-    // A library answers only for its own folder.
-    EXPECT_FALSE(Paths::assetExists("shared:assets/data/order/plain.txt"));
+    EXPECT_FALSE(Paths::assetExists("shared:assets/shared/../../secret.txt"));
+    EXPECT_TRUE(trace.contains("Rejected path: assets/shared/../../secret.txt"));
 }
 
 // ---- Traversal is refused and behaves as a missing file --------------------
