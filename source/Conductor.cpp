@@ -1,7 +1,9 @@
 #include "Conductor.h"
 
 #include <cstdint>
+#include <utility>
 
+#include "ClientPrefs.h"
 #include "core/Std.h"
 #include "core/Trace.h"
 #include "core/ValueArray.h"
@@ -10,8 +12,8 @@
 namespace {
 
 constexpr double kStartBpm = 100;
-// The settings' default safe frames: 10 frames of 1/60 s.
-constexpr double kDefaultSafeFrames = 10;
+
+double safeZoneOf(double safeFrames) { return safeFrames / 60 * 1000; }
 
 }  // namespace
 
@@ -21,7 +23,8 @@ double Conductor::stepCrochet = 60 / kStartBpm * 1000 / 4;
 double Conductor::songPosition = 0;
 double Conductor::lastSongPos = 0;
 double Conductor::offset = 0;
-double Conductor::safeZoneOffset = kDefaultSafeFrames / 60 * 1000;
+// From the settings' start value (a constant, so it is in place before this runs).
+double Conductor::safeZoneOffset = safeZoneOf(ClientPrefs::safeFrames);
 std::vector<BPMChangeEvent> Conductor::bpmChangeMap;
 
 void Conductor::changeBPM(double newBpm) {
@@ -52,6 +55,14 @@ void Conductor::mapBPMChanges(const Value& song) {
     Log::trace("new BPM map BUDDY " + describe(bpmChangeMap));
 }
 
+std::string Conductor::judgeNote(const Ref<Note>& /*note*/, double diff) {
+    const std::pair<int, const char*> windows[] = {
+        {ClientPrefs::sickWindow, "sick"}, {ClientPrefs::goodWindow, "good"}, {ClientPrefs::badWindow, "bad"}};
+    for (const auto& [window, name] : windows)
+        if (diff <= window) return name;
+    return "shit";
+}
+
 std::string Conductor::describe(const std::vector<BPMChangeEvent>& map) {
     ArrayRef list = ValueArray::make();
     for (const BPMChangeEvent& change : map)
@@ -64,6 +75,6 @@ void Conductor::resetForTests() {
     songPosition = 0;
     lastSongPos = 0;
     offset = 0;
-    safeZoneOffset = kDefaultSafeFrames / 60 * 1000;
+    safeZoneOffset = safeZoneOf(ClientPrefs::safeFrames);
     bpmChangeMap.clear();
 }

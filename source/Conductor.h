@@ -41,6 +41,13 @@ public:
     // inside it.
     static void mapBPMChanges(const Value& song);
 
+    // Names a hit by its timing error diff (milliseconds, used unchanged):
+    // the first of the settings' windows sickWindow, goodWindow and badWindow
+    // that diff does not exceed gives "sick", "good" or "bad"; beyond all
+    // three it is "shit". The windows are read at each call; the note is not
+    // consulted.
+    static std::string judgeNote(const Ref<Note>& note, double diff = 0);
+
     // The text form of a tempo map, as traced by mapBPMChanges.
     static std::string describe(const std::vector<BPMChangeEvent>& map);
 

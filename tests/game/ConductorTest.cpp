@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "ClientPrefs.h"
 #include "Conductor.h"
 #include "core/Json.h"
 #include "ModTreeFixture.h"
@@ -73,6 +74,36 @@ TEST_F(ConductorTest, ChartWithoutChangesHasAnEmptyMap) {
     // A record without sections is harmless too.
     Conductor::mapBPMChanges(Value());
     EXPECT_TRUE(Conductor::bpmChangeMap.empty());
+}
+
+struct JudgeCase {
+    const char* name;
+    double diff;
+    const char* rating;
+};
+
+class ConductorJudge : public ModTreeTest, public ::testing::WithParamInterface<JudgeCase> {};
+
+TEST_P(ConductorJudge, DefaultWindowsAreInclusive) {
+    ClientPrefs::resetToDefaults();
+    EXPECT_EQ(Conductor::judgeNote(nullptr, GetParam().diff), GetParam().rating);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ConductorJudge,
+                         ::testing::Values(JudgeCase{"AtSick", 45, "sick"}, JudgeCase{"PastSick", 45.5, "good"},
+                                           JudgeCase{"AtGood", 90, "good"}, JudgeCase{"AtBad", 135, "bad"},
+                                           JudgeCase{"PastBad", 135.01, "shit"}, JudgeCase{"Negative", -500, "sick"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ConductorTest, JudgementReadsTheWindowsAtEachCall) {
+    ClientPrefs::resetToDefaults();
+    ClientPrefs::sickWindow = 20;
+    EXPECT_EQ(Conductor::judgeNote(nullptr, 30), "good");
+    // Windows need not grow: below a smaller good window it is still sick.
+    ClientPrefs::sickWindow = 60;
+    ClientPrefs::goodWindow = 30;
+    EXPECT_EQ(Conductor::judgeNote(nullptr, 50), "sick");
+    ClientPrefs::resetToDefaults();
 }
 
 }  // namespace
