@@ -13,7 +13,9 @@
 #include "flixel/graphics/FlxGraphic.h"
 #include "flixel/graphics/frames/FlxAtlasFrames.h"
 #include "flixel/system/FlxBitmapFrontEnd.h"
+#include "flixel/math/FlxRandom.h"
 #include "openfl/display/BitmapData.h"
+#include "openfl/media/Sound.h"
 #include "openfl/utils/Assets.h"
 #include "sys/Path.h"
 
@@ -96,6 +98,7 @@ std::string Paths::currentModDirectory;
 std::optional<std::string> Paths::currentLevel;
 std::vector<std::string> Paths::ignoreModFolders = kReservedModFolders;
 TrackedMap<Ref<FlxGraphic>> Paths::currentTrackedAssets;
+TrackedMap<Ref<Sound>> Paths::currentTrackedSounds;
 std::vector<std::string> Paths::localTrackedAssets;
 std::vector<std::string> Paths::dumpExclusions = kDumpExclusions;
 
@@ -340,6 +343,7 @@ bool contains(const std::vector<std::string>& list, const std::string& key) {
 // Drops a graphic from the engine's cache and destroys it; sprites that still
 // show it keep their pixels until they let go.
 void releaseGraphic(const std::string& key) {
+    Assets::cache.removeBitmapData(key);
     if (FlxG::bitmap) FlxG::bitmap->removeByKey(key);
 }
 
@@ -404,6 +408,39 @@ Ref<FlxAtlasFrames> Paths::getPackerAtlas(std::string_view key, std::string_view
     return FlxAtlasFrames::fromSpriteSheetPacker(parts.graphic, parts.description);
 }
 
+// ---- Caches of loaded sounds -----------------------------------------------
+
+Ref<Sound> Paths::returnSound(std::string_view path, std::string_view key, std::string_view library) {
+    std::string modPath = modsSounds(path, key);
+    if (auto file = confine(modPath); file && diskIsFile(*file)) {
+        if (!currentTrackedSounds.has(modPath)) currentTrackedSounds.set(modPath, Sound::fromFile(onDisk(*file)));
+        localTrackedAssets.push_back(modPath);
+        return currentTrackedSounds.get(modPath);
+    }
+    std::string id = getPath(concat({path, "/", key, ".", SOUND_EXT}), AssetType::SOUND, library);
+    std::string filePath = idToFile(id);
+    if (!currentTrackedSounds.has(filePath)) {
+        // A missing or refused file gives a silent sound, kept from then on.
+        auto file = confine(filePath);
+        currentTrackedSounds.set(filePath, file ? Sound::fromFile(onDisk(*file)) : makeRef<Sound>());
+    }
+    localTrackedAssets.push_back(filePath);
+    return currentTrackedSounds.get(filePath);
+}
+
+Ref<Sound> Paths::sound(std::string_view key, std::string_view library) { return returnSound("sounds", key, library); }
+
+Ref<Sound> Paths::soundRandom(std::string_view key, int min, int max, std::string_view library) {
+    int pick = FlxG::random ? FlxG::random->int_(min, max) : min;
+    return returnSound("sounds", concat({key, std::to_string(pick)}), library);
+}
+
+Ref<Sound> Paths::music(std::string_view key, std::string_view library) { return returnSound("music", key, library); }
+
+Ref<Sound> Paths::inst(std::string_view song) { return returnSound("songs", formatToSongPath(song) + "/Inst"); }
+
+Ref<Sound> Paths::voices(std::string_view song) { return returnSound("songs", formatToSongPath(song) + "/Voices"); }
+
 void Paths::excludeAsset(std::string_view key) {
     std::string k(key);
     if (!contains(dumpExclusions, k)) dumpExclusions.push_back(k);
@@ -415,7 +452,13 @@ void Paths::clearStoredMemory() {
             if (FlxG::bitmap->get(key) && !currentTrackedAssets.has(key)) releaseGraphic(key);
         }
     }
+    for (const std::string& key : currentTrackedSounds.keys()) {
+        if (contains(localTrackedAssets, key) || contains(dumpExclusions, key)) continue;
+        Assets::cache.removeSound(key);
+        currentTrackedSounds.remove(key);
+    }
     localTrackedAssets.clear();
+    Assets::cache.clear("songs");
 }
 
 void Paths::clearUnusedMemory() {
@@ -434,6 +477,7 @@ void Paths::resetForTests() {
     currentLevel.reset();
     ignoreModFolders = kReservedModFolders;
     currentTrackedAssets.clear();
+    currentTrackedSounds.clear();
     localTrackedAssets.clear();
     dumpExclusions = kDumpExclusions;
 }

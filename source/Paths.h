@@ -23,6 +23,7 @@
 
 class FlxAtlasFrames;
 class FlxGraphic;
+class Sound;
 
 class Paths {
 public:
@@ -136,6 +137,9 @@ public:
     // Every graphic loaded by returnGraphic, keyed by its mod file path or
     // its library id; a file is decoded once per stay in the cache.
     static TrackedMap<Ref<FlxGraphic>> currentTrackedAssets;
+    // Every sound loaded by returnSound, keyed by its mod file path or its
+    // file path below "assets/".
+    static TrackedMap<Ref<Sound>> currentTrackedSounds;
     // Keys handed out since the last clearStoredMemory, once per request.
     static std::vector<std::string> localTrackedAssets;
     // Keys the release operations never drop: the menu music and the two
@@ -150,6 +154,19 @@ public:
     // "images/<key>.txt" (packer), the mod description first.
     static Ref<FlxAtlasFrames> getSparrowAtlas(std::string_view key, std::string_view library = {});
     static Ref<FlxAtlasFrames> getPackerAtlas(std::string_view key, std::string_view library = {});
+
+    // The sound of "<path>/<key>.ogg": the mod copy when one exists on disk,
+    // else decoded from the file below "assets/" behind the library id (the
+    // library prefix dropped). A missing file gives a silent sound, which is
+    // cached like any other.
+    static Ref<Sound> returnSound(std::string_view path, std::string_view key, std::string_view library = {});
+    static Ref<Sound> sound(std::string_view key, std::string_view library = {});
+    // The sound key + a random whole number from min to max, both included.
+    static Ref<Sound> soundRandom(std::string_view key, int min, int max, std::string_view library = {});
+    static Ref<Sound> music(std::string_view key, std::string_view library = {});
+    // The song's instrumental and vocal tracks: "songs/<song path form>/Inst" and "/Voices".
+    static Ref<Sound> inst(std::string_view song);
+    static Ref<Sound> voices(std::string_view song);
 
     // Adds a key to dumpExclusions unless it is there already.
     static void excludeAsset(std::string_view key);

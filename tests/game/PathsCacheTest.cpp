@@ -11,6 +11,8 @@
 #include "flixel/graphics/frames/FlxAtlasFrames.h"
 #include "flixel/system/FlxBitmapFrontEnd.h"
 #include "openfl/display/BitmapData.h"
+#include "openfl/media/Sound.h"
+#include "openfl/utils/Assets.h"
 
 namespace {
 
@@ -114,6 +116,74 @@ TEST_F(PathsCacheTest, AtlasesCutTheirImage) {
 
     EXPECT_EQ(Paths::getSparrowAtlas("nowhere"), nullptr);
     EXPECT_EQ(Paths::getPackerAtlas("atlas"), nullptr);
+}
+
+// ---- Sounds ----------------------------------------------------------------
+
+TEST_F(PathsCacheTest, SoundsAreDecodedOnce) {
+    Ref<Sound> first = Paths::sound("scrollMenu");
+    ASSERT_NE(first, nullptr);
+    EXPECT_FALSE(first->empty());
+    EXPECT_EQ(Paths::sound("scrollMenu"), first);
+    EXPECT_EQ(requests("assets/sounds/scrollMenu.ogg"), 2);
+    Ref<Sound> picked = Paths::soundRandom("missnote", 2, 2);
+    EXPECT_EQ(picked, Paths::currentTrackedSounds.get("assets/sounds/missnote2.ogg"));
+    EXPECT_FALSE(picked->empty());
+}
+
+TEST_F(PathsCacheTest, MissingSoundIsSilentAndCached) {
+    Ref<Sound> missing = Paths::sound("nowhere");
+    ASSERT_NE(missing, nullptr);
+    EXPECT_TRUE(missing->empty());
+    EXPECT_EQ(Paths::sound("nowhere"), missing);
+    EXPECT_TRUE(Paths::currentTrackedSounds.has("assets/sounds/nowhere.ogg"));
+    // A refused name is silent too.
+    Ref<Sound> refused = Paths::sound("../../../secret");
+    ASSERT_NE(refused, nullptr);
+    EXPECT_TRUE(refused->empty());
+}
+
+TEST_F(PathsCacheTest, BaseSoundsAreReadFromTheFileBehindTheId) {
+    Paths::setCurrentLevel("week1");
+    Ref<Sound> confirm = Paths::sound("confirmMenu");
+    EXPECT_FALSE(confirm->empty());
+    EXPECT_EQ(Paths::currentTrackedSounds.get("assets/shared/sounds/confirmMenu.ogg"), confirm);
+    Ref<Sound> inst = Paths::inst("Tutorial");
+    EXPECT_FALSE(inst->empty());
+    EXPECT_EQ(Paths::currentTrackedSounds.get("assets/songs/tutorial/Inst.ogg"), inst);
+    EXPECT_TRUE(Paths::voices("Tutorial")->empty());
+}
+
+TEST_F(PathsCacheTest, ExcludedMenuMusicSurvivesBothClears) {
+    Ref<Sound> menuMusic = Paths::music("freakyMenu");
+    Paths::currentModDirectory = "ModA";
+    Ref<Sound> modMusic = Paths::music("freakyMenu");
+    EXPECT_NE(modMusic, menuMusic);
+    Paths::sound("scrollMenu");
+
+    // Requested since the previous clear: everything stays once.
+    Paths::clearStoredMemory();
+    Paths::clearUnusedMemory();
+    EXPECT_EQ(Paths::currentTrackedSounds.size(), 3u);
+
+    // Not requested again: only the excluded base music stays; the mod copy
+    // has its mod path as key and goes like any other sound.
+    Paths::clearStoredMemory();
+    Paths::clearUnusedMemory();
+    EXPECT_EQ(Paths::currentTrackedSounds.keys(), std::vector<std::string>{"assets/music/freakyMenu.ogg"});
+    // The dropped mod copy is decoded anew; the kept base music is the same object.
+    EXPECT_NE(Paths::music("freakyMenu"), modMusic);
+    Paths::currentModDirectory.clear();
+    EXPECT_EQ(Paths::music("freakyMenu"), menuMusic);
+}
+
+TEST_F(PathsCacheTest, ClearStoredMemoryDropsSongTracksFromTheAssetCache) {
+    Assets::getSound("songs:assets/songs/tutorial/Inst.ogg");
+    Assets::getSound("assets/sounds/scrollMenu.ogg");
+    Paths::clearStoredMemory();
+    EXPECT_FALSE(Assets::cache.hasSound("songs:assets/songs/tutorial/Inst.ogg"));
+    EXPECT_TRUE(Assets::cache.hasSound("assets/sounds/scrollMenu.ogg"));
+    Assets::cache.clear();
 }
 
 }  // namespace
