@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
+#include <vector>
 
 #include "core/Std.h"
 #include "core/StringTools.h"
@@ -18,7 +20,7 @@ namespace {
 
 class Reader {
 public:
-    explicit Reader(std::string_view text) : text_(text) {}
+    explicit Reader(std::string_view text) : text_(text), arrayItems_(maxDepth + 2), recordFields_(maxDepth + 2) {}
 
     Result run() {
         if (text_.substr(0, 3) == "\xEF\xBB\xBF") pos_ = 3;
@@ -99,26 +101,28 @@ private:
     bool readObject(Value& out, int depth) {
         if (depth > maxDepth) return fail("Nesting too deep");
         ++pos_;  // '{'
-        RecordRef record = ValueRecord::make();
+        // Fields gather in this depth's scratch list, then move into a
+        // record of the exact size.
+        auto& fields = recordFields_[static_cast<std::size_t>(depth)];
+        fields.clear();
         skipSpace();
         if (pos_ < text_.size() && text_[pos_] == '}') {
             ++pos_;
-            out = Value(std::move(record));
+            out = Value(ValueRecord::make());
             return true;
         }
-        std::string key;
         while (true) {
             skipSpace();
             if (pos_ >= text_.size() || text_[pos_] != '"') return failUnexpected();
-            key.clear();
+            std::string key;
             if (!readString(key)) return false;
             skipSpace();
             if (pos_ >= text_.size() || text_[pos_] != ':') return failUnexpected();
             ++pos_;
             skipSpace();
-            Value field;
-            if (!readValue(field, depth)) return false;
-            record->set(key, std::move(field));
+            // Read straight into the list's new slot (no extra move).
+            fields.emplace_back(std::move(key), Value());
+            if (!readValue(fields.back().second, depth)) return false;
             skipSpace();
             if (pos_ < text_.size() && text_[pos_] == ',') {
                 ++pos_;
@@ -126,7 +130,8 @@ private:
             }
             if (pos_ < text_.size() && text_[pos_] == '}') {
                 ++pos_;
-                out = Value(std::move(record));
+                out = Value(ValueRecord::fromEntries(fields));
+                fields.clear();
                 return true;
             }
             return failUnexpected();
@@ -136,18 +141,18 @@ private:
     bool readArray(Value& out, int depth) {
         if (depth > maxDepth) return fail("Nesting too deep");
         ++pos_;  // '['
-        ArrayRef array = ValueArray::make();
+        auto& items = arrayItems_[static_cast<std::size_t>(depth)];
+        items.clear();
         skipSpace();
         if (pos_ < text_.size() && text_[pos_] == ']') {
             ++pos_;
-            out = Value(std::move(array));
+            out = Value(ValueArray::make());
             return true;
         }
         while (true) {
             skipSpace();
-            Value item;
-            if (!readValue(item, depth)) return false;
-            array->items.push_back(std::move(item));
+            items.emplace_back();
+            if (!readValue(items.back(), depth)) return false;
             skipSpace();
             if (pos_ < text_.size() && text_[pos_] == ',') {
                 ++pos_;
@@ -155,7 +160,9 @@ private:
             }
             if (pos_ < text_.size() && text_[pos_] == ']') {
                 ++pos_;
-                out = Value(std::move(array));
+                out = Value(ValueArray::make(
+                    std::vector<Value>(std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()))));
+                items.clear();
                 return true;
             }
             return failUnexpected();
@@ -278,6 +285,9 @@ private:
     std::string_view text_;
     std::size_t pos_ = 0;
     ParseError error_;
+    // Reusable per-depth lists, so each container is allocated once at its size.
+    std::vector<std::vector<Value>> arrayItems_;
+    std::vector<std::vector<ValueRecord::Entry>> recordFields_;
 };
 
 // ---- Writer ---------------------------------------------------------------

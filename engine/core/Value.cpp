@@ -71,8 +71,8 @@ double Value::asFloat() const {
 }
 
 const std::string& Value::asString() const {
-    auto* s = std::get_if<std::string>(&data_);
-    return s ? *s : emptyText();
+    auto* s = std::get_if<Text>(&data_);
+    return s ? **s : emptyText();
 }
 
 ArrayRef Value::asArray() const {
@@ -116,7 +116,7 @@ bool Value::toBool() const {
         case 1: return std::get<bool>(data_);
         case 2: return std::get<std::int32_t>(data_) != 0;
         case 3: return std::get<double>(data_) != 0;
-        case 4: return std::get<std::string>(data_) == "true";
+        case 4: return *std::get<Text>(data_) == "true";
         default: return false;
     }
 }
@@ -126,7 +126,7 @@ std::int32_t Value::toInt() const {
         case 1: return std::get<bool>(data_) ? 1 : 0;
         case 2: return std::get<std::int32_t>(data_);
         case 3: return toInt32(std::get<double>(data_));
-        case 4: return Std::parseInt(std::get<std::string>(data_)).value_or(0);
+        case 4: return Std::parseInt(*std::get<Text>(data_)).value_or(0);
         default: return 0;
     }
 }
@@ -136,7 +136,7 @@ double Value::toFloat() const {
         case 1: return std::get<bool>(data_) ? 1 : 0;
         case 2: return std::get<std::int32_t>(data_);
         case 3: return std::get<double>(data_);
-        case 4: return Std::parseFloat(std::get<std::string>(data_));
+        case 4: return Std::parseFloat(*std::get<Text>(data_));
         default: return 0;
     }
 }
@@ -200,6 +200,7 @@ bool operator==(const Value& a, const Value& b) {
     if (ka != b.kind()) return false;
     switch (ka) {
         case Value::Kind::Null: return true;
+        case Value::Kind::String: return a.asString() == b.asString();
         case Value::Kind::Object: return a.asObject() == b.asObject();
         default: return a.data_ == b.data_;
     }

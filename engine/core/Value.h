@@ -59,9 +59,9 @@ public:
     Value(T i) : data_(narrowInteger(i)) {}
     Value(double d) : data_(d) {}
     Value(float f) : data_(static_cast<double>(f)) {}
-    Value(const char* s) : data_(std::string(s ? s : "")) {}
-    Value(std::string s) : data_(std::move(s)) {}
-    Value(std::string_view s) : data_(std::string(s)) {}
+    Value(const char* s) : Value(std::string(s ? s : "")) {}
+    Value(std::string s) : data_(makeRef<const std::string>(std::move(s))) {}
+    Value(std::string_view s) : Value(std::string(s)) {}
     Value(ArrayRef a);
     Value(RecordRef r);
     Value(MapRef m);
@@ -161,7 +161,9 @@ private:
         }
     }
 
-    std::variant<std::monostate, bool, std::int32_t, double, std::string, ArrayRef, RecordRef, MapRef, Ref<Object>,
+    // Strings are immutable and shared, which keeps a Value at 24 bytes.
+    using Text = Ref<const std::string>;
+    std::variant<std::monostate, bool, std::int32_t, double, Text, ArrayRef, RecordRef, MapRef, Ref<Object>,
                  FunctionRef, EnumValue, const ClassInfo*>
         data_;
 };

@@ -71,13 +71,22 @@ Value* ValueRecord::find(std::string_view key) {
     return index < 0 ? nullptr : &entries_[static_cast<std::size_t>(index)].second;
 }
 
-void ValueRecord::set(std::string_view key, Value value) {
+void ValueRecord::set(std::string_view key, Value value) { put(std::string(key), std::move(value)); }
+
+void ValueRecord::put(std::string&& key, Value value) {
     if (Value* slot = find(key)) {
         *slot = std::move(value);
         return;
     }
-    entries_.emplace_back(std::string(key), std::move(value));
+    entries_.emplace_back(std::move(key), std::move(value));
     if (indexed_) index_.emplace(entries_.back().first, entries_.size() - 1);
+}
+
+RecordRef ValueRecord::fromEntries(std::vector<Entry>& entries) {
+    RecordRef record = make();
+    record->entries_.reserve(entries.size());
+    for (auto& [key, value] : entries) record->put(std::move(key), std::move(value));
+    return record;
 }
 
 bool ValueRecord::remove(std::string_view key) {

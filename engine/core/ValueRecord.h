@@ -20,6 +20,9 @@ public:
 
     static RecordRef make() { return makeRef<ValueRecord>(); }
     static RecordRef make(std::initializer_list<Entry> entries) { return makeRef<ValueRecord>(entries); }
+    // A record of the entries, moved out of the list (a repeated key keeps
+    // its first position and takes the last value).
+    static RecordRef fromEntries(std::vector<Entry>& entries);
 
     bool has(std::string_view key) const { return indexOf(key) >= 0; }
     // The field, or null when absent.
@@ -39,6 +42,7 @@ private:
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
+    void put(std::string&& key, Value value);
     int indexOf(std::string_view key) const;
     void rebuildIndex() const;
 

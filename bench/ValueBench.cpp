@@ -1,0 +1,114 @@
+// By-name field access against direct C++ access, and reading a large chart
+// into values against simdjson's bare parse of the same text.
+#include <benchmark/benchmark.h>
+
+#include <simdjson.h>
+
+#include "core/Json.h"
+#include "core/Reflect.h"
+#include "core/ValueArray.h"
+#include "core/ValueRecord.h"
+#include "flixel/math/FlxPoint.h"
+
+namespace {
+
+void BM_FieldReadDirect(benchmark::State& state) {
+    auto point = makeRef<FlxPoint>(3, 4);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(point.get());
+        double x = point->x;
+        benchmark::DoNotOptimize(x);
+    }
+}
+BENCHMARK(BM_FieldReadDirect);
+
+void BM_FieldReadByName(benchmark::State& state) {
+    Value point = makeRef<FlxPoint>(3, 4);
+    for (auto _ : state) benchmark::DoNotOptimize(Reflect::getProperty(point, "x"));
+}
+BENCHMARK(BM_FieldReadByName);
+
+void BM_FieldWriteDirect(benchmark::State& state) {
+    auto point = makeRef<FlxPoint>(3, 4);
+    double v = 0;
+    for (auto _ : state) {
+        point->x = v;
+        v += 1;
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_FieldWriteDirect);
+
+void BM_FieldWriteByName(benchmark::State& state) {
+    Value point = makeRef<FlxPoint>(3, 4);
+    double v = 0;
+    for (auto _ : state) {
+        Reflect::setProperty(point, "x", v);
+        v += 1;
+    }
+}
+BENCHMARK(BM_FieldWriteByName);
+
+// A chart of 100k notes in 16-note sections: compact (as most shipped charts
+// are, about 2 MB) or in the editors' tab layout.
+Value makeChart() {
+        ArrayRef sections = ValueArray::make();
+        const int notes = 100000;
+        for (int s = 0; s < notes / 16; ++s) {
+            ArrayRef sectionNotes = ValueArray::make();
+            for (int n = 0; n < 16; ++n) {
+                double time = (s * 16 + n) * 93.75 + 0.125;
+                sectionNotes->push(ValueArray::make({time, n % 8, n % 5 == 0 ? 187.5 : 0.0}));
+            }
+            sections->push(ValueRecord::make({{"sectionNotes", sectionNotes},
+                                              {"lengthInSteps", 16},
+                                              {"mustHitSection", s % 2 == 0},
+                                              {"typeOfSection", 0}}));
+        }
+        RecordRef song = ValueRecord::make({{"song", "Benchmark"},
+                                            {"notes", sections},
+                                            {"events", ValueArray::make()},
+                                            {"bpm", 160},
+                                            {"speed", 2.7},
+                                            {"needsVoices", true}});
+        return Value(ValueRecord::make({{"song", song}}));
+}
+
+const std::string& chartText(bool pretty) {
+    static const std::string compact = Json::stringify(makeChart());
+    static const std::string tabbed = Json::stringify(makeChart(), "\t");
+    return pretty ? tabbed : compact;
+}
+
+void BM_ChartReadIntoValues(benchmark::State& state) {
+    const std::string& text = chartText(state.range(0) != 0);
+    for (auto _ : state) {
+        Json::Result result = Json::parse(text);
+        benchmark::DoNotOptimize(result.value);
+        state.PauseTiming();  // freeing the values is not part of reading
+        result = {};
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ChartReadIntoValues)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_ChartSimdjsonBareParse(benchmark::State& state) {
+    const std::string& text = chartText(state.range(0) != 0);
+    simdjson::dom::parser parser;
+    for (auto _ : state) {
+        simdjson::padded_string padded(text);
+        auto document = parser.parse(padded);
+        benchmark::DoNotOptimize(document.error());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ChartSimdjsonBareParse)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_ChartWrite(benchmark::State& state) {
+    Value chart = makeChart();
+    for (auto _ : state) benchmark::DoNotOptimize(Json::stringify(chart, "\t"));
+}
+BENCHMARK(BM_ChartWrite)->Unit(benchmark::kMillisecond);
+
+}  // namespace
