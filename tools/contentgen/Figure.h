@@ -46,6 +46,8 @@ struct Pose {
 Canvas drawFigure(const Look& look, const Pose& pose, int width, int height);
 // A face for icons and portraits: expression 0 happy, 1 losing, 2 talking, 3 angry.
 void drawHead(Canvas& canvas, float cx, float cy, float radius, const Look& look, int expression);
+// A gentle bob for background figures (t in 0..1).
+Pose idlePoseFor(float t);
 // Hard alpha edges for pixel-art sheets.
 void hardenAlpha(Canvas& canvas);
 

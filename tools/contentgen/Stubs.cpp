@@ -2,7 +2,6 @@
 #include "Content.h"
 
 namespace contentgen {
-void addStageSceneryJobs(std::vector<Job>&) {}
 void addDialogueJobs(std::vector<Job>&) {}
 void addEditorJobs(std::vector<Job>&) {}
 void addVideoJobs(std::vector<Job>&) {}
