@@ -267,8 +267,69 @@ INSTANTIATE_TEST_SUITE_P(
         SequenceCase{"shared/images/characters/BOYFRIEND", "BF dies", 13},
         SequenceCase{"shared/images/characters/DADDY_DEAREST", "Dad idle dance", 1},
         SequenceCase{"shared/images/characters/DADDY_DEAREST", "Dad Sing Note LEFT", 1},
-        SequenceCase{"shared/images/characters/DADDY_DEAREST", "Dad Sing Note RIGHT", 1}),
+        SequenceCase{"shared/images/characters/DADDY_DEAREST", "Dad Sing Note RIGHT", 1},
+        SequenceCase{"shared/images/speech_bubble", "speech bubble normal", 1},
+        SequenceCase{"shared/images/speech_bubble", "Speech Bubble Normal Open", 3},
+        SequenceCase{"shared/images/speech_bubble", "AHH speech bubble", 1},
+        SequenceCase{"shared/images/speech_bubble", "speech bubble loud open", 3},
+        SequenceCase{"shared/images/speech_bubble", "speech bubble middle", 1},
+        SequenceCase{"shared/images/speech_bubble", "Speech Bubble Middle Open", 3},
+        SequenceCase{"shared/images/speech_bubble", "AHH Speech Bubble middle", 1},
+        SequenceCase{"shared/images/speech_bubble", "speech bubble Middle loud open", 3},
+        SequenceCase{"shared/images/weeb/pixelUI/dialogueBox-pixel", "Text Box Appear instance 1", 5},
+        SequenceCase{"shared/images/weeb/pixelUI/dialogueBox-senpaiMad", "SENPAI ANGRY IMPACT SPEECH instance 1", 5},
+        SequenceCase{"shared/images/weeb/pixelUI/dialogueBox-evil", "Spirit Textbox spawn instance 1", 12},
+        SequenceCase{"shared/images/weeb/senpaiPortrait", "Senpai Portrait Enter", 1},
+        SequenceCase{"shared/images/weeb/bfPortrait", "Boyfriend portrait enter", 1},
+        SequenceCase{"shared/images/weeb/senpaiCrazy", "Senpai Pre Explosion", 1},
+        SequenceCase{"shared/images/halloween_bg", "halloweem bg0", 1},
+        SequenceCase{"shared/images/halloween_bg", "halloweem bg lightning strike", 1},
+        SequenceCase{"shared/images/limo/bgLimo", "background limo pink", 1},
+        SequenceCase{"shared/images/limo/limoDancer", "bg dancer sketch PINK", 30},
+        SequenceCase{"shared/images/limo/limoDrive", "Limo stage", 1},
+        SequenceCase{"shared/images/gore/noooooo", "Henchmen on rail", 1},
+        SequenceCase{"shared/images/gore/noooooo", "henchmen death", 1},
+        SequenceCase{"shared/images/gore/noooooo", "hench head spin 2 PINK", 1},
+        SequenceCase{"shared/images/gore/stupidBlood", "blood", 1},
+        SequenceCase{"shared/images/christmas/upperBop", "Upper Crowd Bob", 1},
+        SequenceCase{"shared/images/christmas/bottomBop", "Bottom Level Boppers Idle", 1},
+        SequenceCase{"shared/images/christmas/bottomBop", "Bottom Level Boppers HEY", 1},
+        SequenceCase{"shared/images/christmas/santa", "santa idle in fear", 1},
+        SequenceCase{"shared/images/weeb/petals", "PETALS ALL", 1},
+        SequenceCase{"shared/images/weeb/bgFreaks", "BG girls group", 30},
+        SequenceCase{"shared/images/weeb/bgFreaks", "BG fangirls dissuaded", 30},
+        SequenceCase{"shared/images/weeb/animatedEvilSchool", "background 2", 1},
+        SequenceCase{"shared/images/weeb/bgGhouls", "BG freaks glitch instance", 1},
+        SequenceCase{"images/chart_quant", "chart_quant", 5}),
     [](const auto& info) { return caseName(info.index, std::string(info.param.sheet) + "_" + info.param.prefix); });
+
+// Packer sheets: one "name = x y w h" line per frame, inside the image.
+TEST(ContentPack, PackerSheetsLieInsideTheirImages) {
+    int sheets = 0;
+    for (const auto& txt : filesWithExtension("assets/shared/images", ".txt")) {
+        fs::path png = txt;
+        png.replace_extension(".png");
+        if (!fs::exists(png)) continue;
+        ImageSize size;
+        ASSERT_TRUE(decodePng(png, size)) << png;
+        std::ifstream in(txt);
+        std::string line;
+        int frames = 0;
+        while (std::getline(in, line)) {
+            size_t eq = line.find(" = ");
+            ASSERT_NE(eq, std::string::npos) << txt << ": " << line;
+            std::istringstream numbers(line.substr(eq + 3));
+            int x, y, w, h;
+            ASSERT_TRUE(static_cast<bool>(numbers >> x >> y >> w >> h)) << txt << ": " << line;
+            EXPECT_LE(x + w, size.width) << txt << ": " << line;
+            EXPECT_LE(y + h, size.height) << txt << ": " << line;
+            ++frames;
+        }
+        if (txt.filename() == "weebTrees.txt") EXPECT_GE(frames, 19);
+        ++sheets;
+    }
+    EXPECT_GE(sheets, 2);
+}
 
 TEST(ContentPack, NoteSheetStartsWithA160WideNote) {
     Sheet sheet;

@@ -142,7 +142,7 @@ struct CharacterSpec {
     std::string id;
     std::string image;  // below images/
     Look look;
-    int width = 360, height = 400;
+    int width = 420, height = 400;
     std::vector<AnimSpec> anims;
     bool flipX = false;
     bool pixel = false;
@@ -300,7 +300,7 @@ std::vector<CharacterSpec> characterSpecs() {
     dad.id = "dad";
     dad.image = "characters/DADDY_DEAREST";
     dad.look = tallLook();
-    dad.width = 400;
+    dad.width = 560;
     dad.height = 700;
     dad.anims.push_back({"idle", "Dad idle dance", 12, idlePose});
     const char* dadSing[4] = {"LEFT", "DOWN", "UP", "RIGHT"};
