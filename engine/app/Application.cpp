@@ -4,6 +4,7 @@
 
 ApplicationMeta Application::meta;
 ExitNotice Application::onExit;
+ApplicationWindow Application::window;
 
 void ApplicationMeta::set(const std::string& key, const std::string& value) {
     for (auto& [k, v] : entries_) {

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/ApplicationWindow.h"
+
 // String keys kept in insertion order.
 class ApplicationMeta {
 public:
@@ -46,4 +48,5 @@ public:
     // build, company, file, name, packageName, version.
     static ApplicationMeta meta;
     static ExitNotice onExit;
+    static ApplicationWindow window;
 };

@@ -19,4 +19,6 @@ public:
     static Ref<Stage> stage;
     // Real milliseconds since start (follows the virtual clock in tests).
     static int getTimer();
+    // Opens a web address (http and https only; see System::openURL).
+    static bool getURL(const std::string& url, const std::string& target = "");
 };

@@ -1,6 +1,7 @@
 #pragma once
 // The window, clock and operating-system services the engine runs on. Two
 // backends: SDL (a real window) and headless (virtual clock, injected input).
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,4 +51,15 @@ public:
 
     // Shows or hides the system mouse cursor over the window.
     virtual void setCursorVisible(bool visible) { (void)visible; }
+
+    // A modal information box (Application.window.alert).
+    virtual void showAlert(const std::string& caption, const std::string& text) { showMessageBox(caption, text); }
+    // Clipboard text; nothing when the clipboard is empty or holds no text.
+    virtual std::optional<std::string> clipboardText() { return std::nullopt; }
+    virtual void setClipboardText(const std::string& text) { (void)text; }
+    // Hands an already checked web address to the system's URL handler.
+    virtual bool openURL(const std::string& url) {
+        (void)url;
+        return false;
+    }
 };

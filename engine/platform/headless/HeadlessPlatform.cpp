@@ -55,3 +55,13 @@ void HeadlessPlatform::showMessageBox(const std::string& caption, const std::str
     boxes_->emplace_back(caption, text);
     std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
 }
+
+void HeadlessPlatform::showAlert(const std::string& caption, const std::string& text) {
+    alerts_.emplace_back(caption, text);
+    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+}
+
+bool HeadlessPlatform::openURL(const std::string& url) {
+    urls_.push_back(url);
+    return true;
+}

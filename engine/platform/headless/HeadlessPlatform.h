@@ -33,6 +33,13 @@ public:
     bool headless() const override { return true; }
     void setCursorVisible(bool visible) override { cursorVisible_ = visible; }
     bool cursorVisible() const { return cursorVisible_; }
+    // Recorded instead of shown or opened; the clipboard lives in memory.
+    void showAlert(const std::string& caption, const std::string& text) override;
+    std::optional<std::string> clipboardText() override { return clipboard_; }
+    void setClipboardText(const std::string& text) override { clipboard_ = text; }
+    bool openURL(const std::string& url) override;
+    const std::vector<std::pair<std::string, std::string>>& alerts() const { return alerts_; }
+    const std::vector<std::string>& openedURLs() const { return urls_; }
 
     // Test controls.
     void advanceClock(double seconds) { clock_ += seconds; }
@@ -51,6 +58,9 @@ private:
     std::deque<PlatformEvent> queue_;
     std::shared_ptr<BoxLog> boxes_ = std::make_shared<BoxLog>();
     std::string title_;
+    std::vector<std::pair<std::string, std::string>> alerts_;
+    std::vector<std::string> urls_;
+    std::optional<std::string> clipboard_;
     double clock_ = 0;
     int width_;
     int height_;

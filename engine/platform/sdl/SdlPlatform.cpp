@@ -240,3 +240,26 @@ void SdlPlatform::closeController(SDL_JoystickID instance, std::vector<PlatformE
 }
 
 void SdlPlatform::setCursorVisible(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+
+void SdlPlatform::showAlert(const std::string& caption, const std::string& text) {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), text.c_str(), window_);
+}
+
+std::optional<std::string> SdlPlatform::clipboardText() {
+    if (!SDL_HasClipboardText()) return std::nullopt;
+    char* text = SDL_GetClipboardText();
+    if (!text) return std::nullopt;
+    std::string out = text;
+    SDL_free(text);
+    if (out.empty()) return std::nullopt;
+    return out;
+}
+
+void SdlPlatform::setClipboardText(const std::string& text) { SDL_SetClipboardText(text.c_str()); }
+
+bool SdlPlatform::openURL(const std::string& url) {
+    // SDL starts the desktop's URL handler directly, the address as its one argument.
+    if (SDL_OpenURL(url.c_str()) == 0) return true;
+    Log::engine(std::string("The address could not be opened: ") + SDL_GetError());
+    return false;
+}

@@ -25,6 +25,10 @@ public:
     void showMessageBox(const std::string& caption, const std::string& text) override;
     bool headless() const override { return false; }
     void setCursorVisible(bool visible) override;
+    void showAlert(const std::string& caption, const std::string& text) override;
+    std::optional<std::string> clipboardText() override;
+    void setClipboardText(const std::string& text) override;
+    bool openURL(const std::string& url) override;
 
     SDL_Window* window() const { return window_; }
 

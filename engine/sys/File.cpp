@@ -1,0 +1,35 @@
+#include "sys/File.h"
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "core/Trace.h"
+#include "sys/FileSystem.h"
+
+std::optional<std::string> File::getContent(const std::string& path) {
+    std::ifstream in(FileSystem::resolve(path), std::ios::binary);
+    if (!in || FileSystem::isDirectory(path)) {
+        Log::engine("File could not be read: " + path);
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::optional<std::vector<std::uint8_t>> File::getBytes(const std::string& path) {
+    std::optional<std::string> text = getContent(path);
+    if (!text) return std::nullopt;
+    return std::vector<std::uint8_t>(text->begin(), text->end());
+}
+
+bool File::saveContent(const std::string& path, const std::string& text) {
+    std::ofstream out(FileSystem::resolve(path), std::ios::binary | std::ios::trunc);
+    if (out) out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    if (!out) {
+        Log::engine("File could not be written: " + path);
+        return false;
+    }
+    return true;
+}
