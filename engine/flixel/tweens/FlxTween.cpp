@@ -3,11 +3,28 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/ClassBuilder.h"
 #include "flixel/tweens/FlxTweenManager.h"
 #include "flixel/tweens/misc/AngleTween.h"
 #include "flixel/tweens/misc/ColorTween.h"
 #include "flixel/tweens/misc/NumTween.h"
 #include "flixel/tweens/misc/VarTween.h"
+
+// What a script holding a tween may read and do with it.
+REFLECT_CLASS(FlxTween, "flixel.tweens.FlxTween", FlxBasic) {
+    c.unlisted();
+    c.noFactory();
+    c.property("finished", &FlxTween::finished);
+    c.property("percent", &FlxTween::percent, &FlxTween::setPercent);
+    c.property("scale", &FlxTween::scale);
+    c.property("executions", &FlxTween::executions);
+    c.property("backward", &FlxTween::backward);
+    c.field("duration", &FlxTween::duration);
+    c.field("startDelay", &FlxTween::startDelay);
+    c.field("loopDelay", &FlxTween::loopDelay);
+    c.method("start", [](FlxTween& tween) { tween.start(); });
+    c.method("cancel", &FlxTween::cancel);
+}
 
 FlxTweenManager& FlxTween::globalManager() { return FlxTweenManager::global(); }
 
@@ -17,6 +34,14 @@ Ref<VarTween> FlxTween::tween(const Ref<Object>& target, std::vector<TweenProper
     tween->duration = duration;
     tween->start();
     return tween;
+}
+
+Ref<VarTween> FlxTween::tween(const Ref<Object>& target, const std::vector<std::pair<std::string, double>>& values,
+                              double duration, TweenOptions options) {
+    std::vector<TweenProperty> properties;
+    properties.reserve(values.size());
+    for (const auto& [path, end] : values) properties.push_back(TweenProperty::byName(target, path, end));
+    return tween(target, std::move(properties), duration, std::move(options));
 }
 
 Ref<NumTween> FlxTween::num(double from, double to, double duration, TweenOptions options,

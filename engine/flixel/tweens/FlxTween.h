@@ -10,6 +10,7 @@
 // once, then the tween's type decides what follows. cancel() and start() are
 // safe from inside any callback, also the tween's own.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "flixel/FlxBasic.h"
@@ -25,6 +26,8 @@ class AngleTween;
 
 class FlxTween : public FlxBasic {
 public:
+    REFLECTED_CLASS()
+
     // The manager the game loop advances (FlxTweenManager::global()).
     static FlxTweenManager& globalManager();
 
@@ -32,6 +35,12 @@ public:
     // is allowed; a destroyed one stops the tween without touching it.
     static Ref<VarTween> tween(const Ref<Object>& target, std::vector<TweenProperty> properties, double duration = 1,
                                TweenOptions options = {});
+    // The same by field name (or dotted path such as "scale.x"), in the
+    // given order; fields are read and written through reflection, so
+    // setters run on every step. A field that is missing or not numeric is
+    // skipped with one trace; the tween still runs and completes.
+    static Ref<VarTween> tween(const Ref<Object>& target, const std::vector<std::pair<std::string, double>>& values,
+                               double duration = 1, TweenOptions options = {});
     // Calls onValue with the number from `from` to `to` on every step.
     static Ref<NumTween> num(double from, double to, double duration = 1, TweenOptions options = {},
                              std::function<void(double)> onValue = nullptr);

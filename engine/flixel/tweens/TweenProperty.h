@@ -8,6 +8,10 @@
 #include <string>
 #include <utility>
 
+#include "core/Ref.h"
+
+class Object;
+
 struct TweenProperty {
     std::string name;
     // Nothing when the field is missing or not numeric: the field is skipped.
@@ -22,6 +26,11 @@ struct TweenProperty {
         return {std::move(name), [target]() -> std::optional<double> { return static_cast<double>(*target); },
                 [target](double value) { *target = static_cast<Number>(value); }, end};
     }
+
+    // A field reached by name through reflection, setters included; path is a
+    // field name or a dotted path ("scale.x": the holder is read when the
+    // tween starts). A field that is missing or not numeric reads as nothing.
+    static TweenProperty byName(const Ref<Object>& target, std::string path, double end);
 
     // A field behind a getter and a setter (the setter runs on every step).
     static TweenProperty accessor(std::string name, std::function<double()> get, std::function<void(double)> set,

@@ -1,6 +1,24 @@
 #include "flixel/util/FlxTimer.h"
 
+#include "core/ClassBuilder.h"
 #include "flixel/util/FlxTimerManager.h"
+
+// What a script holding a timer may read and do with it.
+REFLECT_CLASS(FlxTimer, "flixel.util.FlxTimer", Object) {
+    c.unlisted();
+    c.noFactory();
+    c.field("time", &FlxTimer::time);
+    c.field("loops", &FlxTimer::loops);
+    c.field("active", &FlxTimer::active);
+    c.property("finished", &FlxTimer::finished);
+    c.property("elapsedLoops", &FlxTimer::elapsedLoops);
+    c.property("loopsLeft", &FlxTimer::loopsLeft);
+    c.property("elapsedTime", &FlxTimer::elapsedTime);
+    c.property("timeLeft", &FlxTimer::timeLeft);
+    c.property("progress", &FlxTimer::progress);
+    c.method("reset", [](FlxTimer& timer, double newTime) { timer.reset(newTime); }, {-1.0});
+    c.method("cancel", &FlxTimer::cancel);
+}
 
 FlxTimerManager& FlxTimer::globalManager() { return FlxTimerManager::global(); }
 

@@ -14,6 +14,8 @@ using TimerCallback = std::function<void(const Ref<FlxTimer>&)>;
 
 class FlxTimer : public Object {
 public:
+    REFLECTED_CLASS()
+
     // The manager the game loop advances (FlxTimerManager::global()).
     static FlxTimerManager& globalManager();
 
@@ -49,6 +51,7 @@ public:
     // elapsedTime / time (0 for a timer without time).
     double progress() const { return time > 0 ? elapsedTime_ / time : 0; }
     bool isRunning() const { return registered_; }
+    bool isDestroyed() const override { return destroyed_; }
 
 private:
     friend class FlxTimerManager;

@@ -1,0 +1,49 @@
+#include "flixel/tweens/TweenProperty.h"
+
+#include <memory>
+
+#include "core/Reflect.h"
+#include "core/ScriptError.h"
+#include "core/Trace.h"
+
+namespace {
+
+// The object that holds the last piece of a path, found when the tween
+// starts and reused for every write.
+struct NamedSlot {
+    Value root;
+    std::string holderPath;  // every piece but the last ("" for a plain field)
+    std::string field;       // the last piece
+    Value holder;
+    bool failed = false;  // a write was refused: later steps skip it
+};
+
+}  // namespace
+
+TweenProperty TweenProperty::byName(const Ref<Object>& target, std::string path, double end) {
+    auto slot = std::make_shared<NamedSlot>();
+    slot->root = Value(target);
+    std::size_t lastDot = path.rfind('.');
+    if (lastDot == std::string::npos) {
+        slot->field = path;
+    } else {
+        slot->holderPath = path.substr(0, lastDot);
+        slot->field = path.substr(lastDot + 1);
+    }
+    auto read = [slot]() -> std::optional<double> {
+        slot->holder = slot->holderPath.empty() ? slot->root : Reflect::getPath(slot->root, slot->holderPath);
+        Value current = Reflect::getProperty(slot->holder, slot->field);
+        if (!current.isNumber()) return std::nullopt;
+        return current.toFloat();
+    };
+    auto write = [slot, path](double value) {
+        if (slot->failed) return;
+        try {
+            Reflect::setProperty(slot->holder, slot->field, Value(value));
+        } catch (const ScriptError& error) {
+            slot->failed = true;
+            Log::engine("FlxTween: cannot write \"" + path + "\": " + error.what());
+        }
+    };
+    return {std::move(path), std::move(read), std::move(write), end};
+}
