@@ -11,6 +11,7 @@
 #include "openfl/Stage.h"
 #include "openfl/display/BitmapData.h"
 #include "platform/Platform.h"
+#include "render/OverlayRenderer.h"
 #include "render/RenderTarget.h"
 #include "render/Renderer.h"
 
@@ -98,8 +99,8 @@ void FlxGame::drawFrame() {
     renderer->drawTexture(view.texture(), view.width(), view.height(), true,
                           rectQuad(viewX_, viewY_, FlxG::width * viewScale_, FlxG::height * viewScale_), 1,
                           BlendMode::NORMAL, viewScale_ != 1);
-    belowMouse_->render();
-    if (Lib::current) Lib::current->render();
+    OverlayRenderer::draw(*renderer, belowMouse_);
+    if (Lib::current) OverlayRenderer::draw(*renderer, Lib::current);
     renderer->flush();
 
     glBindFramebuffer(GL_READ_FRAMEBUFFER, window.framebuffer());

@@ -41,6 +41,7 @@ inline constexpr const char* KEY_UP = "keyUp";
 inline constexpr const char* ACTIVATE = "activate";
 inline constexpr const char* DEACTIVATE = "deactivate";
 inline constexpr const char* ADDED_TO_STAGE = "addedToStage";
+inline constexpr const char* REMOVED_FROM_STAGE = "removedFromStage";
 }  // namespace EventType
 
 using ListenerId = int;

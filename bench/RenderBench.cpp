@@ -1,0 +1,202 @@
+// 5000 animated, alpha-blended 80×80 sprites at 1280×720 through the engine,
+// beside a bare-GL baseline drawing the same quads with the same texture in
+// one buffer and one draw call, in the same run and context, so the ratio of
+// the two holds on any machine. A headless run reports the update cost alone.
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/Trace.h"
+#include "flixel/FlxG.h"
+#include "flixel/FlxSprite.h"
+#include "flixel/FlxState.h"
+#include "flixel/animation/FlxAnimationController.h"
+#include "flixel/graphics/FlxGraphic.h"
+#include "openfl/display/BitmapData.h"
+#include "render/RenderTarget.h"
+#include "render/Renderer.h"
+#include "test/TestDriver.h"
+
+namespace {
+
+constexpr int SPRITES = 5000;
+constexpr int SIZE = 80;
+constexpr int FRAMES = 4;
+constexpr int WIDTH = 1280;
+constexpr int HEIGHT = 720;
+
+// A sheet of four 80×80 frames with soft (half-transparent) edges.
+Ref<BitmapData> sheet() {
+    auto bitmap = makeRef<BitmapData>(SIZE * FRAMES, SIZE, true, 0x80FFFFFF);
+    for (int f = 0; f < FRAMES; ++f)
+        bitmap->fillRect(Rectangle(f * SIZE + 8, 8, SIZE - 16, SIZE - 16), 0xFF000000u | (0x3F * (f + 1)) << 16);
+    return bitmap;
+}
+
+struct Placement {
+    float x, y;
+};
+
+std::vector<Placement> placements() {
+    std::mt19937 random(42);
+    std::uniform_real_distribution<float> px(0, WIDTH - SIZE), py(0, HEIGHT - SIZE);
+    std::vector<Placement> out(SPRITES);
+    for (auto& p : out) p = {px(random), py(random)};
+    return out;
+}
+
+class SceneState : public FlxState {
+public:
+    void create() override {
+        auto graphic = FlxGraphic::fromBitmapData(sheet(), false, "bench-sheet");
+        for (const Placement& p : placements()) {
+            auto sprite = makeRef<FlxSprite>(p.x, p.y);
+            sprite->loadGraphic(graphic, true, SIZE, SIZE);
+            sprite->animation->add("spin", {0, 1, 2, 3}, 24, true);
+            sprite->animation->play("spin");
+            add(sprite);
+        }
+    }
+};
+
+std::unique_ptr<TestDriver> startScene(bool gl) {
+    Log::setEcho(false);
+    EngineConfig config = TestDriver::defaultConfig();
+    config.render = gl ? EngineConfig::Render::Offscreen : EngineConfig::Render::None;
+    config.stageWidth = WIDTH;
+    config.stageHeight = HEIGHT;
+    auto driver = std::make_unique<TestDriver>([] { return makeRef<SceneState>(); }, config);
+    driver->step();
+    return driver;
+}
+
+void EngineSprites(benchmark::State& state) {
+    auto driver = startScene(true);
+    Renderer* renderer = Renderer::get();
+    if (!renderer) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    for (auto _ : state) {
+        driver->step();
+        glFinish();
+    }
+    state.counters["draw_calls"] = renderer->drawCalls();
+    state.counters["sprites"] = SPRITES;
+}
+
+const char* BASELINE_VERTEX = R"(#version 330 core
+in vec2 position;
+in vec2 uv;
+out vec2 texCoord;
+uniform vec2 size;
+void main() {
+    texCoord = uv;
+    gl_Position = vec4(position.x / size.x * 2.0 - 1.0, 1.0 - position.y / size.y * 2.0, 0.0, 1.0);
+})";
+
+const char* BASELINE_FRAGMENT = R"(#version 330 core
+in vec2 texCoord;
+out vec4 color;
+uniform sampler2D bitmap;
+void main() { color = texture(bitmap, texCoord); })";
+
+GLuint compile(GLenum type, const char* source) {
+    GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    return shader;
+}
+
+// The same quads and texture, one buffer and one draw call, into a 1280×720
+// target, re-uploaded every frame as the sprites' would be.
+void BareGLBaseline(benchmark::State& state) {
+    auto driver = startScene(true);
+    Renderer* renderer = Renderer::get();
+    if (!renderer) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    Ref<BitmapData> texture = sheet();
+    GLuint textureId = texture->texture();
+    RenderTarget target;
+    target.ensure(WIDTH, HEIGHT);
+
+    GLuint program = glCreateProgram();
+    GLuint vs = compile(GL_VERTEX_SHADER, BASELINE_VERTEX), fs = compile(GL_FRAGMENT_SHADER, BASELINE_FRAGMENT);
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glBindAttribLocation(program, 0, "position");
+    glBindAttribLocation(program, 1, "uv");
+    glLinkProgram(program);
+    GLuint vao = 0, vbo = 0;
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), reinterpret_cast<void*>(2 * sizeof(float)));
+
+    std::vector<Placement> where = placements();
+    std::vector<float> vertices;
+    vertices.reserve(SPRITES * 6 * 4);
+    int frame = 0;
+    for (auto _ : state) {
+        vertices.clear();
+        ++frame;
+        for (const Placement& p : where) {
+            float u0 = static_cast<float>((frame / 3) % FRAMES) / FRAMES, u1 = u0 + 1.0f / FRAMES;
+            float x0 = p.x, y0 = p.y, x1 = p.x + SIZE, y1 = p.y + SIZE;
+            const float quad[6][4] = {{x0, y0, u0, 0}, {x1, y0, u1, 0}, {x1, y1, u1, 1},
+                                      {x0, y0, u0, 0}, {x1, y1, u1, 1}, {x0, y1, u0, 1}};
+            for (auto& v : quad) vertices.insert(vertices.end(), v, v + 4);
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer());
+        glViewport(0, 0, WIDTH, HEIGHT);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glUseProgram(program);
+        glUniform2f(glGetUniformLocation(program, "size"), WIDTH, HEIGHT);
+        glUniform1i(glGetUniformLocation(program, "bitmap"), 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, textureId);
+        glBindSampler(0, 0);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glEnable(GL_BLEND);
+        glBlendEquation(GL_FUNC_ADD);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glBindVertexArray(vao);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
+                     GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, SPRITES * 6);
+        glFinish();
+    }
+    state.counters["draw_calls"] = 1;
+    state.counters["sprites"] = SPRITES;
+    glDeleteBuffers(1, &vbo);
+    glDeleteVertexArrays(1, &vao);
+    glDeleteProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+}
+
+// Update and draw-list recording only (no GL).
+void HeadlessUpdate(benchmark::State& state) {
+    auto driver = startScene(false);
+    for (auto _ : state) driver->step();
+    state.counters["sprites"] = SPRITES;
+}
+
+}  // namespace
+
+BENCHMARK(BareGLBaseline)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(EngineSprites)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(HeadlessUpdate)->Unit(benchmark::kMillisecond)->MinTime(1.0);

@@ -1,0 +1,152 @@
+// Bitmap operations, the graphics cache and the display list's bitmap drawing.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "RenderFixture.h"
+#include "flixel/FlxSprite.h"
+#include "flixel/graphics/FlxGraphic.h"
+#include "flixel/graphics/frames/FlxFramesCollection.h"
+#include "flixel/system/FlxBitmapFrontEnd.h"
+#include "openfl/DisplayObject.h"
+#include "openfl/Stage.h"
+#include "openfl/display/Bitmap.h"
+#include "openfl/display/BitmapData.h"
+
+namespace {
+
+TEST(Bitmaps, PixelWritesAreClippedAndOutsideReadsZero) {
+    BitmapData bitmap(4, 3, true, 0x00000000);
+    bitmap.fillRect(Rectangle(-2, 1, 4, 10), 0xFF112233);
+    EXPECT_EQ(bitmap.getPixel32(0, 2), 0xFF112233u);
+    EXPECT_EQ(bitmap.getPixel32(2, 2), 0u);
+    EXPECT_EQ(bitmap.getPixel32(-1, 0), 0u);
+    EXPECT_EQ(bitmap.getPixel32(4, 0), 0u);
+    bitmap.setPixel32(9, 9, 0xFFFFFFFF);  // ignored
+    BitmapData opaque(2, 2, false, 0x00123456);
+    EXPECT_EQ(opaque.getPixel32(0, 0), 0xFF123456u);
+}
+
+TEST(Bitmaps, CopyPixelsWithAlphaSourceAndMerge) {
+    BitmapData source(2, 1, true, 0xFFFF0000);
+    BitmapData mask(2, 1, true, 0x00000000);
+    mask.setPixel32(1, 0, 0x80000000);
+    BitmapData target(4, 1, true, 0xFF0000FF);
+    target.copyPixels(source, Rectangle(0, 0, 2, 1), Point(2, 0), &mask, nullptr, true);
+    EXPECT_EQ(target.getPixel32(2, 0), 0xFF0000FFu);  // mask alpha 0: nothing copied
+    EXPECT_TRUE(colorNear(target.getPixel32(3, 0), 0xFF80007F));
+    target.copyPixels(source, Rectangle(0, 0, 2, 1), Point(-1, 0));
+    EXPECT_EQ(target.getPixel32(0, 0), 0xFFFF0000u);
+}
+
+TEST(Bitmaps, VideoRowsAreBgraAndPngRoundTrips) {
+    BitmapData bitmap(2, 1, true, 0);
+    const std::uint8_t bgra[] = {0x10, 0x20, 0x30, 0xFF, 0x01, 0x02, 0x03, 0x80};
+    bitmap.setPixels(Rectangle(0, 0, 2, 1), bgra, sizeof(bgra));
+    EXPECT_EQ(bitmap.getPixel32(0, 0), 0xFF302010u);
+    std::string path = ::testing::TempDir() + "/bitmap-roundtrip.png";
+    ASSERT_TRUE(bitmap.savePNG(path));
+    auto loaded = BitmapData::fromFile(path);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->getPixel32(1, 0), 0x80030201u);
+    std::remove(path.c_str());
+    EXPECT_FALSE(BitmapData::fromFile("no/such/image.png"));
+}
+
+TEST(Bitmaps, DrawRendersTheTreeWithMatricesAndAlpha) {
+    auto red = makeRef<BitmapData>(2, 2, true, 0xFFFF0000);
+    auto root = makeRef<Sprite>();
+    auto inner = makeRef<Sprite>();
+    inner->x = 4;
+    inner->alpha = 0.5;
+    root->addChild(inner);
+    auto bitmap = makeRef<Bitmap>(red);
+    bitmap->scaleX = 2;
+    inner->addChild(bitmap);
+    root->x = 100;  // the source's own transform is not applied
+
+    BitmapData canvas(10, 4, true, 0x00000000);
+    Matrix shift(1, 0, 0, 1, 1, 1);
+    canvas.draw(root, &shift);
+    EXPECT_EQ(canvas.getPixel32(4, 1), 0u);
+    EXPECT_TRUE(colorNear(canvas.getPixel32(5, 1), 0x80FF0000));
+    EXPECT_TRUE(colorNear(canvas.getPixel32(8, 2), 0x80FF0000));
+    EXPECT_EQ(canvas.getPixel32(9, 1), 0u);
+    Rectangle bounds = inner->getBounds(root);
+    EXPECT_EQ(bounds.x, 4);
+    EXPECT_EQ(bounds.width, 4);
+}
+
+class GraphicsCache : public RenderScene {
+protected:
+    void SetUp() override { start(false); }
+};
+
+TEST_F(GraphicsCache, SameKeySameGraphicAndClearUnusedKeepsUsedOrPersistent) {
+    std::string path = ::testing::TempDir() + "/cache-fixture.png";
+    BitmapData(3, 3, true, 0xFF00FF00).savePNG(path);
+    auto a = FlxG::bitmap->add(path);
+    auto b = FlxG::bitmap->add(path);
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a, b);
+    auto unique = FlxG::bitmap->add(path, true);
+    EXPECT_NE(unique, a);
+    EXPECT_NE(unique->bitmap, a->bitmap);
+
+    auto user = makeRef<FlxSprite>();
+    user->loadGraphic(a);
+    auto kept = FlxGraphic::fromBitmapData(makeRef<BitmapData>(1, 1), false, "kept");
+    kept->persist = true;
+    auto idle = FlxGraphic::fromBitmapData(makeRef<BitmapData>(1, 1), false, "idle");
+    FlxG::bitmap->clearUnused();
+    EXPECT_TRUE(FlxG::bitmap->checkCache(path));
+    EXPECT_TRUE(FlxG::bitmap->checkCache("kept"));
+    EXPECT_FALSE(FlxG::bitmap->checkCache("idle"));
+    EXPECT_TRUE(idle->destroyed());
+
+    // A destroyed graphic leaves the cache; its users keep drawing it.
+    for (const std::string& key : FlxG::bitmap->keys()) FlxG::bitmap->removeByKey(key);
+    EXPECT_TRUE(FlxG::bitmap->keys().empty());
+    EXPECT_TRUE(user->frame);
+    EXPECT_EQ(user->pixels()->getPixel32(1, 1), 0xFF00FF00u);
+    std::remove(path.c_str());
+}
+
+TEST_F(GraphicsCache, FramePixelsCopyTheSourceBoxOfATurnedFrame) {
+    // A 2×1 image stored turned: a 1×2 column in the sheet.
+    auto sheetBitmap = makeRef<BitmapData>(1, 2, true, 0);
+    sheetBitmap->setPixel32(0, 0, 0xFFFF0000);
+    sheetBitmap->setPixel32(0, 1, 0xFF00FF00);
+    auto sprite = makeRef<FlxSprite>();
+    auto graphic = makeRef<FlxGraphic>("turned", sheetBitmap);
+    auto frames = makeRef<FlxFramesCollection>(graphic);
+    frames->addAtlasFrame(Rectangle(0, 0, 1, 2), Point(2, 1), Point(0, 0), "t", -90);
+    sprite->setFrames(frames);
+    auto pixels = sprite->framePixels();
+    ASSERT_TRUE(pixels);
+    EXPECT_EQ(pixels->width(), 2);
+    // Stored turned clockwise: the image's top row runs down the sheet column.
+    EXPECT_EQ(pixels->getPixel32(0, 0), 0xFFFF0000u);
+    EXPECT_EQ(pixels->getPixel32(1, 0), 0xFF00FF00u);
+}
+
+class OverlayPixels : public RenderScene {
+protected:
+    void SetUp() override { start(true, 32, 16); }
+};
+
+TEST_F(OverlayPixels, DisplayListDrawsAboveTheGameView) {
+    auto bitmap = makeRef<Bitmap>(makeRef<BitmapData>(4, 4, true, 0xFFFFFF00));
+    bitmap->x = 3;
+    bitmap->y = 2;
+    Lib::current->addChild(bitmap);
+    driver->step();
+    auto window = FlxG::game->captureWindow();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(colorNear(window->getPixel32(4, 3), 0xFFFFFF00));
+    EXPECT_TRUE(colorNear(window->getPixel32(10, 3), 0xFF000000));
+    auto view = FlxG::game->captureFrame();
+    EXPECT_TRUE(colorNear(view->getPixel32(4, 3), 0xFF000000));
+}
+
+}  // namespace
