@@ -36,7 +36,7 @@ void FlxBasic::revive() {
     exists = true;
 }
 
-std::vector<Ref<FlxCamera>> FlxBasic::getCameras() const {
+const std::vector<Ref<FlxCamera>>& FlxBasic::cameraList() const {
     if (cameras_) return *cameras_;
     if (const std::vector<Ref<FlxCamera>>* inherited = FlxCamera::inheritedCameras()) return *inherited;
     return FlxCamera::defaultCameras;

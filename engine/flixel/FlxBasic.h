@@ -38,7 +38,9 @@ public:
     virtual void setCameras(const std::vector<Ref<FlxCamera>>& cameras) { cameras_ = cameras; }
     virtual void clearCameras() { cameras_.reset(); }
     // The cameras this object draws into and is hit-tested against now.
-    std::vector<Ref<FlxCamera>> getCameras() const;
+    std::vector<Ref<FlxCamera>> getCameras() const { return cameraList(); }
+    // The same list without a copy (valid until the lists change).
+    const std::vector<Ref<FlxCamera>>& cameraList() const;
     // The first effective camera; setting it makes the list [camera].
     Ref<FlxCamera> getCamera() const;
     void setCamera(const Ref<FlxCamera>& camera) { setCameras({camera}); }

@@ -42,23 +42,48 @@ std::array<DrawVertex, 4> rectQuad(double x, double y, double w, double h) {
     return {DrawVertex{l, t, 0, 0}, DrawVertex{r, t, 1, 0}, DrawVertex{r, b, 1, 1}, DrawVertex{l, b, 0, 1}};
 }
 
-void renderCameraLayers(Renderer& renderer) {
-    for (const Ref<FlxCamera>& camera : FlxG::cameras->list) {
-        if (!camera || !camera->visible || !camera->exists) continue;
+bool drawable(const Ref<FlxCamera>& camera) { return camera && camera->visible && camera->exists; }
+
+// A camera that covers the game view exactly, unturned, opaque and still,
+// can draw straight into it instead of into a layer of its own.
+bool drawsDirectly(const FlxCamera& camera) {
+    return camera.x == 0 && camera.y == 0 && camera.width == FlxG::width && camera.height == FlxG::height &&
+           camera.angle == 0 && camera.alpha >= 1 && camera.shakeOffsetX() == 0 && camera.shakeOffsetY() == 0;
+}
+
+// The camera's background over the game view's black.
+std::uint32_t overBlack(std::uint32_t argb) {
+    std::uint32_t a = argb >> 24, out = 0xFF000000;
+    for (int shift : {16, 8, 0}) out |= ((((argb >> shift) & 0xFF) * a + 127) / 255) << shift;
+    return out;
+}
+
+void composeGameView(Renderer& renderer) {
+    const auto& list = FlxG::cameras->list;
+    std::size_t first = 0;
+    while (first < list.size() && !drawable(list[first])) ++first;
+    const bool direct = first < list.size() && drawsDirectly(*list[first]);
+    // Layers of their own first (a target switch ends any batch).
+    for (std::size_t i = first; i < list.size(); ++i) {
+        const Ref<FlxCamera>& camera = list[i];
+        if (!drawable(camera) || (direct && i == first)) continue;
         RenderTarget& target = camera->renderTarget();
         target.ensure(camera->width, camera->height);
         renderer.begin(&target, camera->width, camera->height, camera->bgColor);
         renderer.drawList(camera->drawList());
         renderer.flush();
     }
-}
-
-void composeGameView(Renderer& renderer) {
     RenderTarget& view = renderer.gameViewTarget();
     view.ensure(FlxG::width, FlxG::height);
-    renderer.begin(&view, FlxG::width, FlxG::height, 0xFF000000);
-    for (const Ref<FlxCamera>& camera : FlxG::cameras->list) {
-        if (!camera || !camera->visible || !camera->exists || !(camera->alpha > 0)) continue;
+    renderer.begin(&view, FlxG::width, FlxG::height, direct ? overBlack(list[first]->bgColor) : 0xFF000000);
+    for (std::size_t i = first; i < list.size(); ++i) {
+        const Ref<FlxCamera>& camera = list[i];
+        if (!drawable(camera)) continue;
+        if (direct && i == first) {
+            renderer.drawList(camera->drawList());
+            continue;
+        }
+        if (!(camera->alpha > 0)) continue;
         RenderTarget& layer = camera->renderTarget();
         bool smooth = camera->antialiasing || camera->angle != 0 || camera->shakeOffsetX() != 0 ||
                       camera->shakeOffsetY() != 0;
@@ -88,7 +113,6 @@ void FlxGame::drawFrame() {
         return;
     }
     renderer->resetStats();
-    renderCameraLayers(*renderer);
     composeGameView(*renderer);
 
     const int windowW = std::max(1, platform.windowWidth()), windowH = std::max(1, platform.windowHeight());

@@ -209,7 +209,7 @@ bool FlxSprite::drawable() const {
 
 void FlxSprite::draw() {
     if (!drawable()) return;
-    for (const Ref<FlxCamera>& camera : getCameras())
+    for (const Ref<FlxCamera>& camera : cameraList())
         if (camera && camera->canDraw()) drawInto(*camera);
 }
 

@@ -146,7 +146,8 @@ std::uint64_t Renderer::contextId() { return currentContextId(); }
 
 Renderer::Renderer()
     : gameView_(std::make_unique<RenderTarget>()), window_(std::make_unique<RenderTarget>()),
-      defaultShader_(makeRef<FlxGraphicsShader>()) {
+      defaultShader_(makeRef<FlxGraphicsShader>()),
+      plainShader_(makeRef<FlxGraphicsShader>(ShaderSource::plainFragment())) {
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
     glGenBuffers(1, &vbo_);
@@ -188,6 +189,7 @@ Renderer::~Renderer() {
     gameView_->release();
     window_->release();
     if (defaultShader_->program().id) glDeleteProgram(defaultShader_->program().id);
+    if (plainShader_->program().id) glDeleteProgram(plainShader_->program().id);
     glDeleteSamplers(1, &samplerNearest_);
     glDeleteSamplers(1, &samplerLinear_);
     glDeleteTextures(1, &whiteTexture_);
@@ -340,7 +342,8 @@ void Renderer::flush() {
         vertices_.clear();
         return;
     }
-    const FlxGraphicsShader& shader = runShader_ ? *runShader_ : *defaultShader_;
+    const FlxGraphicsShader& shader =
+        runShader_ ? *runShader_ : (runHasColorTransform_ ? *defaultShader_ : *plainShader_);
     if (useProgram(shader) == 0) {
         vertices_.clear();
         runPending_ = false;
@@ -349,7 +352,7 @@ void Renderer::flush() {
     const FlxGraphicsShader::Program& program =
         shader.program().failed ? defaultShader_->program() : shader.program();
     // User parameters first, so the standard inputs always win.
-    if (&shader != defaultShader_.get() && !shader.program().failed) {
+    if (runShader_ && !shader.program().failed) {
         for (const auto& [name, param] : shader.params()) {
             auto it = program.uniforms.find(name);
             if (it != program.uniforms.end()) applyParam(it->second.first, it->second.second, param);

@@ -79,6 +79,7 @@ private:
     BatchKey key_;
     Ref<FlxGraphicsShader> runShader_;
     Ref<FlxGraphicsShader> defaultShader_;
+    Ref<FlxGraphicsShader> plainShader_;
     std::vector<GpuVertex> vertices_;
     bool runHasColorTransform_ = false;
     bool runPending_ = false;

@@ -97,6 +97,14 @@ const std::string& ShaderSource::defaultFragment() {
     return source;
 }
 
+const std::string& ShaderSource::plainFragment() {
+    // The standard read without a colour transform: a texel with alpha 0 is
+    // transparent black already, so texel × alpha is the same result.
+    static const std::string source =
+        "void main() { gl_FragColor = texture2D(bitmap, openfl_TextureCoordv) * openfl_Alphav; }\n";
+    return source;
+}
+
 const std::string& ShaderSource::defaultVertex() {
     static const std::string source = std::string("void main() {\n") + VERTEX_BODY + "}\n";
     return source;

@@ -7,6 +7,8 @@ namespace ShaderSource {
 
 // The fragment program used when a sprite has no shader.
 const std::string& defaultFragment();
+// The same output for draws without a colour transform, cheaper per pixel.
+const std::string& plainFragment();
 // The standard vertex program.
 const std::string& defaultVertex();
 
