@@ -2,10 +2,13 @@
 
 #include "flixel/graphics/FlxGraphic.h"
 #include "openfl/display/BitmapData.h"
+#include "openfl/utils/Assets.h"
 
 Ref<BitmapData> FlxBitmapFrontEnd::loadBitmap(const std::string& id) {
     if (id.empty()) return nullptr;
-    return BitmapData::fromFile(id);
+    // An asset id of a library, else a file path as given.
+    std::string path = Assets::getPath(id);
+    return BitmapData::fromFile(path.empty() ? id : path);
 }
 
 Ref<FlxGraphic> FlxBitmapFrontEnd::add(const std::string& source, bool unique, const std::string& key) {

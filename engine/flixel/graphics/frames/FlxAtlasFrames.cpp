@@ -4,10 +4,12 @@
 
 #include <cmath>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "core/Trace.h"
 #include "flixel/graphics/FlxGraphic.h"
+#include "openfl/utils/Assets.h"
 
 namespace {
 
@@ -29,6 +31,11 @@ std::string trim(const std::string& s) {
 
 bool FlxAtlasFrames::readDescription(const std::string& id, std::string& text) {
     if (id.empty()) return false;
+    // An asset id of a library, else a file path as given.
+    if (std::optional<std::string> asset = Assets::getText(id)) {
+        text = std::move(*asset);
+        return true;
+    }
     std::ifstream file(id, std::ios::binary);
     if (!file) return false;
     std::ostringstream buffer;
