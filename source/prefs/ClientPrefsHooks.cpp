@@ -4,9 +4,20 @@
 #include "PlayerSettings.h"
 #include "flixel/FlxG.h"
 #include "flixel/system/FlxSoundFrontEnd.h"
+#include "flixel/util/FlxSave.h"
 
 ClientPrefsHooks ClientPrefsHooks::engineDefaults() {
     ClientPrefsHooks hooks;
+    hooks.mainSlot = [] {
+        Ref<FlxSave> save = FlxG::save;
+        if (!save) return Slot{};
+        return Slot{save->data, [save] { save->flush(); }};
+    };
+    hooks.bindSlot = [](const std::string& name, const std::string& path) {
+        auto save = makeRef<FlxSave>();
+        if (!save->bind(name, path)) return Slot{};
+        return Slot{save->data, [save] { save->flush(); }};
+    };
     hooks.drawFramerate = [] { return FlxG::drawFramerate(); };
     hooks.setUpdateFramerate = [](int framerate) { FlxG::setUpdateFramerate(framerate); };
     hooks.setDrawFramerate = [](int framerate) { FlxG::setDrawFramerate(framerate); };

@@ -2,7 +2,12 @@
 // saving through the save slots with the side effects in their order.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <memory>
 
 #include "ClientPrefs.h"
 #include "PlayerSettings.h"
@@ -10,6 +15,7 @@
 #include "flixel/FlxG.h"
 #include "flixel/input/FlxKey.h"
 #include "flixel/system/FlxSoundFrontEnd.h"
+#include "flixel/util/FlxSave.h"
 #include "core/ClassInfo.h"
 #include "core/ValueArray.h"
 #include "core/ValueMap.h"
@@ -344,6 +350,90 @@ TEST(ClientPrefsEngine, LoadingRebindsPlayerOneAndTheTray) {
     PlayerSettings::reset();
     ClientPrefs::hooks = saved;
     ClientPrefs::resetToDefaults();
+}
+
+// The real save slots in a temporary save folder: what one run saved is
+// back in the next, and damaged slot files load the defaults.
+class ClientPrefsSaveFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = std::filesystem::temp_directory_path() / ("prefs-" + std::to_string(::getpid()) + "-" +
+                                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root);
+        savedHooks = ClientPrefs::hooks;
+        ClientPrefs::hooks = ClientPrefsHooks::engineDefaults();
+        ClientPrefs::resetToDefaults();
+    }
+    void TearDown() override {
+        ClientPrefs::hooks = savedHooks;
+        ClientPrefs::resetToDefaults();
+        std::filesystem::remove_all(root);
+    }
+
+    // One run of the game up to the title screen's loading of the settings.
+    std::unique_ptr<TestDriver> startRun() {
+        EngineConfig config = TestDriver::defaultConfig();
+        config.saveRoot = root.string();
+        auto driver = std::make_unique<TestDriver>(config, true);
+        ClientPrefs::resetToDefaults();
+        FlxG::save->bind("tamble", "wickerbell42");
+        ClientPrefs::loadPrefs();
+        return driver;
+    }
+
+    void writeFile(const std::string& name, const std::string& text) {
+        std::filesystem::create_directories(root / "wickerbell42");
+        std::ofstream(root / "wickerbell42" / name, std::ios::binary) << text;
+    }
+
+    std::filesystem::path root;
+    ClientPrefsHooks savedHooks;
+};
+
+TEST_F(ClientPrefsSaveFolder, SettingsComeBackInTheNextRun) {
+    {
+        auto run = startRun();
+        FlxG::save->data->set("weekCompleted", ValueMap::make());  // another owner's key
+        ClientPrefs::middleScroll = true;
+        ClientPrefs::hitsoundVolume = 0.5;
+        ClientPrefs::pauseMusic = "Breakfast";
+        ClientPrefs::arrowHSV->at(1).asArray()->set(2, -30);
+        ClientPrefs::gameplaySettings->set("healthgain", 1.5);
+        ClientPrefs::gameplaySettings->set("practice", true);
+        ClientPrefs::keyBinds->set("reset", ValueArray::make({FlxKey::T, FlxKey::NONE}));
+        ClientPrefs::framerate = 90;
+        ClientPrefs::saveSettings();
+    }
+    auto run = startRun();
+    EXPECT_TRUE(ClientPrefs::middleScroll);
+    EXPECT_EQ(ClientPrefs::hitsoundVolume, 0.5);
+    EXPECT_EQ(ClientPrefs::pauseMusic, "Breakfast");
+    EXPECT_EQ(ClientPrefs::arrowHSVAt(1, 2), -30);
+    EXPECT_EQ(ClientPrefs::getGameplaySetting("healthgain", 0).asFloat(), 1.5);
+    EXPECT_TRUE(ClientPrefs::getGameplaySetting("practice", false).asBool());
+    EXPECT_EQ(ints(ClientPrefs::keyBind("reset")), (std::vector<int>{FlxKey::T, FlxKey::NONE}));
+    EXPECT_EQ(ClientPrefs::framerate, 90);
+    EXPECT_EQ(FlxG::drawFramerate(), 90);
+    EXPECT_EQ(FlxG::updateFramerate(), 90);
+    EXPECT_TRUE(FlxG::save->data->get("weekCompleted").isMap());
+    EXPECT_TRUE(std::filesystem::exists(root / "wickerbell42" / "controls_v2.json"));
+}
+
+TEST_F(ClientPrefsSaveFolder, DamagedSlotFilesLoadTheDefaults) {
+    writeFile("tamble.json", "{\"downScroll\": true, \"framerate\": 12");
+    writeFile("controls_v2.json", "\xff\xfe not json");
+    auto run = startRun();
+    EXPECT_FALSE(ClientPrefs::downScroll);
+    EXPECT_EQ(ClientPrefs::framerate, 60);
+    EXPECT_EQ(ints(ClientPrefs::keyBind("accept")), (std::vector<int>{32, 13}));
+
+    // Saving over the damage writes a good slot again.
+    ClientPrefs::downScroll = true;
+    ClientPrefs::saveSettings();
+    auto next = std::make_unique<FlxSave>();
+    ASSERT_TRUE(next->bind("tamble", "wickerbell42"));
+    EXPECT_TRUE(next->data->get("downScroll").asBool());
 }
 
 }  // namespace
