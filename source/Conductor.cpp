@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "ClientPrefs.h"
+#include "core/ClassBuilder.h"
 #include "core/Std.h"
 #include "core/Trace.h"
 #include "core/ValueArray.h"
@@ -77,4 +78,39 @@ void Conductor::resetForTests() {
     offset = 0;
     safeZoneOffset = safeZoneOf(ClientPrefs::safeFrames);
     bpmChangeMap.clear();
+}
+
+// ---- Reflection: scripts and the chart editor read the clock by name -------
+
+namespace {
+
+Value tempoMapValue() {
+    ArrayRef list = ValueArray::make();
+    for (const BPMChangeEvent& change : Conductor::bpmChangeMap)
+        list->push(ValueRecord::make({{"stepTime", change.stepTime}, {"songTime", change.songTime}, {"bpm", change.bpm}}));
+    return Value(list);
+}
+
+void setTempoMap(const Value& value) {
+    std::vector<BPMChangeEvent> map;
+    if (ArrayRef list = value.asArray())
+        for (const Value& entry : list->items)
+            map.push_back({entry.getInt("stepTime"), entry.getFloat("songTime"), entry.getFloat("bpm")});
+    Conductor::bpmChangeMap = std::move(map);
+}
+
+}  // namespace
+
+REFLECT_STATICS(Conductor, "Conductor") {
+    c.staticField("bpm", &Conductor::bpm);
+    c.staticField("crochet", &Conductor::crochet);
+    c.staticField("stepCrochet", &Conductor::stepCrochet);
+    c.staticField("songPosition", &Conductor::songPosition);
+    c.staticField("lastSongPos", &Conductor::lastSongPos);
+    c.staticField("offset", &Conductor::offset);
+    c.staticField("safeZoneOffset", &Conductor::safeZoneOffset);
+    c.staticProperty("bpmChangeMap", [] { return tempoMapValue(); }, [](Value map) { setTempoMap(map); });
+    c.staticMethod("changeBPM", [](double newBpm) { Conductor::changeBPM(newBpm); });
+    c.staticMethod("mapBPMChanges", [](Value song) { Conductor::mapBPMChanges(song); });
+    c.staticMethod("judgeNote", [](Value /*note*/, double diff) { return Conductor::judgeNote(nullptr, diff); }, {0.0});
 }

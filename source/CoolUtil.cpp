@@ -6,8 +6,10 @@
 #include <utility>
 
 #include "Paths.h"
+#include "core/ClassBuilder.h"
 #include "flixel/FlxSprite.h"
 #include "openfl/display/BitmapData.h"
+#include "openfl/utils/Assets.h"
 #include "core/StringTools.h"
 
 namespace {
@@ -59,6 +61,15 @@ std::vector<int> CoolUtil::numberArray(int max, int min) {
 
 double CoolUtil::boundTo(double value, double min, double max) { return std::max(min, std::min(max, value)); }
 
+void CoolUtil::precacheSound(std::string_view key, std::string_view library) { Paths::sound(key, library); }
+
+void CoolUtil::precacheMusic(std::string_view key, std::string_view library) { Paths::music(key, library); }
+
+void CoolUtil::precacheSoundFile(std::string_view id) {
+    if (Paths::assetExists(id, AssetType::SOUND) || Paths::assetExists(id, AssetType::MUSIC))
+        Assets::getSound(std::string(id), true);
+}
+
 FlxColor CoolUtil::dominantColor(const Ref<FlxSprite>& sprite) {
     constexpr std::uint32_t kOpaqueBlack = 0xFF000000;
     // Colour counts in first-seen order.
@@ -94,4 +105,23 @@ void CoolUtil::resetForTests() {
     defaultDifficulties = kDefaultDifficulties;
     defaultDifficulty = "Normal";
     difficulties.clear();
+}
+
+// ---- Reflection: scripts read and write the lists and call the helpers by name ----
+
+REFLECT_STATICS(CoolUtil, "CoolUtil") {
+    using S = const std::string&;
+    c.staticField("defaultDifficulties", &CoolUtil::defaultDifficulties);
+    c.staticField("defaultDifficulty", &CoolUtil::defaultDifficulty);
+    c.staticField("difficulties", &CoolUtil::difficulties);
+    c.staticMethod("getDifficultyFilePath", [](int num) { return CoolUtil::getDifficultyFilePath(num); });
+    c.staticMethod("difficultyString", [](int num) { return CoolUtil::difficultyString(num); });
+    c.staticMethod("coolTextFile", [](S path) { return CoolUtil::coolTextFile(path); });
+    c.staticMethod("listFromString", [](S text) { return CoolUtil::listFromString(text); });
+    c.staticMethod("numberArray", [](int max, int min) { return CoolUtil::numberArray(max, min); }, {0});
+    c.staticMethod("boundTo", [](double value, double min, double max) { return CoolUtil::boundTo(value, min, max); });
+    c.staticMethod("precacheSound", [](S key, S library) { CoolUtil::precacheSound(key, library); });
+    c.staticMethod("precacheMusic", [](S key, S library) { CoolUtil::precacheMusic(key, library); });
+    c.staticMethod("precacheSoundFile", [](S id) { CoolUtil::precacheSoundFile(id); });
+    c.staticMethod("dominantColor", [](Ref<FlxSprite> sprite) { return CoolUtil::dominantColor(sprite).toInt(); });
 }

@@ -38,6 +38,12 @@ public:
     // The larger of min and (the smaller of max and value).
     static double boundTo(double value, double min, double max);
 
+    // Load a sound or music through Paths, which caches it.
+    static void precacheSound(std::string_view key, std::string_view library = {});
+    static void precacheMusic(std::string_view key, std::string_view library = {});
+    // Fetches a library sound into the asset layer's cache when the id names one.
+    static void precacheSoundFile(std::string_view id);
+
     // The colour (alpha in the top byte) met most often in the frame-sized
     // area at the top left of the sprite's bitmap; fully transparent black is
     // skipped and opaque black never wins over another colour. Ties go to the

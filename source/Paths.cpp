@@ -7,7 +7,9 @@
 #include <system_error>
 
 #include "app/Engine.h"
+#include "core/ClassBuilder.h"
 #include "core/StringTools.h"
+#include "core/ValueMap.h"
 #include "core/Trace.h"
 #include "flixel/FlxG.h"
 #include "flixel/graphics/FlxGraphic.h"
@@ -480,4 +482,92 @@ void Paths::resetForTests() {
     currentTrackedSounds.clear();
     localTrackedAssets.clear();
     dumpExclusions = kDumpExclusions;
+}
+
+// ---- Reflection: scripts read and write the statics and call the operations by name ----
+
+namespace {
+
+Value optionalText(const std::optional<std::string>& text) { return text ? Value(*text) : Value(); }
+
+template <class T>
+Value trackedSnapshot(const TrackedMap<Ref<T>>& tracked) {
+    MapRef map = ValueMap::make();
+    for (const std::string& key : tracked.keys()) map->set(Value(key), Value(tracked.get(key)));
+    return Value(map);
+}
+
+AssetType assetTypeOf(const std::string& name) {
+    static const std::pair<const char*, AssetType> names[] = {
+        {"TEXT", AssetType::TEXT}, {"IMAGE", AssetType::IMAGE}, {"SOUND", AssetType::SOUND},
+        {"MUSIC", AssetType::MUSIC}, {"FONT", AssetType::FONT}, {"BINARY", AssetType::BINARY}};
+    for (const auto& [text, type] : names)
+        if (StringTools::toUpperCase(name) == text) return type;
+    return AssetType::NONE;
+}
+
+}  // namespace
+
+REFLECT_STATICS(Paths, "Paths") {
+    using S = const std::string&;
+    c.staticField("currentModDirectory", &Paths::currentModDirectory);
+    c.staticProperty(
+        "currentLevel", [] { return optionalText(Paths::currentLevel); },
+        [](Value level) {
+            if (level.isNull()) Paths::currentLevel.reset();
+            else Paths::currentLevel = level.toString();
+        });
+    c.staticField("ignoreModFolders", &Paths::ignoreModFolders);
+    c.staticProperty("currentTrackedAssets", [] { return trackedSnapshot(Paths::currentTrackedAssets); });
+    c.staticProperty("currentTrackedSounds", [] { return trackedSnapshot(Paths::currentTrackedSounds); });
+    c.staticField("localTrackedAssets", &Paths::localTrackedAssets);
+    c.staticField("dumpExclusions", &Paths::dumpExclusions);
+    c.staticProperty("SOUND_EXT", [] { return std::string(Paths::SOUND_EXT); });
+    c.staticProperty("VIDEO_EXT", [] { return std::string(Paths::VIDEO_EXT); });
+
+    c.staticMethod("getPreloadPath", [](S file) { return Paths::getPreloadPath(file); }, {""});
+    c.staticMethod("getLibraryPathForce", [](S file, S library) { return Paths::getLibraryPathForce(file, library); });
+    c.staticMethod("getLibraryPath", [](S file, S library) { return Paths::getLibraryPath(file, library); }, {"preload"});
+    c.staticMethod("mods", [](S key) { return Paths::mods(key); }, {""});
+    c.staticMethod("formatToSongPath", [](S name) { return Paths::formatToSongPath(name); });
+    c.staticMethod("setCurrentLevel", [](S name) { Paths::setCurrentLevel(name); });
+    c.staticMethod("getPath", [](S file, S type, S library) { return Paths::getPath(file, assetTypeOf(type), library); });
+    c.staticMethod("file", [](S file, S type, S library) { return Paths::file(file, assetTypeOf(type), library); }, {"TEXT", ""});
+    c.staticMethod("txt", [](S key, S library) { return Paths::txt(key, library); });
+    c.staticMethod("xml", [](S key, S library) { return Paths::xml(key, library); });
+    c.staticMethod("json", [](S key, S library) { return Paths::json(key, library); });
+    c.staticMethod("lua", [](S key, S library) { return Paths::lua(key, library); });
+    c.staticMethod("shaderFragment", [](S key, S library) { return Paths::shaderFragment(key, library); });
+    c.staticMethod("shaderVertex", [](S key, S library) { return Paths::shaderVertex(key, library); });
+    c.staticMethod("modFolders", [](S key) { return Paths::modFolders(key); });
+    c.staticMethod("modsFont", [](S key) { return Paths::modsFont(key); });
+    c.staticMethod("modsJson", [](S key) { return Paths::modsJson(key); });
+    c.staticMethod("modsVideo", [](S key) { return Paths::modsVideo(key); });
+    c.staticMethod("modsSounds", [](S path, S key) { return Paths::modsSounds(path, key); });
+    c.staticMethod("modsImages", [](S key) { return Paths::modsImages(key); });
+    c.staticMethod("modsXml", [](S key) { return Paths::modsXml(key); });
+    c.staticMethod("modsTxt", [](S key) { return Paths::modsTxt(key); });
+    c.staticMethod("modsShaderFragment", [](S key) { return Paths::modsShaderFragment(key); });
+    c.staticMethod("modsShaderVertex", [](S key) { return Paths::modsShaderVertex(key); });
+    c.staticMethod("modsAchievements", [](S key) { return Paths::modsAchievements(key); });
+    c.staticMethod("font", [](S key) { return Paths::font(key); });
+    c.staticMethod("video", [](S key) { return Paths::video(key); });
+    c.staticMethod("fileExists", [](S key, S type, bool ignoreMods, S library) {
+        return Paths::fileExists(key, assetTypeOf(type), ignoreMods, library);
+    }, {false, ""});
+    c.staticMethod("getTextFromFile", [](S key, bool skipMods) { return optionalText(Paths::getTextFromFile(key, skipMods)); }, {false});
+    c.staticMethod("getModDirectories", [] { return Paths::getModDirectories(); });
+    c.staticMethod("returnGraphic", [](S key, S library) { return Paths::returnGraphic(key, library); });
+    c.staticMethod("image", [](S key, S library) { return Paths::image(key, library); });
+    c.staticMethod("getSparrowAtlas", [](S key, S library) { return Paths::getSparrowAtlas(key, library); });
+    c.staticMethod("getPackerAtlas", [](S key, S library) { return Paths::getPackerAtlas(key, library); });
+    c.staticMethod("returnSound", [](S path, S key, S library) { return Paths::returnSound(path, key, library); });
+    c.staticMethod("sound", [](S key, S library) { return Paths::sound(key, library); });
+    c.staticMethod("soundRandom", [](S key, int min, int max, S library) { return Paths::soundRandom(key, min, max, library); });
+    c.staticMethod("music", [](S key, S library) { return Paths::music(key, library); });
+    c.staticMethod("inst", [](S song) { return Paths::inst(song); });
+    c.staticMethod("voices", [](S song) { return Paths::voices(song); });
+    c.staticMethod("excludeAsset", [](S key) { Paths::excludeAsset(key); });
+    c.staticMethod("clearStoredMemory", [] { Paths::clearStoredMemory(); });
+    c.staticMethod("clearUnusedMemory", [] { Paths::clearUnusedMemory(); });
 }
