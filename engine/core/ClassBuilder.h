@@ -25,6 +25,16 @@
 //         c.method("playAnim", &Character::playAnim, {false, false, 0});   // defaults of the last parameters
 //     }
 //
+// Sub-objects a script reaches by path (scale, offset, velocity...) are
+// live: a write of "scale.x" changes the sprite. To make the assignment of a
+// whole point copy x and y into the sprite's own point, give it a setter:
+//         c.property("scale", &FlxSprite::scale,
+//                    [](FlxSprite& s, const Ref<FlxPoint>& p) { if (p) s.scale->copyFrom(*p); });
+//
+// Type tests (Reflect::isSprite, isText, isCamera, isSound, isEngineGroup)
+// look engine classes up by the names in EngineClass (core/Reflect.h): an
+// engine class registers under exactly that name.
+//
 // Statics go into the same block: c.staticField("instance", &PlayState::instance),
 // c.staticProperty("songSpeed", getter, setter), c.staticMethod(...).
 // A class with statics only (no instances) uses REFLECT_STATICS(FlxG, "flixel.FlxG") { ... }.

@@ -23,6 +23,7 @@ public:
     Mood mood = Mood::Calm;
     int fixed = 5;
     Ref<FlxPoint> scale = makeRef<FlxPoint>(1, 1);
+    Ref<FlxPoint> offset = makeRef<FlxPoint>();
     Ref<Sample> child;
     ArrayRef notes = ValueArray::make({1, 2});
     double songSpeed = 1;
@@ -73,6 +74,9 @@ REFLECT_CLASS(Sample, "test.Sample", FlxBasic) {
     c.field("mood", &Sample::mood);
     c.readOnly("fixed", &Sample::fixed);
     c.field("scale", &Sample::scale);
+    c.property("offset", &Sample::offset, [](Sample& s, const Ref<FlxPoint>& p) {
+        if (p) s.offset->copyFrom(*p);
+    });
     c.field("child", &Sample::child);
     c.field("notes", &Sample::notes);
     c.property("songSpeed", &Sample::songSpeed, &Sample::setSongSpeed);
@@ -143,6 +147,16 @@ TEST_F(ReflectTest, SetterRunsByNameButNotOnPlainWrites) {
     EXPECT_EQ(root->songSpeed, 3);
     EXPECT_EQ(Reflect::getField(target, "songSpeed").asFloat(), 3);
     EXPECT_EQ(Reflect::getProperty(target, "doubled").asFloat(), 2);
+}
+
+TEST_F(ReflectTest, AssigningAWholePointCopiesIntoTheLivePoint) {
+    Ref<FlxPoint> own = root->offset;
+    Reflect::setProperty(target, "offset", makeRef<FlxPoint>(4, 5));
+    EXPECT_EQ(root->offset, own);
+    EXPECT_EQ(own->x, 4);
+    EXPECT_EQ(own->y, 5);
+    Reflect::setProperty(target, "offset", 3);  // not a point: ignored
+    EXPECT_EQ(root->offset, own);
 }
 
 TEST_F(ReflectTest, UndeclaredNames) {
