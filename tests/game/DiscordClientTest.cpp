@@ -2,6 +2,7 @@
 // presence thread against a fake service.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -130,6 +131,21 @@ TEST(DiscordClient, ThreadShakesHandsSendsPresencesAndJoinsOnShutdown) {
     DiscordClient::changePresence("After shutdown", std::nullopt);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(activities(service).size(), 3u);
+}
+
+TEST(DiscordClient, WithoutAServiceStartsTwiceSafelyAndStopsAtOnce) {
+    PresenceFolder folder;
+    TraceCapture trace;
+    DiscordClient::initialize();
+    DiscordClient::initialize();  // the thread already runs: no second one
+    DiscordClient::changePresence("Nobody listens", std::nullopt);
+    auto before = std::chrono::steady_clock::now();
+    DiscordClient::shutdown();
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(1));
+    EXPECT_FALSE(trace.contains("Disconnected!"));
+    EXPECT_FALSE(trace.contains("Error!"));
+    auto lines = trace.lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Discord Client initialized"), 2);
 }
 
 TEST(DiscordClient, ScriptArgumentsBecomeTexts) {
