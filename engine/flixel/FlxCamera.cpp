@@ -1,9 +1,43 @@
 #include "flixel/FlxCamera.h"
+#include "core/ClassBuilder.h"
+#include "core/Reflect.h"
 
 #include <algorithm>
 
 #include "flixel/FlxG.h"
 #include "render/RenderTarget.h"
+
+REFLECT_CLASS(FlxCamera, EngineClass::Camera, FlxBasic) {
+    c.field("x", &FlxCamera::x);
+    c.field("y", &FlxCamera::y);
+    c.property("width", &FlxCamera::width, [](FlxCamera& cam, int w) { cam.setSize(w, cam.height); });
+    c.property("height", &FlxCamera::height, [](FlxCamera& cam, int h) { cam.setSize(cam.width, h); });
+    c.field("zoom", &FlxCamera::zoom);
+    c.field("alpha", &FlxCamera::alpha);
+    c.field("angle", &FlxCamera::angle);
+    c.field("antialiasing", &FlxCamera::antialiasing);
+    c.property("bgColor", [](FlxCamera& cam) { return static_cast<std::int32_t>(cam.bgColor); },
+               [](FlxCamera& cam, std::int32_t v) { cam.bgColor = static_cast<unsigned int>(v); });
+    c.readOnly("scroll", &FlxCamera::scroll);
+    c.field("target", &FlxCamera::target);
+    c.field("followLerp", &FlxCamera::followLerp);
+    c.readOnly("targetOffset", &FlxCamera::targetOffset);
+    c.method("follow", [](FlxCamera& cam, const Ref<FlxObject>& t, int style, double lerp) {
+        cam.follow(t, static_cast<FlxCameraFollowStyle>(style), lerp);
+    }, {0, 1.0});
+    c.method("focusOn", [](FlxCamera& cam, const Ref<FlxPoint>& p) {
+        if (p) cam.focusOn(p->x, p->y);
+    });
+    c.method("shake", [](FlxCamera& cam, double intensity, double duration) { cam.shake(intensity, duration); },
+             {0.05, 0.5});
+    c.method("flash", [](FlxCamera& cam, std::int32_t color, double duration, bool force) {
+        cam.flash(static_cast<unsigned int>(color), duration, nullptr, force);
+    }, {static_cast<std::int32_t>(0xFFFFFFFF), 1.0, false});
+    c.method("fade", [](FlxCamera& cam, std::int32_t color, double duration, bool fadeIn, bool force) {
+        cam.fade(static_cast<unsigned int>(color), duration, fadeIn, nullptr, force);
+    }, {static_cast<std::int32_t>(0xFF000000), 1.0, false, false});
+    c.method("stopFX", &FlxCamera::stopFX);
+}
 
 std::vector<Ref<FlxCamera>> FlxCamera::defaultCameras;
 double FlxCamera::defaultZoom = 1;

@@ -18,6 +18,7 @@ enum class FlxCameraFollowStyle { LOCKON, PLATFORMER, TOPDOWN, TOPDOWN_TIGHT, SC
 
 class FlxCamera : public FlxBasic {
 public:
+    REFLECTED_CLASS()
     // Cameras of objects without their own list (assignable).
     static std::vector<Ref<FlxCamera>> defaultCameras;
     static double defaultZoom;

@@ -1,8 +1,33 @@
 #include "flixel/FlxObject.h"
+#include "core/ClassBuilder.h"
+#include "core/Reflect.h"
 
 #include "flixel/FlxCamera.h"
 #include "flixel/FlxG.h"
 #include "flixel/group/FlxGroupBase.h"
+
+REFLECT_CLASS(FlxObject, EngineClass::Object, FlxBasic) {
+    c.property("x", &FlxObject::x, &FlxObject::setX);
+    c.property("y", &FlxObject::y, &FlxObject::setY);
+    c.property("width", &FlxObject::getWidth, [](FlxObject& o, double v) { o.width = v; });
+    c.property("height", &FlxObject::getHeight, [](FlxObject& o, double v) { o.height = v; });
+    c.property("angle", &FlxObject::angle, &FlxObject::setAngle);
+    c.field("angularVelocity", &FlxObject::angularVelocity);
+    c.field("moves", &FlxObject::moves);
+    c.readOnly("velocity", &FlxObject::velocity);
+    c.readOnly("acceleration", &FlxObject::acceleration);
+    c.readOnly("scrollFactor", &FlxObject::scrollFactor);
+    c.method("setPosition", [](FlxObject& o, double x, double y) { o.setPosition(x, y); }, {0.0, 0.0});
+    c.method("setSize", &FlxObject::setSize);
+    c.method("reset", &FlxObject::reset);
+    c.method("getMidpoint", &FlxObject::getMidpoint);
+    c.method("getScreenPosition", [](FlxObject& o) { return o.getScreenPosition(); });
+    // Axes: 1 X, 2 Y, 3 both (the default).
+    c.method("screenCenter", [](FlxObject& o, int axes) { o.screenCenter(static_cast<FlxAxes>(axes & 3 ? axes & 3 : 3)); },
+             {3});
+    c.method("overlaps", [](FlxObject& o, const Ref<FlxBasic>& other) { return o.overlaps(other); });
+    c.method("overlapsPoint", [](FlxObject& o, const Ref<FlxPoint>& p) { return p && o.overlapsPoint(p->x, p->y); });
+}
 
 void FlxObject::reset(double newX, double newY) {
     revive();

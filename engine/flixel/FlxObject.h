@@ -9,6 +9,7 @@ enum class FlxAxes { X = 1, Y = 2, XY = 3 };
 
 class FlxObject : public FlxBasic {
 public:
+    REFLECTED_CLASS()
     double x = 0;
     double y = 0;
     // The hit box size.

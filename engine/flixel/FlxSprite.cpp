@@ -1,4 +1,7 @@
 #include "flixel/FlxSprite.h"
+#include "core/ClassBuilder.h"
+#include "core/Reflect.h"
+#include "flixel/graphics/tile/FlxGraphicsShader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +16,47 @@
 #include "flixel/system/FlxBitmapFrontEnd.h"
 #include "openfl/display/BitmapData.h"
 #include "render/DrawItem.h"
+
+REFLECT_CLASS(FlxSprite, EngineClass::Sprite, FlxObject) {
+    c.property("alpha", &FlxSprite::alpha, &FlxSprite::setAlpha);
+    c.property("color", [](FlxSprite& s) { return static_cast<std::int32_t>(s.color()); },
+               [](FlxSprite& s, std::int32_t v) { s.setColor(static_cast<unsigned int>(v)); });
+    c.readOnly("scale", &FlxSprite::scale);
+    c.readOnly("offset", &FlxSprite::offset);
+    c.readOnly("origin", &FlxSprite::origin);
+    c.field("antialiasing", &FlxSprite::antialiasing);
+    c.field("flipX", &FlxSprite::flipX);
+    c.field("flipY", &FlxSprite::flipY);
+    c.property("blend", [](FlxSprite& s) { return static_cast<std::int32_t>(s.blend); },
+               [](FlxSprite& s, const Value& v) {
+                   s.blend = v.isString() ? BlendModes::fromName(v.asString()) : BlendModes::fromCode(v.toInt());
+               });
+    c.field("shader", &FlxSprite::shader);
+    c.field("clipRect", &FlxSprite::clipRect);
+    c.readOnly("animation", &FlxSprite::animation);
+    c.readOnly("frameWidth", &FlxSprite::frameWidth);
+    c.readOnly("frameHeight", &FlxSprite::frameHeight);
+    c.property("numFrames", &FlxSprite::numFrames);
+    c.readOnly("graphic", &FlxSprite::graphic);
+    c.method("loadGraphic",
+             [](FlxSprite& s, const std::string& key, bool animated, int w, int h) {
+                 s.loadGraphic(key, animated, w, h);
+                 return s.self<FlxSprite>();
+             },
+             {false, 0, 0});
+    c.method("makeGraphic",
+             [](FlxSprite& s, int w, int h, std::int32_t color) {
+                 s.makeGraphic(w, h, static_cast<unsigned int>(color));
+                 return s.self<FlxSprite>();
+             },
+             {static_cast<std::int32_t>(0xFFFFFFFF)});
+    c.method("setGraphicSize", &FlxSprite::setGraphicSize, {0, 0});
+    c.method("updateHitbox", &FlxSprite::updateHitbox);
+    c.method("centerOffsets", &FlxSprite::centerOffsets, {false});
+    c.method("centerOrigin", &FlxSprite::centerOrigin);
+    c.method("getGraphicMidpoint", &FlxSprite::getGraphicMidpoint);
+    c.method("setColorTransform", &FlxSprite::setColorTransform, {1.0, 1.0, 1.0, 1.0, 0.0, 0.0, 0.0, 0.0});
+}
 
 bool FlxSprite::defaultAntialiasing = false;
 

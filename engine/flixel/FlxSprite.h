@@ -19,6 +19,7 @@ struct DrawItem;
 
 class FlxSprite : public FlxObject {
 public:
+    REFLECTED_CLASS()
     // Default of `antialiasing` for new sprites.
     static bool defaultAntialiasing;
 

@@ -1,8 +1,31 @@
 #include "flixel/animation/FlxAnimation.h"
+#include "core/ClassBuilder.h"
+#include "core/Reflect.h"
 
 #include <algorithm>
 
 #include "flixel/animation/FlxAnimationController.h"
+
+REFLECT_CLASS(FlxAnimation, "flixel.animation.FlxAnimation", Object) {
+    c.unlisted();
+    c.noFactory();
+    c.readOnly("name", &FlxAnimation::name);
+    c.property("curFrame", &FlxAnimation::curFrame, &FlxAnimation::setCurFrame);
+    c.property("numFrames", &FlxAnimation::numFrames);
+    c.readOnly("frames", &FlxAnimation::frames);
+    c.property("frameRate", &FlxAnimation::frameRate, &FlxAnimation::setFrameRate);
+    c.field("looped", &FlxAnimation::looped);
+    c.field("reversed", &FlxAnimation::reversed);
+    c.field("finished", &FlxAnimation::finished);
+    c.field("paused", &FlxAnimation::paused);
+    c.field("flipX", &FlxAnimation::flipX);
+    c.field("flipY", &FlxAnimation::flipY);
+    c.method("restart", &FlxAnimation::restart);
+    c.method("reverse", &FlxAnimation::reverse);
+    c.method("pause", &FlxAnimation::pause);
+    c.method("resume", &FlxAnimation::resume);
+    c.method("stop", &FlxAnimation::stop);
+}
 
 namespace {
 // Float sums of 1/rate drift; a step is due within this margin.

@@ -10,6 +10,7 @@ class FlxAnimationController;
 
 class FlxAnimation : public Object {
 public:
+    REFLECTED_CLASS()
     std::string name;
     std::vector<int> frames;
     bool looped = true;

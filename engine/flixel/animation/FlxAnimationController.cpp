@@ -1,4 +1,6 @@
 #include "flixel/animation/FlxAnimationController.h"
+#include "core/ClassBuilder.h"
+#include "core/Reflect.h"
 
 #include <algorithm>
 #include <cctype>
@@ -7,6 +9,30 @@
 #include "flixel/animation/FlxAnimation.h"
 #include "flixel/graphics/frames/FlxFramesCollection.h"
 #include "core/StableSort.h"
+
+REFLECT_CLASS(FlxAnimationController, "flixel.animation.FlxAnimationController", Object) {
+    c.unlisted();
+    c.noFactory();
+    c.readOnly("curAnim", &FlxAnimationController::curAnim);
+    c.property("name", &FlxAnimationController::name);
+    c.property("frameIndex", &FlxAnimationController::frameIndex, &FlxAnimationController::setFrameIndex);
+    c.property("frameName", &FlxAnimationController::frameName, &FlxAnimationController::setFrameName);
+    c.property("finished", &FlxAnimationController::finished);
+    c.property("paused", &FlxAnimationController::paused);
+    c.property("numFrames", &FlxAnimationController::numFrames);
+    c.method("add", &FlxAnimationController::add, {30.0, true, false, false});
+    c.method("addByPrefix", &FlxAnimationController::addByPrefix, {30.0, true, false, false});
+    c.method("addByIndices", &FlxAnimationController::addByIndices, {std::string(), 30.0, true, false, false});
+    c.method("remove", &FlxAnimationController::remove);
+    c.method("getByName", &FlxAnimationController::getByName);
+    c.method("exists", &FlxAnimationController::exists);
+    c.method("getNameList", &FlxAnimationController::getNameList);
+    c.method("play", &FlxAnimationController::play, {false, false, 0});
+    c.method("pause", &FlxAnimationController::pause);
+    c.method("resume", &FlxAnimationController::resume);
+    c.method("stop", &FlxAnimationController::stop);
+    c.method("reset", &FlxAnimationController::reset);
+}
 
 namespace {
 

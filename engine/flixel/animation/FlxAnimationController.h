@@ -13,6 +13,7 @@ class FlxSprite;
 
 class FlxAnimationController : public Object {
 public:
+    REFLECTED_CLASS()
     Ref<FlxAnimation> curAnim;
     // Called once when a non-looping animation finishes, with its name.
     std::function<void(const std::string&)> finishCallback;

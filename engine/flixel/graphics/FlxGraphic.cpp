@@ -1,8 +1,22 @@
 #include "flixel/graphics/FlxGraphic.h"
+#include "core/ClassBuilder.h"
+#include "core/Reflect.h"
 
 #include "flixel/FlxG.h"
 #include "flixel/system/FlxBitmapFrontEnd.h"
 #include "openfl/display/BitmapData.h"
+
+REFLECT_CLASS(FlxGraphic, "flixel.graphics.FlxGraphic", Object) {
+    c.unlisted();
+    c.noFactory();
+    c.readOnly("key", &FlxGraphic::key);
+    c.field("persist", &FlxGraphic::persist);
+    c.readOnly("unique", &FlxGraphic::unique);
+    c.property("width", &FlxGraphic::width);
+    c.property("height", &FlxGraphic::height);
+    c.property("useCount", &FlxGraphic::useCount);
+    c.method("destroy", &FlxGraphic::destroy);
+}
 
 bool FlxGraphic::defaultPersist = false;
 

@@ -9,6 +9,7 @@ class BitmapData;
 
 class FlxGraphic : public Object {
 public:
+    REFLECTED_CLASS()
     // Default of `persist` for new graphics.
     static bool defaultPersist;
 

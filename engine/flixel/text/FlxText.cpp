@@ -1,4 +1,6 @@
 #include "flixel/text/FlxText.h"
+#include "core/ClassBuilder.h"
+#include "core/Reflect.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,6 +10,32 @@
 #include "flixel/graphics/frames/FlxFramesCollection.h"
 #include "openfl/display/BitmapData.h"
 #include "openfl/text/Font.h"
+
+REFLECT_CLASS(FlxText, EngineClass::Text, FlxSprite) {
+    c.property("text", &FlxText::text, &FlxText::setText);
+    c.property("size", &FlxText::size, [](FlxText& t, int v) { t.setSize(v); });
+    c.property("font", &FlxText::font, &FlxText::setFont);
+    c.property("bold", &FlxText::bold, &FlxText::setBold);
+    c.property("italic", &FlxText::italic, &FlxText::setItalic);
+    c.property("alignment", &FlxText::alignment, &FlxText::setAlignment);
+    c.property("color", [](FlxText& t) { return static_cast<std::int32_t>(t.color()); },
+               [](FlxText& t, std::int32_t v) { t.setColor(static_cast<unsigned int>(v)); });
+    c.property("borderColor", [](FlxText& t) { return static_cast<std::int32_t>(t.borderColor()); },
+               [](FlxText& t, std::int32_t v) { t.setBorderColor(static_cast<unsigned int>(v)); });
+    c.property("borderSize", &FlxText::borderSize, &FlxText::setBorderSize);
+    c.property("borderStyle", [](FlxText& t) { return static_cast<int>(t.borderStyle()); },
+               [](FlxText& t, int v) { t.setBorderStyle(static_cast<FlxTextBorderStyle>(std::clamp(v, 0, 3)), t.borderColor(), t.borderSize()); });
+    c.property("fieldWidth", &FlxText::fieldWidth, &FlxText::setFieldWidth);
+    c.property("wordWrap", &FlxText::wordWrap, &FlxText::setWordWrap);
+    c.property("autoSize", &FlxText::autoSize, &FlxText::setAutoSize);
+    c.method("setFormat", [](FlxText& t, const std::string& font, int size, std::int32_t color, const std::string& align) {
+        t.setFormat(font, size, static_cast<unsigned int>(color), align, t.borderStyle(), t.borderColor());
+        return t.self<FlxText>();
+    }, {8, static_cast<std::int32_t>(0xFFFFFFFF), std::string("left")});
+    c.method("setBorderStyle", [](FlxText& t, int style, std::int32_t color, double size) {
+        t.setBorderStyle(static_cast<FlxTextBorderStyle>(std::clamp(style, 0, 3)), static_cast<unsigned int>(color), size);
+    }, {0, 1.0});
+}
 
 FlxText::FlxText(double x, double y, double fieldWidth, const std::string& text, int size, bool embeddedFont)
     : FlxSprite(x, y), text_(text) {

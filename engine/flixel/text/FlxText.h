@@ -12,6 +12,7 @@ enum class FlxTextBorderStyle { NONE, SHADOW, OUTLINE, OUTLINE_FAST };
 
 class FlxText : public FlxSprite {
 public:
+    REFLECTED_CLASS()
     FlxText(double x = 0, double y = 0, double fieldWidth = 0, const std::string& text = "", int size = 8,
             bool embeddedFont = true);
 

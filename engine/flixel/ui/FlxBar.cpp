@@ -1,4 +1,6 @@
 #include "flixel/ui/FlxBar.h"
+#include "core/ClassBuilder.h"
+#include "core/Reflect.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,6 +8,20 @@
 #include "core/ClassInfo.h"
 #include "flixel/graphics/FlxGraphic.h"
 #include "openfl/display/BitmapData.h"
+
+REFLECT_CLASS(FlxBar, "flixel.ui.FlxBar", FlxSprite) {
+    c.property("value", &FlxBar::value, &FlxBar::setValue);
+    c.property("percent", &FlxBar::percent, &FlxBar::setPercent);
+    c.property("min", &FlxBar::min);
+    c.property("max", &FlxBar::max);
+    c.field("numDivisions", &FlxBar::numDivisions);
+    c.method("setRange", &FlxBar::setRange);
+    c.method("createFilledBar", [](FlxBar& b, std::int32_t empty, std::int32_t fill, bool border, std::int32_t borderColor) {
+        b.createFilledBar(static_cast<unsigned int>(empty), static_cast<unsigned int>(fill), border,
+                          static_cast<unsigned int>(borderColor));
+    }, {false, static_cast<std::int32_t>(0xFFFFFFFF)});
+    c.method("updateBar", &FlxBar::updateBar);
+}
 
 FlxBar::FlxBar(double x, double y, FlxBarFillDirection direction, int width, int height, const Ref<Object>& parentRef,
                const std::string& variable, double min, double max, bool showBorder)

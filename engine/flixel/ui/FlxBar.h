@@ -10,6 +10,7 @@ enum class FlxBarFillDirection { LEFT_TO_RIGHT, RIGHT_TO_LEFT, TOP_TO_BOTTOM, BO
 
 class FlxBar : public FlxSprite {
 public:
+    REFLECTED_CLASS()
     FlxBarFillDirection fillDirection;
     // The filled part moves in steps of 1/numDivisions (≤ 0 counts as 1).
     int numDivisions = 100;

@@ -1,8 +1,21 @@
 #include "flixel/graphics/tile/FlxGraphicsShader.h"
+#include "core/ClassBuilder.h"
+#include "core/Reflect.h"
 
 #include <epoxy/gl.h>
 
 #include "render/Renderer.h"
+
+REFLECT_CLASS(FlxGraphicsShader, "flixel.graphics.tile.FlxGraphicsShader", Object) {
+    c.method("setFloat", &FlxGraphicsShader::setFloat);
+    c.method("setFloatArray", &FlxGraphicsShader::setFloatArray);
+    c.method("setInt", &FlxGraphicsShader::setInt);
+    c.method("setBool", &FlxGraphicsShader::setBool);
+    c.method("getFloat", &FlxGraphicsShader::getFloat);
+    c.method("getFloatArray", &FlxGraphicsShader::getFloatArray);
+    c.method("getInt", &FlxGraphicsShader::getInt);
+    c.method("getBool", &FlxGraphicsShader::getBool);
+}
 
 FlxGraphicsShader::FlxGraphicsShader(std::string fragmentSource, std::string vertexSource)
     : fragmentSource_(std::move(fragmentSource)), vertexSource_(std::move(vertexSource)) {}

@@ -12,6 +12,7 @@
 
 class FlxGraphicsShader : public Object {
 public:
+    REFLECTED_CLASS()
     enum class ParamKind { Float, Int, Bool };
     struct Param {
         ParamKind kind = ParamKind::Float;
