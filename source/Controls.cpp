@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "ClientPrefs.h"
 #include "KeyMap.h"
 #include "core/Trace.h"
 #include "flixel/input/FlxGamepadInputID.h"
@@ -82,6 +83,9 @@ const std::vector<GamepadRow>& defaultGamepadTable() {
     return table;
 }
 
+// The settings' live key map.
+Value liveKeyMap() { return Value(ClientPrefs::keyBinds); }
+
 const Spec* findSpec(std::string_view name, std::string_view Spec::*column) {
     for (const Spec& spec : kActions)
         if (spec.*column == name) return &spec;
@@ -92,7 +96,7 @@ const Spec* findSpec(std::string_view name, std::string_view Spec::*column) {
 
 std::span<const Controls::ActionSpec> Controls::actionTable() { return kActions; }
 
-Controls::Controls(std::string name, KeyboardScheme scheme) : Controls(std::move(name), scheme, KeyMap::current()) {}
+Controls::Controls(std::string name, KeyboardScheme scheme) : Controls(std::move(name), scheme, liveKeyMap()) {}
 
 Controls::Controls(std::string name, KeyboardScheme scheme, const Value& keyMap) : FlxActionSet(std::move(name)) {
     for (const Spec& spec : kActions) this->*spec.member = makeRef<FlxActionDigital>(std::string(spec.actionName));
@@ -158,7 +162,7 @@ void Controls::bindButtons(Control control, int id, const std::vector<int>& butt
 }
 
 void Controls::setKeyboardScheme(KeyboardScheme scheme, bool reset) {
-    setKeyboardScheme(scheme, reset, KeyMap::current());
+    setKeyboardScheme(scheme, reset, liveKeyMap());
 }
 
 void Controls::setKeyboardScheme(KeyboardScheme scheme, bool reset, const Value& keyMap) {

@@ -39,7 +39,8 @@ public:
     // The 28 actions in the order of the set's action list.
     static std::span<const ActionSpec> actionTable();
 
-    // Builds the 28 actions and binds the scheme's keys (reset off).
+    // Builds the 28 actions and binds the scheme's keys (reset off) from the
+    // settings' key map.
     explicit Controls(std::string name, KeyboardScheme scheme = KeyboardScheme::None);
     // The same, with the scheme's keys taken from keyMap.
     Controls(std::string name, KeyboardScheme scheme, const Value& keyMap);
@@ -142,7 +143,9 @@ public:
     void bindButtons(Control control, int id, const std::vector<int>& buttons);
 
     // Clears the keyboard inputs (when reset) and binds the scheme's keys from
-    // the key map of this moment (KeyMap::current) or the one given.
+    // the settings' key map of this moment (ClientPrefs.keyBinds) or from the
+    // one given (a Map or Record of key-code lists). A missing or malformed
+    // entry binds nothing for its control.
     void setKeyboardScheme(KeyboardScheme scheme, bool reset = true);
     void setKeyboardScheme(KeyboardScheme scheme, bool reset, const Value& keyMap);
 

@@ -48,8 +48,6 @@ Value KeyMap::builtIn() {
     return map;
 }
 
-Value KeyMap::current() { return builtIn(); }
-
 std::optional<std::vector<int>> KeyMap::entry(const Value& keyMap, std::string_view name) {
     ArrayRef list = keyMap.get(name).asArray();
     if (!list) return std::nullopt;

@@ -10,7 +10,7 @@
 
 #include "Controls.h"
 #include "ControlsFixture.h"
-#include "KeyMap.h"
+#include "ClientPrefs.h"
 #include "core/ValueArray.h"
 #include "core/ValueMap.h"
 #include "flixel/input/FlxGamepadInputID.h"
@@ -66,7 +66,7 @@ TEST_P(ControlSequence, PropertiesFrameByFrame) {
     fx.driver->gamepadConnect(1);
     fx.driver->gamepadConnect(2);
     fx.driver->step();
-    auto controls = makeRef<Controls>("player0", KeyboardScheme::Solo, KeyMap::builtIn());
+    auto controls = makeRef<Controls>("player0", KeyboardScheme::Solo, Value(ClientPrefs::builtInKeyBinds()));
     controls->addDefaultGamepad(0);
 
     std::vector<Names> seen;
@@ -194,7 +194,7 @@ TEST(Controls, BindKeysSkipsNoKeyAndBindsEachPair) {
 }
 
 TEST(Controls, SoloBindsEveryListedKeyOfTheTwelveEntries) {
-    Controls controls("p", KeyboardScheme::Solo, KeyMap::builtIn());
+    Controls controls("p", KeyboardScheme::Solo, Value(ClientPrefs::builtInKeyBinds()));
     EXPECT_EQ(controls.keyboardScheme, KeyboardScheme::Solo);
     EXPECT_EQ(keyCodes(*controls._reset), (std::vector<int>{K::R}));
     EXPECT_EQ(keyCodes(*controls._accept), (std::vector<int>{K::SPACE, K::ENTER}));
@@ -206,23 +206,23 @@ TEST(Controls, SoloBindsEveryListedKeyOfTheTwelveEntries) {
 }
 
 TEST(Controls, RebindingWithResetTwiceEqualsOnceAndKeepsGamepads) {
-    Controls controls("p", KeyboardScheme::Solo, KeyMap::builtIn());
+    Controls controls("p", KeyboardScheme::Solo, Value(ClientPrefs::builtInKeyBinds()));
     controls.addDefaultGamepad(0);
     auto pads = inputsOf(controls, FlxInputDevice::GAMEPAD);
-    controls.setKeyboardScheme(KeyboardScheme::Solo, true, KeyMap::builtIn());
+    controls.setKeyboardScheme(KeyboardScheme::Solo, true, Value(ClientPrefs::builtInKeyBinds()));
     auto once = inputsOf(controls);
-    controls.setKeyboardScheme(KeyboardScheme::Solo, true, KeyMap::builtIn());
+    controls.setKeyboardScheme(KeyboardScheme::Solo, true, Value(ClientPrefs::builtInKeyBinds()));
     EXPECT_EQ(inputsOf(controls), once);
     EXPECT_EQ(inputsOf(controls, FlxInputDevice::GAMEPAD), pads);
     EXPECT_EQ(controls.gamepadsAdded, std::vector<int>{0});
 
     // Without reset the keys add up.
-    controls.setKeyboardScheme(KeyboardScheme::Solo, false, KeyMap::builtIn());
+    controls.setKeyboardScheme(KeyboardScheme::Solo, false, Value(ClientPrefs::builtInKeyBinds()));
     EXPECT_EQ(keyCodes(*controls._reset, FlxInputDevice::KEYBOARD), (std::vector<int>{K::R, K::R}));
 }
 
 TEST(Controls, SchemeNoneWithAndWithoutReset) {
-    Controls controls("p", KeyboardScheme::Solo, KeyMap::builtIn());
+    Controls controls("p", KeyboardScheme::Solo, Value(ClientPrefs::builtInKeyBinds()));
     controls.addDefaultGamepad(0);
     auto before = inputsOf(controls);
     controls.setKeyboardScheme(KeyboardScheme::None, false);
@@ -259,7 +259,7 @@ TEST(Controls, DefaultGamepadTableBindsByPadId) {
 }
 
 TEST(Controls, RemoveKeyboardKeepsGamepadInputsOnTheirActions) {
-    Controls controls("p", KeyboardScheme::Solo, KeyMap::builtIn());
+    Controls controls("p", KeyboardScheme::Solo, Value(ClientPrefs::builtInKeyBinds()));
     controls.addDefaultGamepad(0);
     auto pads = inputsOf(controls, FlxInputDevice::GAMEPAD);
     controls.removeKeyboard();
@@ -267,7 +267,7 @@ TEST(Controls, RemoveKeyboardKeepsGamepadInputsOnTheirActions) {
 }
 
 TEST(Controls, KeyMapIsReadOnlyWhenTheSchemeIsApplied) {
-    Value keyMap = KeyMap::builtIn();
+    Value keyMap = Value(ClientPrefs::builtInKeyBinds());
     Controls controls("p", KeyboardScheme::Solo, keyMap);
     // A rebinding in the map itself changes nothing until the scheme is applied again.
     keyMap.get("accept").asArray()->set(0, K::Z);
@@ -284,7 +284,7 @@ struct BrokenEntryCase {
 class BrokenKeyMapEntry : public ::testing::TestWithParam<BrokenEntryCase> {};
 
 TEST_P(BrokenKeyMapEntry, BindsNothingForThatControlOnly) {
-    Value keyMap = KeyMap::builtIn();
+    Value keyMap = Value(ClientPrefs::builtInKeyBinds());
     if (GetParam().entry.isNull()) keyMap.asMap()->remove(Value("accept"));
     else keyMap.asMap()->set(Value("accept"), GetParam().entry);
     Controls controls("p", KeyboardScheme::Solo, keyMap);
@@ -308,7 +308,7 @@ TEST(Controls, KeyMapOfTheWrongShapeBindsNothing) {
 }
 
 TEST(Controls, WholeFloatCodesCountAsKeys) {
-    Value keyMap = KeyMap::builtIn();
+    Value keyMap = Value(ClientPrefs::builtInKeyBinds());
     keyMap.asMap()->set(Value("reset"), ValueArray::make({82.0, -1.0}));
     Controls controls("p", KeyboardScheme::Solo, keyMap);
     EXPECT_EQ(keyCodes(*controls._reset), (std::vector<int>{K::R}));
@@ -316,7 +316,7 @@ TEST(Controls, WholeFloatCodesCountAsKeys) {
 
 TEST(Controls, PropertiesByNameMatchTheProperties) {
     ControlsFixture fx;
-    auto controls = makeRef<Controls>("p", KeyboardScheme::Solo, KeyMap::builtIn());
+    auto controls = makeRef<Controls>("p", KeyboardScheme::Solo, Value(ClientPrefs::builtInKeyBinds()));
     std::vector<std::tuple<bool, bool, bool>> seen;
     fx.onFrame = [&] {
         bool byName = controls->getProperty("NOTE_LEFT_P").value_or(false);
@@ -330,7 +330,7 @@ TEST(Controls, PropertiesByNameMatchTheProperties) {
 }
 
 TEST(Controls, ActionFieldsByName) {
-    Controls controls("p", KeyboardScheme::Solo, KeyMap::builtIn());
+    Controls controls("p", KeyboardScheme::Solo, Value(ClientPrefs::builtInKeyBinds()));
     auto replacement = makeRef<FlxActionDigital>("mine");
     EXPECT_TRUE(controls.setActionField("_accept", replacement));
     EXPECT_EQ(controls._accept, replacement);
@@ -344,7 +344,7 @@ TEST(Controls, ActionFieldsByName) {
 
 TEST(Controls, DestroyedSetReadsFalse) {
     ControlsFixture fx;
-    auto controls = makeRef<Controls>("p", KeyboardScheme::Solo, KeyMap::builtIn());
+    auto controls = makeRef<Controls>("p", KeyboardScheme::Solo, Value(ClientPrefs::builtInKeyBinds()));
     controls->destroy();
     controls->destroy();
     bool any = true;

@@ -1,9 +1,12 @@
 // The players of a run: created once, gamepads bound at every init.
 #include <gtest/gtest.h>
 
+#include "ClientPrefs.h"
 #include "ControlsFixture.h"
 #include "PlayerSettings.h"
 #include "TraceCapture.h"
+#include "core/ValueArray.h"
+#include "core/ValueMap.h"
 #include "flixel/input/FlxGamepadInputID.h"
 #include "flixel/input/FlxKey.h"
 #include "flixel/input/actions/FlxInputDevice.h"
@@ -118,6 +121,33 @@ TEST_F(Players, EmptySlotIsSkipped) {
     EXPECT_TRUE(PlayerSettings::player1->controls->gamepadsAdded.empty());
     EXPECT_EQ(gamepadInputs(*PlayerSettings::player1->controls), 0);
     EXPECT_TRUE(trace.contains("no gamepad in slot 0"));
+}
+
+}  // namespace
+
+namespace {
+
+// Player 1's keys follow the settings' key map whenever the settings store
+// reloads the controls, and only then.
+TEST(PlayerKeys, ReloadControlsRebindsPlayerOneFromTheLiveKeyMap) {
+    PlayerSettings::reset();
+    ClientPrefs::resetToDefaults();
+    ClientPrefsHooks savedHooks = ClientPrefs::hooks;
+    ClientPrefs::hooks = ClientPrefsHooks::engineDefaults();
+    ControlsFixture fx;
+    PlayerSettings::init();
+    auto& controls = *PlayerSettings::player1->controls;
+    ClientPrefs::keyBinds->set("accept", ValueArray::make({FlxKey::Z, FlxKey::NONE}));
+    ASSERT_EQ(controls._accept->inputs.size(), 2u) << "bound from the key map of creation";
+
+    ClientPrefs::reloadControls();
+    ASSERT_EQ(controls._accept->inputs.size(), 1u);
+    EXPECT_EQ(controls._accept->inputs[0]->inputID, FlxKey::Z);
+    EXPECT_EQ(controls._back->inputs.size(), 2u);
+
+    ClientPrefs::hooks = savedHooks;
+    ClientPrefs::resetToDefaults();
+    PlayerSettings::reset();
 }
 
 }  // namespace
