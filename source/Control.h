@@ -1,9 +1,7 @@
 #pragma once
 // The twelve logical controls of a player's control set. The order is part of
-// the interface: scripts and saves see a control as its index.
-#include <string_view>
-
-class EnumInfo;
+// the interface: scripts see a control as its constructor or its index.
+#include "core/ValueTraits.h"
 
 enum class Control {
     UI_UP,
@@ -20,7 +18,4 @@ enum class Control {
     PAUSE,
 };
 
-// The enumeration as reflection and scripts see it ("Control").
-const EnumInfo& controlEnumInfo();
-// The constructor name of a control ("UI_UP" ... "PAUSE").
-std::string_view controlName(Control control);
+DECLARE_REFLECTED_ENUM(Control)

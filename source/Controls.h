@@ -24,6 +24,8 @@
 
 class Controls : public FlxActionSet {
 public:
+    REFLECTED_CLASS()
+
     using ActionField = Ref<FlxActionDigital> Controls::*;
 
     // One row of the action table: the property screens read, the field

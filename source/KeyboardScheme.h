@@ -1,8 +1,6 @@
 #pragma once
 // Where a control set's keyboard keys come from.
-#include <string_view>
-
-class EnumInfo;
+#include "core/ValueTraits.h"
 
 enum class KeyboardScheme {
     // The keys of the settings' key map, one entry per control.
@@ -11,7 +9,4 @@ enum class KeyboardScheme {
     None,
 };
 
-// The enumeration as reflection and scripts see it ("KeyboardScheme").
-const EnumInfo& keyboardSchemeEnumInfo();
-// "Solo" or "None".
-std::string_view keyboardSchemeName(KeyboardScheme scheme);
+DECLARE_REFLECTED_ENUM(KeyboardScheme)

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/ClassBuilder.h"
 #include "core/Trace.h"
 #include "flixel/FlxG.h"
 #include "flixel/input/FlxGamepadManager.h"
@@ -51,4 +52,16 @@ void PlayerSettings::reset() {
     player2 = nullptr;
     numPlayers = 0;
     numAvatars = 0;
+}
+
+// Scripts read the players by name; the fields the screens rely on are not
+// writable, so a script cannot leave the game without player 1's controls.
+REFLECT_CLASS(PlayerSettings, "PlayerSettings", Object) {
+    c.readOnly("id", &PlayerSettings::id);
+    c.readOnly("controls", &PlayerSettings::controls);
+    c.staticReadOnly("player1", &PlayerSettings::player1);
+    c.staticReadOnly("player2", &PlayerSettings::player2);
+    c.staticReadOnly("numPlayers", &PlayerSettings::numPlayers);
+    c.staticReadOnly("numAvatars", &PlayerSettings::numAvatars);
+    c.staticMethod("init", &PlayerSettings::init);
 }

@@ -8,6 +8,8 @@
 
 class PlayerSettings : public Object {
 public:
+    REFLECTED_CLASS()
+
     // Creates the control set "player<id>" bound to the scheme.
     PlayerSettings(int id, KeyboardScheme scheme);
 

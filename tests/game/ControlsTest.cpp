@@ -11,6 +11,7 @@
 #include "Controls.h"
 #include "ControlsFixture.h"
 #include "ClientPrefs.h"
+#include "core/Reflect.h"
 #include "core/ValueArray.h"
 #include "core/ValueMap.h"
 #include "flixel/input/FlxGamepadInputID.h"
@@ -352,6 +353,71 @@ TEST(Controls, DestroyedSetReadsFalse) {
     fx.driver->keyDown(K::SPACE);
     fx.driver->step();
     EXPECT_FALSE(any);
+}
+
+}  // namespace
+
+namespace {
+
+// What scripts see of a control set through reflection.
+TEST(ControlsReflection, PropertiesReadByNameFollowTheFrame) {
+    ControlsFixture fx;
+    auto controls = makeRef<Controls>("p", KeyboardScheme::Solo, Value(ClientPrefs::builtInKeyBinds()));
+    Value target(controls);
+    std::vector<std::tuple<bool, bool, bool>> seen;
+    fx.onFrame = [&] {
+        seen.emplace_back(Reflect::getProperty(target, "NOTE_LEFT_P").asBool(),
+                          Reflect::callMethod(target, "get_NOTE_LEFT_P").asBool(), controls->NOTE_LEFT_P());
+    };
+    fx.driver->keyDown(FlxKey::A);
+    fx.driver->step(2);
+    EXPECT_EQ(seen, (std::vector<std::tuple<bool, bool, bool>>{{true, true, true}, {false, false, false}}));
+    // The properties are read-only: a write is ignored.
+    Reflect::setProperty(target, "UI_UP", true);
+    EXPECT_FALSE(Reflect::getProperty(target, "UI_UP").asBool());
+}
+
+TEST(ControlsReflection, FieldsByName) {
+    auto controls = makeRef<Controls>("p", KeyboardScheme::Solo, Value(ClientPrefs::builtInKeyBinds()));
+    controls->addDefaultGamepad(0);
+    Value target(controls);
+    EXPECT_EQ(Reflect::getProperty(target, "_accept").asObject<FlxActionDigital>(), controls->_accept);
+    EXPECT_EQ(Reflect::getProperty(target, "keyboardScheme").asEnum().name(), "Solo");
+    Value pads = Reflect::getProperty(target, "gamepadsAdded");
+    ASSERT_EQ(pads.size(), 1u);
+    EXPECT_EQ(pads.at(0).asInt(), 0);
+    Value byName = Reflect::getProperty(target, "byName");
+    EXPECT_EQ(byName.size(), 28u);
+    EXPECT_EQ(byName.get("note_left-press").asObject<FlxActionDigital>(), controls->_note_leftP);
+
+    auto replacement = makeRef<FlxActionDigital>("mine");
+    Reflect::setProperty(target, "_back", Value(replacement));
+    EXPECT_EQ(controls->_back, replacement);
+    Reflect::setProperty(target, "keyboardScheme", Value("None"));
+    EXPECT_EQ(controls->keyboardScheme, KeyboardScheme::None);
+}
+
+TEST(ControlsReflection, OperationsByName) {
+    auto controls = makeRef<Controls>("p", KeyboardScheme::Solo, Value(ClientPrefs::builtInKeyBinds()));
+    Value target(controls);
+    const Value none[] = {Value("None")};
+    Reflect::callMethod(target, "setKeyboardScheme", none);  // reset defaults to true
+    EXPECT_EQ(controls->keyboardScheme, KeyboardScheme::None);
+    EXPECT_TRUE(inputsOf(*controls).empty());
+
+    const Value bind[] = {Value("ACCEPT"), Value(ValueArray::make({FlxKey::Z, FlxKey::NONE}))};
+    Reflect::callMethod(target, "bindKeys", bind);
+    EXPECT_EQ(keyCodes(*controls->_accept), std::vector<int>{FlxKey::Z});
+    // A value that names no control binds nothing (it does not fall back to the first control).
+    const Value unknown[] = {Value("NOPE"), Value(ValueArray::make({FlxKey::Q}))};
+    Reflect::callMethod(target, "bindKeys", unknown);
+    EXPECT_EQ(inputsOf(*controls).size(), 1u);
+
+    const Value pad[] = {Value(1)};
+    Reflect::callMethod(target, "addDefaultGamepad", pad);
+    EXPECT_EQ(controls->gamepadsAdded, std::vector<int>{1});
+    Reflect::callMethod(target, "removeKeyboard");
+    EXPECT_TRUE(controls->_accept->inputs.size() == 2 && keyCodes(*controls->_accept, FlxInputDevice::KEYBOARD).empty());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "ControlsFixture.h"
 #include "PlayerSettings.h"
 #include "TraceCapture.h"
+#include "core/Reflect.h"
 #include "core/ValueArray.h"
 #include "core/ValueMap.h"
 #include "flixel/input/FlxGamepadInputID.h"
@@ -147,6 +148,31 @@ TEST(PlayerKeys, ReloadControlsRebindsPlayerOneFromTheLiveKeyMap) {
 
     ClientPrefs::hooks = savedHooks;
     ClientPrefs::resetToDefaults();
+    PlayerSettings::reset();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PlayerSettingsReflection, StaticsReadByNameNotWritten) {
+    PlayerSettings::reset();
+    ControlsFixture fx;
+    const ClassInfo* cls = ClassRegistry::resolve("PlayerSettings");
+    ASSERT_NE(cls, nullptr);
+    EXPECT_TRUE(Reflect::getStatic(cls, "player1").isNull());
+    Reflect::callMethod(Value(cls), "init");
+    EXPECT_EQ(Reflect::getStatic(cls, "numPlayers").asInt(), 1);
+    EXPECT_EQ(Reflect::getStatic(cls, "numAvatars").asInt(), 0);
+    Value player1 = Reflect::getStatic(cls, "player1");
+    EXPECT_EQ(player1.asObject<PlayerSettings>(), PlayerSettings::player1);
+    EXPECT_EQ(Reflect::getProperty(player1, "id").asInt(), 0);
+    EXPECT_EQ(Reflect::getProperty(player1, "controls").asObject<Controls>(), PlayerSettings::player1->controls);
+    EXPECT_EQ(Reflect::getPath(player1, "controls.keyboardScheme").asEnum().name(), "Solo");
+
+    Reflect::setStatic(cls, "player1", Value());
+    Reflect::setProperty(player1, "controls", Value());
+    EXPECT_TRUE(PlayerSettings::player1 && PlayerSettings::player1->controls);
     PlayerSettings::reset();
 }
 
