@@ -35,19 +35,34 @@ if [ -z "$window" ]; then echo "no window appeared"; cat "$work/out.log"; exit 1
 
 # No window manager under Xvfb: focus the window before sending keys.
 xdotool windowfocus --sync "$window" 2>/dev/null || true
-# Down and up a few frames apart: a press and release that both land before
-# the same frame would leave no frame in which the key reads just pressed.
-press_until() {
-  local key="$1" line="$2"
-  for _ in $(seq 50); do
-    xdotool keydown "$key"; sleep 0.1; xdotool keyup "$key"
+# Hold each key until its press has reached the action, then let it go and wait
+# for the release: a press and release that both land before the same frame
+# would leave no frame in which the key reads just pressed (a loaded machine
+# can take longer than any fixed hold between two frames).
+wait_for() {
+  local line="$1"
+  for _ in $(seq 30); do
     grep -qF "$line" "$work/out.log" && return 0
-    sleep 0.2
+    sleep 0.1
+  done
+  return 1
+}
+press() {
+  local key="$1" pressed="$2" released="$3"
+  for _ in $(seq 10); do
+    xdotool keydown "$key"
+    if wait_for "$pressed"; then
+      xdotool keyup "$key"
+      wait_for "$released" && return 0
+      return 1
+    fi
+    xdotool keyup "$key"
   done
   return 1
 }
 ok=0
-press_until Return "[engine] action pause" && press_until Left "[engine] action ui_left-release" || ok=1
+press Return "[engine] action pause" "[engine] key up 13" &&
+  press Left "[engine] action ui_left-press" "[engine] action ui_left-release" || ok=1
 
 kill -TERM "$gpid"
 status=0
