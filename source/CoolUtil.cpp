@@ -9,6 +9,7 @@
 #include "core/ClassBuilder.h"
 #include "flixel/FlxSprite.h"
 #include "openfl/display/BitmapData.h"
+#include "openfl/Stage.h"
 #include "openfl/utils/Assets.h"
 #include "core/StringTools.h"
 
@@ -99,6 +100,19 @@ FlxColor CoolUtil::dominantColor(const Ref<FlxSprite>& sprite) {
         }
     }
     return FlxColor(result);
+}
+
+void CoolUtil::browserLoad(std::string_view url) {
+    std::string address(url);
+    if (!StringTools::startsWith(address, "http://") && !StringTools::startsWith(address, "https://"))
+        address = "http://" + address;
+    std::string encoded;
+    for (char c : address) {
+        auto byte = static_cast<unsigned char>(c);
+        bool unsafe = byte < 0x20 || byte == 0x7F || c == ' ' || c == '"' || c == '\'' || c == '`' || c == '\\';
+        encoded += unsafe ? "%" + StringTools::hex(byte, 2) : std::string(1, c);
+    }
+    Lib::getURL(encoded, "_blank");
 }
 
 void CoolUtil::resetForTests() {

@@ -51,6 +51,12 @@ public:
     // pixels.
     static FlxColor dominantColor(const Ref<FlxSprite>& sprite);
 
+    // Opens url in the system browser: "http://" is put in front unless it
+    // begins with "http://" or "https://" (case-sensitive); blanks, quotes,
+    // backslashes and control characters are percent-encoded. Only http(s)
+    // addresses are ever opened, and never through a shell.
+    static void browserLoad(std::string_view url);
+
     // Restores every static to its start value (tests).
     static void resetForTests();
 };

@@ -362,9 +362,9 @@ Ref<FlxGraphic> Paths::returnGraphic(std::string_view key, std::string_view libr
     std::string id = getPath(concat({"images/", key, ".png"}), AssetType::IMAGE, library);
     if (assetExists(id, AssetType::IMAGE)) {
         if (!currentTrackedAssets.has(id)) {
-            // Decoded from the file behind the id and cached by the engine under the id.
-            Ref<BitmapData> bitmap = BitmapData::fromFile(Assets::getPath(id));
-            currentTrackedAssets.set(id, FlxGraphic::fromBitmapData(bitmap, false, id));
+            Ref<FlxGraphic> graphic = FlxG::bitmap ? FlxG::bitmap->add(id, false, id)
+                                                   : FlxGraphic::fromBitmapData(FlxBitmapFrontEnd::loadBitmap(id), false, id);
+            currentTrackedAssets.set(id, graphic);
         }
         localTrackedAssets.push_back(id);
         return currentTrackedAssets.get(id);
@@ -377,8 +377,8 @@ Ref<FlxGraphic> Paths::image(std::string_view key, std::string_view library) { r
 
 namespace {
 
-// The graphic of an atlas (first without the library, then with it) and the
-// text of its description (the mod copy first, else the library asset).
+// The graphic of an atlas (first without the library, then with it) and its
+// description: the mod copy's text, else the library id for the reader to load.
 struct AtlasParts {
     Ref<FlxGraphic> graphic;
     std::string description;
@@ -393,7 +393,8 @@ AtlasParts atlasParts(std::string_view key, std::string_view library, const std:
         parts.description = *text;
     } else {
         std::string id = Paths::getPath(concat({"images/", key, extension}), Paths::AssetType::TEXT, library);
-        parts.description = Paths::assetText(id).value_or("");
+        // The reader opens ids as given: only one whose file passes the check is handed over.
+        parts.description = Paths::confine(Paths::idToFile(id)) ? id : "";
     }
     return parts;
 }

@@ -9,6 +9,8 @@
 #include "CoolUtil.h"
 #include "flixel/FlxSprite.h"
 #include "openfl/display/BitmapData.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "test/TestDriver.h"
 #include "ModTreeFixture.h"
 
 namespace {
@@ -107,6 +109,21 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ModTreeTest, DominantColourOfNothingIsOpaqueBlack) {
     EXPECT_EQ(static_cast<std::uint32_t>(CoolUtil::dominantColor(nullptr)), 0xFF000000u);
     EXPECT_EQ(static_cast<std::uint32_t>(CoolUtil::dominantColor(makeRef<FlxSprite>())), 0xFF000000u);
+}
+
+TEST_F(ModTreeTest, BrowserLoadOpensOnlyWebAddresses) {
+    TestDriver driver;
+    CoolUtil::browserLoad("example.org/page");
+    CoolUtil::browserLoad("https://example.org/a b\"c");
+    // The scheme test is case-sensitive, so an upper-case scheme gets the prefix too.
+    CoolUtil::browserLoad("HTTPS://example.org");
+    // Whatever a mod writes, it stays one http address.
+    CoolUtil::browserLoad("file:///etc/passwd");
+    CoolUtil::browserLoad("javascript:alert('x')");
+    EXPECT_EQ(driver.platform().openedURLs(),
+              (std::vector<std::string>{"http://example.org/page", "https://example.org/a%20b%22c",
+                                        "http://HTTPS://example.org", "http://file:///etc/passwd",
+                                        "http://javascript:alert(%27x%27)"}));
 }
 
 }  // namespace
