@@ -127,9 +127,13 @@ std::string caseName(size_t index, const std::string& text) {
     return out;
 }
 
+// Parses a JSON file; a leading byte-order mark is dropped, as the game's
+// readers do for exporter files.
 simdjson::dom::element parseJson(simdjson::dom::parser& parser, const fs::path& path, bool& ok) {
+    std::string text = readFile(path);
+    if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
     simdjson::dom::element root;
-    ok = parser.load(path.string()).get(root) == simdjson::SUCCESS;
+    ok = parser.parse(text).get(root) == simdjson::SUCCESS;
     return root;
 }
 
@@ -325,10 +329,41 @@ TEST(ContentPack, PackerSheetsLieInsideTheirImages) {
             EXPECT_LE(y + h, size.height) << txt << ": " << line;
             ++frames;
         }
-        if (txt.filename() == "weebTrees.txt") EXPECT_GE(frames, 19);
+        if (txt.filename() == "weebTrees.txt") {
+            EXPECT_GE(frames, 19);
+        }
         ++sheets;
     }
     EXPECT_GE(sheets, 2);
+}
+
+// The texture-atlas exports: sprites inside the sheet (after the byte-order
+// mark the exporter writes), and one multi-sheet export for the refusal path.
+TEST(ContentPack, TextureAtlasExportsAreConsistent) {
+    const fs::path base = "assets/shared/images/characters/atlasdancer";
+    std::string text = readFile(base / "spritemap.json");
+    ASSERT_EQ(text.rfind("\xEF\xBB\xBF", 0), 0u);
+    simdjson::dom::parser parser;
+    simdjson::dom::element map;
+    ASSERT_EQ(parser.parse(text.substr(3)).get(map), simdjson::SUCCESS);
+    ImageSize size;
+    ASSERT_TRUE(decodePng(base / "spritemap.png", size));
+    std::set<std::string> sprites;
+    for (auto entry : map["ATLAS"]["SPRITES"].get_array()) {
+        auto sprite = entry["SPRITE"];
+        EXPECT_LE(sprite["x"].get_int64().value() + sprite["w"].get_int64().value(), size.width);
+        EXPECT_LE(sprite["y"].get_int64().value() + sprite["h"].get_int64().value(), size.height);
+        sprites.insert(std::string(sprite["name"].get_string().value()));
+    }
+    simdjson::dom::parser animationParser;
+    bool ok = false;
+    auto animation = parseJson(animationParser, base / "Animation.json", ok);
+    ASSERT_TRUE(ok);
+    for (auto layer : animation["ANIMATION"]["TIMELINE"]["LAYERS"].get_array())
+        for (auto keyframe : layer["Frames"].get_array())
+            for (auto element : keyframe["elements"].get_array())
+                EXPECT_TRUE(sprites.count(std::string(element["ATLAS_SPRITE_instance"]["name"].get_string().value())));
+    EXPECT_TRUE(fs::exists("assets/shared/images/characters/atlasmulti/spritemap1.json"));
 }
 
 TEST(ContentPack, NoteSheetStartsWithA160WideNote) {
@@ -370,7 +405,19 @@ TEST(ContentPack, CharactersResolveTheirAnimations) {
         std::string image(root["image"].get_string().value());
         fs::path base = fs::path("assets/shared/images") / image;
         std::vector<std::string> names;
-        if (fs::exists(base.string() + ".txt")) {
+        if (fs::exists(base / "Animation.json")) {
+            // A texture-atlas export: its frame labels are the prefixes.
+            simdjson::dom::parser atlasParser;
+            auto atlas = parseJson(atlasParser, base / "Animation.json", ok);
+            ASSERT_TRUE(ok) << base;
+            for (auto layer : atlas["ANIMATION"]["TIMELINE"]["LAYERS"].get_array())
+                for (auto keyframe : layer["Frames"].get_array()) {
+                    std::string_view label;
+                    if (keyframe["name"].get_string().get(label) == simdjson::SUCCESS) names.emplace_back(label);
+                }
+            EXPECT_TRUE(fs::exists(base / "spritemap.json")) << base;
+            EXPECT_TRUE(fs::exists(base / "spritemap.png")) << base;
+        } else if (fs::exists(base.string() + ".txt")) {
             std::ifstream in(base.string() + ".txt");
             std::string line;
             while (std::getline(in, line)) names.push_back(line.substr(0, line.find(" = ")));

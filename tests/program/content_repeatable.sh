@@ -7,7 +7,10 @@ generator="$(dirname "$gamedir")/tools/make_content"
 again="$(mktemp -d)"
 trap 'rm -rf "$again"' EXIT
 "$generator" "$again"
-for entry in manifest assets mods modsList.txt; do
-  diff -r "$gamedir/$entry" "$again/$entry"
+diff -r "$gamedir/manifest" "$again/manifest"
+diff -r "$gamedir/assets" "$again/assets"
+# Other tests may add mods to the game folder: compare only what the pack writes.
+(cd "$again" && find mods modsList.txt -type f) | while IFS= read -r file; do
+  cmp "$gamedir/$file" "$again/$file"
 done
 echo "content pack is repeatable"

@@ -108,9 +108,12 @@ Canvas Atlas::pack() {
     for (size_t i = 0; i < images_.size(); ++i) {
         // Copy rather than blend: frames keep their exact pixels.
         const Canvas& image = images_[i];
-        for (int yy = 0; yy < image.height(); ++yy)
-            for (int xx = 0; xx < image.width(); ++xx)
-                sheet.put(places[i].first + xx, places[i].second + yy, image.at(xx, yy));
+        const size_t rowBytes = static_cast<size_t>(image.width()) * 4;
+        for (int yy = 0; yy < image.height(); ++yy) {
+            const uint8_t* from = &image.pixels()[static_cast<size_t>(yy) * rowBytes];
+            uint8_t* to = &sheet.pixels()[(static_cast<size_t>(places[i].second + yy) * sheet.width() + places[i].first) * 4];
+            std::copy(from, from + rowBytes, to);
+        }
     }
     for (auto& frame : frames_) {
         frame.x = places[static_cast<size_t>(frame.imageIndex)].first;

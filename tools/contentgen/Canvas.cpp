@@ -138,9 +138,16 @@ void Canvas::put(int x, int y, Color c) {
 
 void Canvas::blend(int x, int y, Color c, float coverage) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
+    if (c.a == 255 && coverage >= 1.f) {
+        p[0] = c.r;
+        p[1] = c.g;
+        p[2] = c.b;
+        p[3] = 255;
+        return;
+    }
     float sa = c.a / 255.f * std::clamp(coverage, 0.f, 1.f);
     if (sa <= 0) return;
-    uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
     float da = p[3] / 255.f;
     float oa = sa + da * (1 - sa);
     if (oa <= 0) return;
@@ -177,18 +184,35 @@ void Canvas::draw(const Shape& shape, Color fill, float outline, Color outlineCo
     int y0 = std::max(0, static_cast<int>(std::floor(b.top)));
     int x1 = std::min(width_ - 1, static_cast<int>(std::ceil(b.right)));
     int y1 = std::min(height_ - 1, static_cast<int>(std::ceil(b.bottom)));
-    for (int y = y0; y <= y1; ++y) {
-        for (int x = x0; x <= x1; ++x) {
-            float d = shape.distance(x + 0.5f, y + 0.5f);
-            if (outline > 0) {
-                float outer = std::clamp(0.5f - (d - outline), 0.f, 1.f);
-                float inner = std::clamp(0.5f - d, 0.f, 1.f);
-                if (outer > 0) blend(x, y, outlineColor, outer);
-                if (inner > 0) blend(x, y, fill, inner);
-            } else {
-                float coverage = std::clamp(0.5f - d, 0.f, 1.f);
-                if (coverage > 0) blend(x, y, fill, coverage);
+    auto shadePixel = [&](int x, int y) {
+        float d = shape.distance(x + 0.5f, y + 0.5f);
+        if (outline > 0) {
+            float outer = std::clamp(0.5f - (d - outline), 0.f, 1.f);
+            float inner = std::clamp(0.5f - d, 0.f, 1.f);
+            if (outer > 0) blend(x, y, outlineColor, outer);
+            if (inner > 0) blend(x, y, fill, inner);
+        } else {
+            float coverage = std::clamp(0.5f - d, 0.f, 1.f);
+            if (coverage > 0) blend(x, y, fill, coverage);
+        }
+    };
+    // Blocks far from the edge are all inside or all outside: one distance
+    // sample decides the whole block. The margin covers the approximate
+    // distances of ellipses.
+    const int block = 8;
+    const float reach = block * 0.71f * 1.5f + outline + 2;
+    for (int by = y0; by <= y1; by += block) {
+        for (int bx = x0; bx <= x1; bx += block) {
+            int ex = std::min(bx + block - 1, x1), ey = std::min(by + block - 1, y1);
+            float d = shape.distance((bx + ex + 1) * 0.5f, (by + ey + 1) * 0.5f);
+            if (d > reach) continue;
+            if (d < -reach) {
+                for (int y = by; y <= ey; ++y)
+                    for (int x = bx; x <= ex; ++x) blend(x, y, fill);
+                continue;
             }
+            for (int y = by; y <= ey; ++y)
+                for (int x = bx; x <= ex; ++x) shadePixel(x, y);
         }
     }
 }
@@ -334,15 +358,14 @@ std::string Canvas::encodePng() const {
     if (empty()) return Canvas(1, 1).encodePng();
     // Rows filtered with "Sub" (each byte minus the pixel to its left), which
     // suits gradients and flat areas alike; deflate at a fast level.
-    std::string raw;
-    raw.reserve(static_cast<size_t>(height_) * (width_ * 4 + 1));
+    const size_t stride = static_cast<size_t>(width_) * 4 + 1;
+    std::string raw(stride * height_, '\0');
     for (int y = 0; y < height_; ++y) {
-        raw += static_cast<char>(1);
+        char* out = &raw[stride * y];
+        out[0] = 1;
         const uint8_t* row = &pixels_[static_cast<size_t>(y) * width_ * 4];
-        for (int i = 0; i < width_ * 4; ++i) {
-            uint8_t left = i >= 4 ? row[i - 4] : 0;
-            raw += static_cast<char>(static_cast<uint8_t>(row[i] - left));
-        }
+        for (int i = 0; i < 4; ++i) out[1 + i] = static_cast<char>(row[i]);
+        for (int i = 4; i < width_ * 4; ++i) out[1 + i] = static_cast<char>(static_cast<uint8_t>(row[i] - row[i - 4]));
     }
     uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
     std::string packed(packedSize, '\0');

@@ -577,6 +577,7 @@ void addCharacterJobs(std::vector<Job>& jobs) {
     jobs.push_back({"character lists", [](Pack& pack) {
                         std::string list;
                         for (const auto& spec : characterSpecs()) list += spec.id + "\n";
+                        list += "atlas-dancer\n";
                         pack.writeText("assets/data/characterList.txt", list);
                     }});
 }

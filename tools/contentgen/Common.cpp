@@ -24,6 +24,7 @@ std::vector<Job> allJobs() {
     addEditorJobs(jobs);
     addModJobs(jobs);
     addVideoJobs(jobs);
+    addTextureAtlasJobs(jobs);
     return jobs;
 }
 

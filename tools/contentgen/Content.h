@@ -36,6 +36,7 @@ void addDialogueJobs(std::vector<Job>& jobs);
 void addEditorJobs(std::vector<Job>& jobs);
 void addModJobs(std::vector<Job>& jobs);
 void addVideoJobs(std::vector<Job>& jobs);
+void addTextureAtlasJobs(std::vector<Job>& jobs);
 
 // Shared renderers for the packaged fonts (thread-safe).
 const TextRenderer& boldText();

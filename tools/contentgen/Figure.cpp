@@ -48,8 +48,15 @@ void drawHead(Canvas& canvas, float cx, float cy, float r, const Look& look, int
     }
 }
 
-Canvas drawFigure(const Look& look, const Pose& pose, int width, int height) {
+Canvas drawFigure(const Look& look, const Pose& posed, int width, int height) {
     Canvas body(width, height);
+    // Pose distances are written for a 330 px figure; scale them with the look.
+    const float k = look.height / 330.f;
+    Pose pose = posed;
+    pose.lean *= k;
+    pose.bob *= k;
+    pose.stretch *= k;
+    pose.shake *= k;
     float unit = look.height / 2.4f;
     float line = look.outlineWidth;
     float groundY = height - line - 2;
