@@ -34,6 +34,15 @@
 #include <string>
 #include <vector>
 
+#include "Paths.h"
+#include "flixel/FlxG.h"
+#include "flixel/FlxSprite.h"
+#include "flixel/animation/FlxAnimation.h"
+#include "flixel/animation/FlxAnimationController.h"
+#include "flixel/graphics/FlxGraphic.h"
+#include "flixel/graphics/frames/FlxAtlasFrames.h"
+#include "openfl/media/Sound.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -535,6 +544,85 @@ TEST(ContentPack, FontsLoadAndCoverPrintableAscii) {
         FT_Done_Face(face);
     }
     FT_Done_FreeType(library);
+}
+
+// ---- Through the game's own asset paths and atlas readers --------------------
+
+class ContentThroughPaths : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Paths::resetForTests();
+        FlxG::initServices();
+    }
+    void TearDown() override {
+        FlxG::resetGlobals();
+        Paths::resetForTests();
+    }
+
+    // Frames the game's addByPrefix finds for a prefix of a sheet.
+    static int prefixFrames(const Ref<FlxAtlasFrames>& atlas, const std::string& prefix) {
+        if (!atlas) return 0;
+        auto sprite = makeRef<FlxSprite>();
+        sprite->setFrames(atlas);
+        sprite->animation->addByPrefix("probe", prefix, 24, false);
+        Ref<FlxAnimation> animation = sprite->animation->getByName("probe");
+        int count = animation ? animation->numFrames() : 0;
+        sprite->destroy();
+        return count;
+    }
+};
+
+// Menus run before any level is set: their sheets come from the default library.
+TEST_F(ContentThroughPaths, MenuSheetsResolveWithoutALevel) {
+    const std::pair<const char*, const char*> sheets[] = {
+        {"alphabet", "A bold"},           {"alphabet", "question mark"},       {"checkboxanim", "checkbox anim0"},
+        {"logoBumpin", "logo bumpin"},   {"titleEnter", "ENTER PRESSED"},      {"mainmenu/hand", "hand thing"},
+        {"campaign_menu_UI_assets", "arrow push left"}, {"menucharacters/Menu_Dad", "M Dad Idle"},
+        {"menucharacters/Menu_BF", "M bf HEY"},         {"chart_quant", "chart_quant"},
+        {"dialogue/BF_Dialogue", "BF talk loop"}};
+    for (const auto& [key, prefix] : sheets) EXPECT_GT(prefixFrames(Paths::getSparrowAtlas(key), prefix), 0) << key << " / " << prefix;
+    Ref<FlxGraphic> icon = Paths::image("icons/icon-face");
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->width(), 300);
+}
+
+// Gameplay sets the level "shared" (stage directories name no library).
+TEST_F(ContentThroughPaths, GameplaySheetsResolveInTheSharedLevel) {
+    Paths::setCurrentLevel("shared");
+    EXPECT_GE(prefixFrames(Paths::getSparrowAtlas("characters/BOYFRIEND"), "BF idle dance"), 11);
+    EXPECT_GE(prefixFrames(Paths::getSparrowAtlas("characters/BOYFRIEND"), "BF dies"), 13);
+    EXPECT_GT(prefixFrames(Paths::getSparrowAtlas("characters/DADDY_DEAREST"), "Dad Sing Note LEFT"), 0);
+    EXPECT_GE(prefixFrames(Paths::getSparrowAtlas("characters/GF_assets"), "GF Dancing Beat"), 31);
+    EXPECT_GT(prefixFrames(Paths::getSparrowAtlas("NOTE_assets"), "purple0"), 0);
+    EXPECT_GT(prefixFrames(Paths::getSparrowAtlas("NOTE_assets"), "pruple end hold"), 0);
+    EXPECT_GT(prefixFrames(Paths::getSparrowAtlas("noteSplashes"), "note splash red 2"), 0);
+    EXPECT_GT(prefixFrames(Paths::getSparrowAtlas("speech_bubble"), "speech bubble Middle loud open"), 0);
+    EXPECT_GE(prefixFrames(Paths::getSparrowAtlas("weeb/pixelUI/dialogueBox-evil"), "Spirit Textbox spawn"), 12);
+    EXPECT_GE(prefixFrames(Paths::getSparrowAtlas("weeb/bgFreaks"), "BG girls group"), 30);
+    Ref<FlxAtlasFrames> trees = Paths::getPackerAtlas("weeb/weebTrees");
+    ASSERT_NE(trees, nullptr);
+    EXPECT_GE(trees->numFrames(), 19);
+    ASSERT_NE(Paths::getPackerAtlas("characters/spirit"), nullptr);
+    Ref<FlxGraphic> pixelNotes = Paths::image("pixelUI/NOTE_assets");
+    ASSERT_NE(pixelNotes, nullptr);
+    EXPECT_EQ(pixelNotes->width(), 68);
+    EXPECT_EQ(pixelNotes->height(), 85);
+}
+
+TEST_F(ContentThroughPaths, SongTracksSoundsAndMusicDecode) {
+    EXPECT_FALSE(Paths::inst("Tutorial")->empty());
+    EXPECT_FALSE(Paths::voices("His Fault")->empty());
+    EXPECT_FALSE(Paths::music("freakyMenu")->empty());
+    EXPECT_FALSE(Paths::sound("scrollMenu")->empty());
+    Paths::setCurrentLevel("shared");
+    EXPECT_FALSE(Paths::sound("hitsound")->empty());
+    EXPECT_FALSE(Paths::music("breakfast")->empty());
+    EXPECT_FALSE(Paths::sound("jumperr lines/jumperrline11")->empty());
+}
+
+TEST_F(ContentThroughPaths, FontsResolveByFileName) {
+    for (const char* font : {"vcr.ttf", "pixel.otf", "smw.ttf", "nes.otf", "arcade.ttf", "arcade.TTF"})
+        EXPECT_TRUE(fs::is_regular_file(Paths::font(font))) << font;
 }
 
 }  // namespace

@@ -13,19 +13,21 @@ namespace contentgen {
 namespace {
 constexpr double kPi = 3.14159265358979323846;
 
-double envelopeAt(const Envelope& env, double t, double held) {
+// Attack-decay-sustain while held, then a linear release from the level
+// reached at release time.
+double heldLevel(const Envelope& env, double t) {
+    if (t < env.attack) return t / env.attack;
+    double d = t - env.attack;
+    if (d < env.decay) return 1 - (1 - env.sustain) * (d / env.decay);
+    return env.sustain;
+}
+
+double envelopeAt(const Envelope& env, double t, double held, double releaseLevel) {
     if (t < 0) return 0;
-    if (t < held) {
-        if (t < env.attack) return t / env.attack;
-        double d = t - env.attack;
-        if (d < env.decay) return 1 - (1 - env.sustain) * (d / env.decay);
-        return env.sustain;
-    }
-    // Level at release time, then linear fade.
-    double level = envelopeAt(env, held - 1e-9, held);
+    if (t < held) return heldLevel(env, t);
     double r = t - held;
     if (r >= env.release) return 0;
-    return level * (1 - r / env.release);
+    return releaseLevel * (1 - r / env.release);
 }
 
 double oscillator(Wave wave, double phase) {
@@ -80,6 +82,7 @@ void addTone(Track& track, const Tone& tone) {
     double slideRatio = tone.slideTo > 0 && count > 0 ? std::pow(tone.slideTo / tone.frequency, 1.0 / count) : 1.0;
     double base = tone.frequency;
     const double vibratoDepth = tone.vibrato * std::log(2.0) / 12;
+    const double releaseLevel = heldLevel(tone.envelope, std::max(0.0, tone.length));
     for (size_t i = 0; i < count && first + i < track.samples.size(); ++i) {
         double t = static_cast<double>(i) / kSampleRate;
         double f = base;
@@ -88,7 +91,7 @@ void addTone(Track& track, const Tone& tone) {
         phase += f / kSampleRate;
         float raw = static_cast<float>(oscillator(tone.wave, phase));
         filtered += alpha * (raw - filtered);
-        float value = filtered * tone.gain * static_cast<float>(envelopeAt(tone.envelope, t, tone.length));
+        float value = filtered * tone.gain * static_cast<float>(envelopeAt(tone.envelope, t, tone.length, releaseLevel));
         track.add(first + i, value, tone.pan);
     }
 }

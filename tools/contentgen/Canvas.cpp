@@ -207,8 +207,12 @@ void Canvas::draw(const Shape& shape, Color fill, float outline, Color outlineCo
             float d = shape.distance((bx + ex + 1) * 0.5f, (by + ey + 1) * 0.5f);
             if (d > reach) continue;
             if (d < -reach) {
+                // Deep inside: full coverage of both layers, as the edge pixels get.
                 for (int y = by; y <= ey; ++y)
-                    for (int x = bx; x <= ex; ++x) blend(x, y, fill);
+                    for (int x = bx; x <= ex; ++x) {
+                        if (outline > 0) blend(x, y, outlineColor);
+                        blend(x, y, fill);
+                    }
                 continue;
             }
             for (int y = by; y <= ey; ++y)

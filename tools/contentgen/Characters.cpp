@@ -194,6 +194,7 @@ Look tallLook() {
     look.height = 640;
     look.headRatio = 0.24f;
     look.microphone = true;
+    look.tie = true;
     return look;
 }
 
@@ -447,7 +448,7 @@ void writeCharacter(Pack& pack, const CharacterSpec& spec) {
                 float t = anim.frames > 1 ? static_cast<float>(i) / (anim.frames - 1) : 0.f;
                 Canvas frame = renderFrame(spec, anim.pose(t));
                 if (spec.packer) {
-                    atlas.add(sequenceName("spirit", packerIndex + i), frame);
+                    atlas.add(sequenceName(spec.id, packerIndex + i), frame);
                 } else {
                     atlas.add(sequenceName(anim.prefix, i), frame);
                 }
@@ -465,7 +466,7 @@ void writeCharacter(Pack& pack, const CharacterSpec& spec) {
                             .set("fps", anim.fps)
                             .set("anim", anim.anim)
                             .set("loop", anim.loop)
-                            .set("name", spec.packer ? std::string("spirit") : anim.prefix));
+                            .set("name", spec.packer ? spec.id : anim.prefix));
     }
     if (spec.packer) {
         atlas.writePacker(pack, "assets/shared/images/" + spec.image);

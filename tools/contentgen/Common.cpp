@@ -43,6 +43,15 @@ const TextRenderer& monoText() {
     return renderer;
 }
 
+TextStyle outlinedStyle(int size, Color fill, Color outline, float outlineWidth) {
+    TextStyle style;
+    style.size = size;
+    style.fill = fill;
+    style.outline = outlineWidth;
+    style.outlineColor = outline;
+    return style;
+}
+
 Canvas labelledPanel(int width, int height, Color top, Color bottom, const std::string& label, int textSize,
                      Color textColor) {
     Canvas image(width, height);

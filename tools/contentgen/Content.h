@@ -43,6 +43,9 @@ const TextRenderer& boldText();
 const TextRenderer& plainText();
 const TextRenderer& monoText();
 
+// A text style with a fill and an outline of the given width.
+TextStyle outlinedStyle(int size, Color fill, Color outline, float outlineWidth);
+
 // A rounded panel with a vertical gradient, an outline and a centred label:
 // the common look of menu buttons, cards and booklet pages.
 Canvas labelledPanel(int width, int height, Color top, Color bottom, const std::string& label, int textSize,

@@ -15,6 +15,18 @@ namespace {
 
 const std::string kUi = "assets/engine/flixel/flixel-ui/img/";
 
+// A filled square with a one-pixel border (the kit's 9-slice boxes).
+Canvas borderedSquare(int size, Color fill, Color border) {
+    Canvas image(size, size, fill);
+    for (int i = 0; i < size; ++i) {
+        image.put(i, 0, border);
+        image.put(i, size - 1, border);
+        image.put(0, i, border);
+        image.put(size - 1, i, border);
+    }
+    return image;
+}
+
 void writeEditorImages(Pack& pack) {
     Canvas arrow(60, 60);
     arrow.polygon({{8, 30}, {30, 8}, {30, 20}, {52, 20}, {52, 40}, {30, 40}, {30, 52}}, rgb(0xFFFFFF), 4, rgb(0x101010));
@@ -34,23 +46,9 @@ void writeEditorImages(Pack& pack) {
 
 void writeUiKit(Pack& pack) {
     // 9-slice box: 1 px border, 16 x 16.
-    Canvas box(16, 16, rgb(0xF0F0F0));
-    for (int i = 0; i < 16; ++i) {
-        box.put(i, 0, rgb(0x404048));
-        box.put(i, 15, rgb(0x404048));
-        box.put(0, i, rgb(0x404048));
-        box.put(15, i, rgb(0x404048));
-    }
-    pack.writePng(kUi + "box.png", box);
+    pack.writePng(kUi + "box.png", borderedSquare(16, rgb(0xF0F0F0), rgb(0x404048)));
     pack.writePng(kUi + "invis.png", Canvas(5, 5));
-    Canvas hilight(5, 5, rgba(0xFFFFFF, 90));
-    for (int i = 0; i < 5; ++i) {
-        hilight.put(i, 0, rgb(0xFFFFFF));
-        hilight.put(i, 4, rgb(0xFFFFFF));
-        hilight.put(0, i, rgb(0xFFFFFF));
-        hilight.put(4, i, rgb(0xFFFFFF));
-    }
-    pack.writePng(kUi + "hilight.png", hilight);
+    pack.writePng(kUi + "hilight.png", borderedSquare(5, rgba(0xFFFFFF, 90), rgb(0xFFFFFF)));
     Canvas mark(12, 8);
     mark.polygon({{1, 1}, {11, 1}, {6, 7}}, rgb(0x202028));
     pack.writePng(kUi + "dropdown_mark.png", mark);
@@ -62,14 +60,7 @@ void writeUiKit(Pack& pack) {
     Canvas button(80, 60);
     for (int s = 0; s < 3; ++s) button.roundRect(0, s * 20.f, 80, 20, 4, rgb(states[s]), 1.5f, rgb(0x404048));
     pack.writePng(kUi + "button.png", button);
-    Canvas check(16, 16, rgb(0xFFFFFF));
-    for (int i = 0; i < 16; ++i) {
-        check.put(i, 0, rgb(0x404048));
-        check.put(i, 15, rgb(0x404048));
-        check.put(0, i, rgb(0x404048));
-        check.put(15, i, rgb(0x404048));
-    }
-    pack.writePng(kUi + "check_box.png", check);
+    pack.writePng(kUi + "check_box.png", borderedSquare(16, rgb(0xFFFFFF), rgb(0x404048)));
     Canvas tick(16, 16);
     tick.capsule({3, 8}, {7, 12}, 1.5f, rgb(0x2FAB4B));
     tick.capsule({7, 12}, {13, 3}, 1.5f, rgb(0x2FAB4B));

@@ -93,6 +93,12 @@ Canvas drawFigure(const Look& look, const Pose& posed, int width, int height) {
         body.roundRect(std::min(shoulderX, hipX) - unit * 0.36f, shoulderY - unit * 0.05f, unit * 0.72f + std::fabs(shoulderX - hipX),
                        hipY - shoulderY + unit * 0.15f, unit * 0.2f, look.top, line, look.outline);
     }
+    if (look.tie && !look.dress) {
+        float tx = (shoulderX + hipX) / 2, top = shoulderY + unit * 0.02f, len = (hipY - shoulderY) * 0.75f;
+        body.polygon({{tx - unit * 0.06f, top}, {tx + unit * 0.06f, top}, {tx + unit * 0.1f, top + len * 0.85f}, {tx, top + len},
+                      {tx - unit * 0.1f, top + len * 0.85f}},
+                     look.accent, line * 0.6f, look.outline);
+    }
     // Arms: upper arm from the shoulder, forearm bent at the elbow.
     for (int s = -1; s <= 1; s += 2) {
         float angle = (s < 0 ? -pose.armLeft : pose.armRight);

@@ -21,6 +21,7 @@ struct Look {
     bool microphone = true;
     bool facingLeft = false;
     bool speaker = false;           // sits on a loudspeaker
+    bool tie = false;               // a tie in the accent colour
     float outlineWidth = 5;
 };
 

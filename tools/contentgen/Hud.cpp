@@ -9,18 +9,10 @@ namespace contentgen {
 
 namespace {
 
-TextStyle bigStyle(int size, Color fill, Color outline, float width) {
-    TextStyle style;
-    style.size = size;
-    style.fill = fill;
-    style.outline = width;
-    style.outlineColor = outline;
-    return style;
-}
 
 // Text drawn small and blown up with hard edges: the pixel UI look.
 Canvas pixelText(const std::string& text, Color fill, int size) {
-    Canvas small = boldText().render(text, bigStyle(size, fill, rgb(0x1A1020), 1.5f));
+    Canvas small = boldText().render(text, outlinedStyle(size, fill, rgb(0x1A1020), 1.5f));
     for (int y = 0; y < small.height(); ++y)
         for (int x = 0; x < small.width(); ++x) {
             Color c = small.at(x, y);
@@ -45,7 +37,7 @@ void writeCountdown(Pack& pack) {
         std::string label = word;
         for (auto& c : label) c = static_cast<char>(::toupper(c));
         if (label == "GO") label = "GO!";
-        Canvas image = boldText().render(label, bigStyle(170, rgb(colour), rgb(0x14102A), 12));
+        Canvas image = boldText().render(label, outlinedStyle(170, rgb(colour), rgb(0x14102A), 12));
         pack.writePng(std::string("assets/shared/images/") + word + ".png", image);
     }
     const std::pair<const char*, const char*> pixel[] = {{"ready-pixel", "READY?"}, {"set-pixel", "SET"}, {"date-pixel", "GO!"}};
@@ -60,14 +52,14 @@ void writeRatings(Pack& pack) {
         std::string label = name;
         for (auto& c : label) c = static_cast<char>(::toupper(c));
         if (label != "COMBO") label += "!";
-        Canvas image = boldText().render(label, bigStyle(110, rgb(colour), rgb(0x14102A), 9));
+        Canvas image = boldText().render(label, outlinedStyle(110, rgb(colour), rgb(0x14102A), 9));
         pack.writePng(std::string("assets/shared/images/") + name + ".png", image);
         pack.writePng(std::string("assets/shared/images/pixelUI/") + name + "-pixel.png", pixelText(label, rgb(colour), 14));
     }
     for (int digit = 0; digit <= 9; ++digit) {
         std::string d = std::to_string(digit);
         Canvas image(90, 120);
-        boldText().drawCentred(image, 45, 0, d, bigStyle(96, rgb(0xFFFFFF), rgb(0x14102A), 7));
+        boldText().drawCentred(image, 45, 0, d, outlinedStyle(96, rgb(0xFFFFFF), rgb(0x14102A), 7));
         pack.writePng("assets/shared/images/num" + d + ".png", image);
         Canvas small(10, 12);
         Canvas glyph = pixelText(d, rgb(0xFFFFFF), 10);

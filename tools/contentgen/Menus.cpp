@@ -14,14 +14,6 @@ namespace {
 
 constexpr double kMenuBpm = 102;
 
-TextStyle titleStyle(int size, Color fill, Color outline, float outlineWidth) {
-    TextStyle style;
-    style.size = size;
-    style.fill = fill;
-    style.outline = outlineWidth;
-    style.outlineColor = outline;
-    return style;
-}
 
 // The game logo, drawn once and scaled per frame for the beat bump.
 Canvas logoImage() {
@@ -32,8 +24,8 @@ Canvas logoImage() {
         float a = i * 0.5236f;
         logo.circle(500 + std::cos(a) * 440, 320 + std::sin(a) * 230, 14, rgb(0xFFD34E), 4, rgb(0x3A2600));
     }
-    Canvas first = boldText().render("ASHENMOOR", titleStyle(120, rgb(0xFF5FA2), rgb(0x1A0D2E), 10));
-    Canvas second = boldText().render("LULLCREST", titleStyle(120, rgb(0x5FD8FF), rgb(0x1A0D2E), 10));
+    Canvas first = boldText().render("ASHENMOOR", outlinedStyle(120, rgb(0xFF5FA2), rgb(0x1A0D2E), 10));
+    Canvas second = boldText().render("LULLCREST", outlinedStyle(120, rgb(0x5FD8FF), rgb(0x1A0D2E), 10));
     logo.blit(first, 500 - first.width() / 2, 140);
     logo.blit(second, 500 - second.width() / 2, 300);
     return logo;
@@ -77,13 +69,13 @@ void writeTitle(Pack& pack) {
     for (int i = 0; i < 2; ++i) {
         Canvas frame(1100, 110);
         Color fill = i == 0 ? rgb(0x5FD8FF) : rgb(0x9FE8FF);
-        boldText().drawCentred(frame, 550, 8, "PRESS ENTER TO BEGIN", titleStyle(64, fill, rgb(0x0A1630), 6));
+        boldText().drawCentred(frame, 550, 8, "PRESS ENTER TO BEGIN", outlinedStyle(64, fill, rgb(0x0A1630), 6));
         enter.add(sequenceName("Press Enter to Begin", i), frame);
     }
     for (int i = 0; i < 2; ++i) {
         Canvas frame(1100, 110);
         Color fill = i == 0 ? rgb(0xFFFFFF) : rgb(0x5FD8FF);
-        boldText().drawCentred(frame, 550, 8, "ENTER PRESSED", titleStyle(64, fill, rgb(0x0A1630), 6));
+        boldText().drawCentred(frame, 550, 8, "ENTER PRESSED", outlinedStyle(64, fill, rgb(0x0A1630), 6));
         enter.add(sequenceName("ENTER PRESSED", i), frame);
     }
     enter.writeSparrow(pack, "assets/images/titleEnter");
@@ -91,7 +83,7 @@ void writeTitle(Pack& pack) {
     Canvas studio(700, 400);
     studio.polygon({{350, 30}, {560, 300}, {140, 300}}, rgb(0x58606E), 8, rgb(0x1B1E24));
     studio.polygon({{350, 110}, {470, 300}, {230, 300}}, rgb(0x9AA3B3));
-    boldText().drawCentred(studio, 350, 300, "RIDGECAST", titleStyle(64, rgb(0xFFFFFF), rgb(0x1B1E24), 5));
+    boldText().drawCentred(studio, 350, 300, "RIDGECAST", outlinedStyle(64, rgb(0xFFFFFF), rgb(0x1B1E24), 5));
     pack.writePng("assets/images/ridgecast_logo.png", studio);
 
     pack.writeText("assets/data/introText.txt",
@@ -136,7 +128,7 @@ void writeMainMenu(Pack& pack) {
                                                          {"menu_credits", "CREDITS"}};
     for (const auto& [key, label] : items) {
         Canvas image(620, 150);
-        boldText().drawCentred(image, 310, 20, label, titleStyle(84, rgb(0xFFFFFF), rgb(0x20124A), 8));
+        boldText().drawCentred(image, 310, 20, label, outlinedStyle(84, rgb(0xFFFFFF), rgb(0x20124A), 8));
         pack.writePng(std::string("assets/images/mainmenu/") + key + ".png", image);
     }
     // A waving hand (12 fps loop).
@@ -182,7 +174,7 @@ void writeStoryMenu(Pack& pack) {
     ui.writeSparrow(pack, "assets/images/campaign_menu_UI_assets");
 
     Canvas tracks(300, 60);
-    boldText().drawCentred(tracks, 150, 4, "TRACKS", titleStyle(44, rgb(0xE55777), rgb(0x2A0A14), 3));
+    boldText().drawCentred(tracks, 150, 4, "TRACKS", outlinedStyle(44, rgb(0xE55777), rgb(0x2A0A14), 3));
     pack.writePng("assets/images/Menu_Tracks.png", tracks);
 
     const std::pair<const char*, uint32_t> backgrounds[] = {
@@ -201,7 +193,7 @@ void writeStoryMenu(Pack& pack) {
     for (const auto& [name, colour] : difficulties) {
         std::string label = name;
         std::transform(label.begin(), label.end(), label.begin(), ::toupper);
-        Canvas image = boldText().render(label, titleStyle(72, rgb(colour), rgb(0x1A1A1A), 6));
+        Canvas image = boldText().render(label, outlinedStyle(72, rgb(colour), rgb(0x1A1A1A), 6));
         if (image.width() > 300) image = image.scaledSmooth(300, image.height() * 300 / image.width());
         pack.writePng(std::string("assets/images/menudifficulties/") + name + ".png", image);
     }
@@ -210,7 +202,7 @@ void writeStoryMenu(Pack& pack) {
         Canvas image(520, 84);
         std::string label = week.weekName;
         std::transform(label.begin(), label.end(), label.begin(), ::toupper);
-        boldText().drawCentred(image, 260, 4, label, titleStyle(60, rgb(0xFFFFFF), rgb(0x1A1A2A), 6));
+        boldText().drawCentred(image, 260, 4, label, outlinedStyle(60, rgb(0xFFFFFF), rgb(0x1A1A2A), 6));
         pack.writePng("assets/images/storymenu/" + week.file + ".png", image);
     }
 }
@@ -226,7 +218,7 @@ void writeCredits(Pack& pack) {
         base.b = static_cast<uint8_t>(random.range(60, 230));
         icon.circle(75, 75, 66, base, 6, rgb(0x101010));
         std::string initial(1, static_cast<char>(::toupper(keys[i][0])));
-        boldText().drawCentred(icon, 75, 28, initial, titleStyle(72, rgb(0xFFFFFF), rgb(0x101010), 5));
+        boldText().drawCentred(icon, 75, 28, initial, outlinedStyle(72, rgb(0xFFFFFF), rgb(0x101010), 5));
         pack.writePng("assets/images/credits/" + keys[i] + ".png", icon);
     }
 }
@@ -238,7 +230,7 @@ void writeBooklet(Pack& pack) {
     for (int i = 0; i < 17; ++i) {
         Canvas page(1100, 800);
         page.roundRect(10, 10, 1080, 780, 30, rgb(0xFFF6E0), 8, rgb(0x3A2A1A));
-        TextStyle heading = titleStyle(80, rgb(0x7A2A8A), rgb(0xFFFFFF), 0);
+        TextStyle heading = outlinedStyle(80, rgb(0x7A2A8A), rgb(0xFFFFFF), 0);
         boldText().drawCentred(page, 550, 60, lines[i], heading);
         TextStyle body;
         body.size = 34;

@@ -65,15 +65,21 @@ Mask dilate(const Mask& in, float radius) {
             }
             near[static_cast<size_t>(y) * in.width + x] = best;
         }
+    // The brush: weight of each offset (soft at the rim).
+    std::vector<float> brush(static_cast<size_t>((2 * r + 1) * (2 * r + 1)));
+    for (int dy = -r; dy <= r; ++dy)
+        for (int dx = -r; dx <= r; ++dx) {
+            float d = std::sqrt(static_cast<float>(dx * dx + dy * dy));
+            brush[static_cast<size_t>((dy + r) * (2 * r + 1) + dx + r)] = std::clamp(radius + 0.5f - d, 0.f, 1.f);
+        }
     for (int y = 0; y < in.height; ++y) {
         for (int x = 0; x < in.width; ++x) {
             if (near[static_cast<size_t>(y) * in.width + x] == 0) continue;
             float best = 0;
             for (int dy = -r; dy <= r && best < 1; ++dy) {
                 for (int dx = -r; dx <= r; ++dx) {
-                    float d = std::hypot(static_cast<float>(dx), static_cast<float>(dy));
-                    if (d > radius + 0.5f) continue;
-                    float edge = std::clamp(radius + 0.5f - d, 0.f, 1.f);
+                    float edge = brush[static_cast<size_t>((dy + r) * (2 * r + 1) + dx + r)];
+                    if (edge <= 0) continue;
                     best = std::max(best, in.at(x + dx, y + dy) * edge);
                 }
             }
