@@ -17,6 +17,7 @@
 #include "flixel/system/FlxSoundFrontEnd.h"
 #include "flixel/util/FlxSave.h"
 #include "core/ClassInfo.h"
+#include "core/Reflect.h"
 #include "core/ValueArray.h"
 #include "core/ValueMap.h"
 #include "core/ValueRecord.h"
@@ -162,6 +163,18 @@ TEST_F(ClientPrefsTest, ReadAndWriteByName) {
     ASSERT_TRUE(copyKey.isFunction());
     std::vector<Value> args{Value(ValueArray::make({56, -1}))};
     EXPECT_EQ(ints(copyKey.call(args).asArray()), std::vector<int>{56});
+}
+
+// The option pages and scripts go through the engine's reflection.
+TEST_F(ClientPrefsTest, EngineReflectionReachesTheStatics) {
+    const ClassInfo* cls = ClassRegistry::resolve("ClientPrefs");
+    ASSERT_NE(cls, nullptr);
+    Reflect::setStatic(cls, "noteOffset", 12.7);
+    EXPECT_EQ(ClientPrefs::noteOffset, 12);
+    EXPECT_EQ(Reflect::getStatic(cls, "pauseMusic").asString(), "Tea Time");
+    Reflect::setStatic(cls, "loadPrefs", 1);  // an operation: ignored
+    std::vector<Value> args{Value("practice"), Value(true)};
+    EXPECT_FALSE(Reflect::getStatic(cls, "getGameplaySetting").call(args).asBool());
 }
 
 TEST_F(ClientPrefsTest, FirstStartKeepsEverything) {
