@@ -1,8 +1,18 @@
 #include "TitleState.h"
 
+#include "ClientPrefs.h"
+#include "DiscordClient.h"
+#include "Paths.h"
 #include "PlayerSettings.h"
+#include "app/Application.h"
 #include "app/Engine.h"
+#include "core/ClassBuilder.h"
 #include "core/Trace.h"
+#include "flixel/FlxG.h"
+#include "flixel/text/FlxText.h"
+#include "flixel/util/FlxSave.h"
+
+REFLECT_CLASS(TitleState, "TitleState", MusicBeatState) {}
 
 namespace {
 
@@ -15,16 +25,33 @@ void traceFiredActions() {
         if (action && action->check()) Log::engine("action " + action->name);
 }
 
+void startPresenceOnce() {
+    if (DiscordClient::isInitialized) return;
+    DiscordClient::initialize();
+    Application::onExit.add([](int) { DiscordClient::shutdown(); });
+}
+
 }  // namespace
 
 void TitleState::create() {
+    Paths::clearStoredMemory();
+    Paths::clearUnusedMemory();
     // Early: everything after this may read player 1's controls.
     PlayerSettings::init();
-    FlxTransitionableState::create();
+    MusicBeatState::create();
+
+    FlxG::save->bind("tamble", "wickerbell42");
+    ClientPrefs::loadPrefs();
+    startPresenceOnce();
+
+    auto title = makeRef<FlxText>(0, 0, FlxG::width, "Ashenmoor Lullcrest", 64);
+    title->setFormat(Paths::font("vcr.ttf"), 64, 0xFFFFFFFF, "center");
+    title->screenCenter();
+    add(title);
 }
 
 void TitleState::update(double elapsed) {
-    FlxTransitionableState::update(elapsed);
+    MusicBeatState::update(elapsed);
     traceFiredActions();
 }
 

@@ -48,9 +48,14 @@ int FlxG::updateFramerate_ = 60;
 int FlxG::drawFramerate_ = 60;
 
 int FlxG::updateFramerate() { return updateFramerate_; }
-void FlxG::setUpdateFramerate(int framerate) { updateFramerate_ = std::max(1, framerate); }
+// Rates below 1 would stall the loop: they are ignored and the current rate stays.
+void FlxG::setUpdateFramerate(int framerate) {
+    if (framerate >= 1) updateFramerate_ = framerate;
+}
 int FlxG::drawFramerate() { return drawFramerate_; }
-void FlxG::setDrawFramerate(int framerate) { drawFramerate_ = std::max(1, framerate); }
+void FlxG::setDrawFramerate(int framerate) {
+    if (framerate >= 1) drawFramerate_ = framerate;
+}
 
 bool FlxG::fullscreen() { return game ? game->fullscreen() : false; }
 void FlxG::setFullscreen(bool fullscreen) {
@@ -82,7 +87,9 @@ REFLECT_STATICS(FlxG, "flixel.FlxG") {
 
 // A fresh instance of the state's own class: its newInstance, else the
 // class factory when the registered class is exactly the state's class.
-static Ref<FlxState> freshInstanceOf(const FlxState& current) {
+Ref<FlxState> FlxG::freshInstanceOf(const Ref<FlxState>& state) {
+    if (!state) return nullptr;
+    const FlxState& current = *state;
     if (Ref<FlxState> fresh = current.newInstance()) return fresh;
     Ref<FlxState> made = Type::createInstance(current.classInfo()).asObject<FlxState>();
     if (made && typeid(*made) == typeid(current)) return made;
@@ -91,7 +98,7 @@ static Ref<FlxState> freshInstanceOf(const FlxState& current) {
 
 void FlxG::resetState() {
     if (!game || !state) return;
-    Ref<FlxState> fresh = freshInstanceOf(*state);
+    Ref<FlxState> fresh = freshInstanceOf(state);
     if (!fresh) {
         Log::engine("resetState: the current state has no factory");
         return;

@@ -70,6 +70,9 @@ public:
     static void switchState(const Ref<FlxState>& next);
     // Requests a fresh instance of the current state's class.
     static void resetState();
+    // A new object of the state's own class built with no arguments (its
+    // newInstance, else the class factory), or null when it has neither.
+    static Ref<FlxState> freshInstanceOf(const Ref<FlxState>& state);
 
     // True when any existing object of a (object or group, recursively)
     // overlaps any of b; no callbacks, no separation.

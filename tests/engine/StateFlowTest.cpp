@@ -213,7 +213,7 @@ TEST_F(StateFlow, UpdateRateAboveDrawRateCatchesUp) {
     driver->step(10);
     EXPECT_EQ(count(log, "root.update"), 20);
     FlxG::setUpdateFramerate(0);
-    EXPECT_EQ(FlxG::updateFramerate(), 1);
+    EXPECT_EQ(FlxG::updateFramerate(), 120) << "a rate below 1 is ignored";
 }
 
 TEST_F(StateFlow, KeyPressIsJustPressedForExactlyOneStep) {

@@ -1,0 +1,111 @@
+#include "CustomFadeTransition.h"
+
+#include <algorithm>
+
+#include "core/ClassBuilder.h"
+#include "flixel/FlxCamera.h"
+#include "flixel/FlxG.h"
+#include "flixel/FlxSprite.h"
+#include "flixel/tweens/FlxEase.h"
+#include "flixel/tweens/FlxTween.h"
+#include "flixel/util/FlxGradient.h"
+
+Ref<FlxCamera> CustomFadeTransition::nextCamera;
+std::function<void()> CustomFadeTransition::finishCallback;
+
+REFLECT_CLASS(CustomFadeTransition, "CustomFadeTransition", MusicBeatSubstate) {
+    c.field("leTween", &CustomFadeTransition::leTween);
+    c.field("isTransIn", &CustomFadeTransition::isTransIn);
+    c.field("transBlack", &CustomFadeTransition::transBlack);
+    c.field("transGradient", &CustomFadeTransition::transGradient);
+    c.staticField("nextCamera", &CustomFadeTransition::nextCamera);
+    c.noFactory();
+}
+
+namespace {
+constexpr unsigned int OPAQUE_BLACK = 0xFF000000;
+constexpr unsigned int CLEAR_BLACK = 0x00000000;
+// Extra height of the black rectangle beyond the view.
+constexpr int BLACK_OVERHANG = 400;
+}  // namespace
+
+CustomFadeTransition::CustomFadeTransition(double duration, bool transIn) : isTransIn(transIn) {
+    // A zoomed-out camera gets larger sprites so the wipe still fills its view.
+    double zoom = FlxG::camera ? FlxG::camera->zoom : 1.0;
+    zoom = std::clamp(zoom, 0.05, 1.0);
+    int width = static_cast<int>(FlxG::width / zoom);
+    int height = static_cast<int>(FlxG::height / zoom);
+
+    std::vector<unsigned int> colors = isTransIn ? std::vector<unsigned int>{CLEAR_BLACK, OPAQUE_BLACK}
+                                                 : std::vector<unsigned int>{OPAQUE_BLACK, CLEAR_BLACK};
+    transGradient = FlxGradient::createGradientFlxSprite(width, height, colors);
+    transGradient->scrollFactor->set(0, 0);
+    add(transGradient);
+
+    transBlack = makeRef<FlxSprite>();
+    transBlack->makeGraphic(width, height + BLACK_OVERHANG, OPAQUE_BLACK);
+    transBlack->scrollFactor->set(0, 0);
+    add(transBlack);
+
+    transGradient->x -= (width - FlxG::width) / 2.0;
+    transBlack->x = transGradient->x;
+
+    TweenOptions options;
+    options.ease = FlxEase::linear;
+    double end = transGradient->height + 50;
+    if (isTransIn) {
+        transGradient->y = transBlack->y - transBlack->height;
+        // The overlay closes itself at the end. The tween belongs to this
+        // overlay: destroying (or dropping) it cancels the tween, so a late
+        // end never reaches a dead overlay.
+        options.onComplete = [this](const Ref<FlxTween>&) { close(); };
+        fadeInTween_ = FlxTween::tween(transGradient, {TweenProperty::field("y", transGradient->y, end)}, duration,
+                                       options);
+    } else {
+        transGradient->y = -transGradient->height;
+        transBlack->y = transGradient->y - transBlack->height + 50;
+        options.onComplete = [](const Ref<FlxTween>&) {
+            if (finishCallback) {
+                auto callback = finishCallback;
+                callback();
+            }
+        };
+        leTween = FlxTween::tween(transGradient, {TweenProperty::field("y", transGradient->y, end)}, duration, options);
+    }
+
+    if (nextCamera) {
+        transBlack->setCameras({nextCamera});
+        transGradient->setCameras({nextCamera});
+    }
+    nextCamera = nullptr;
+}
+
+CustomFadeTransition::~CustomFadeTransition() {
+    if (fadeInTween_) fadeInTween_->cancel();
+}
+
+void CustomFadeTransition::pinBlackToGradient() {
+    if (isTransIn)
+        transBlack->y = transGradient->y + transGradient->height;
+    else
+        transBlack->y = transGradient->y - transBlack->height;
+}
+
+void CustomFadeTransition::update(double elapsed) {
+    pinBlackToGradient();
+    MusicBeatSubstate::update(elapsed);
+    pinBlackToGradient();
+}
+
+void CustomFadeTransition::destroy() {
+    if (destroyed()) return;
+    if (leTween) {
+        if (finishCallback) {
+            auto callback = finishCallback;
+            callback();
+        }
+        leTween->cancel();
+    }
+    if (fadeInTween_) fadeInTween_->cancel();
+    MusicBeatSubstate::destroy();
+}

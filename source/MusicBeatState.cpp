@@ -1,0 +1,92 @@
+#include "MusicBeatState.h"
+
+#include "ClientPrefs.h"
+#include "CustomFadeTransition.h"
+#include "FlxVideo.h"
+#include "PlayerSettings.h"
+#include "SongStep.h"
+#include "core/ClassBuilder.h"
+#include "core/Value.h"
+#include "core/ValueRecord.h"
+#include "flixel/FlxG.h"
+#include "flixel/util/FlxSave.h"
+
+REFLECT_CLASS(MusicBeatState, "MusicBeatState", FlxState) {
+    c.field("lastBeat", &MusicBeatState::lastBeat);
+    c.field("lastStep", &MusicBeatState::lastStep);
+    c.field("curStep", &MusicBeatState::curStep);
+    c.field("curBeat", &MusicBeatState::curBeat);
+    c.property("controls", &MusicBeatState::controls);
+    c.method("stepHit", &MusicBeatState::stepHit);
+    c.method("beatHit", &MusicBeatState::beatHit);
+    c.method("updateCurStep", &MusicBeatState::updateCurStep);
+    c.method("updateBeat", &MusicBeatState::updateBeat);
+    c.staticMethod("switchState", &MusicBeatState::switchState);
+    c.staticMethod("resetState", &MusicBeatState::resetState);
+    c.staticMethod("getState", &MusicBeatState::getState);
+}
+
+Ref<Controls> MusicBeatState::controls() const {
+    return PlayerSettings::player1 ? PlayerSettings::player1->controls : nullptr;
+}
+
+void MusicBeatState::create() {
+    bool skipFadeIn = FlxTransitionableState::skipNextTransOut;
+    FlxUIState::create();
+    if (!skipFadeIn) openSubState(makeRef<CustomFadeTransition>(FADE_IN_SECONDS, true));
+    FlxTransitionableState::skipNextTransOut = false;
+}
+
+void MusicBeatState::update(double elapsed) {
+    int previous = curStep;
+    updateCurStep();
+    updateBeat();
+    if (curStep != previous && curStep > 0) stepHit();
+
+    // The window's fullscreen flag rides along with the next flush of the slot.
+    if (FlxG::save && FlxG::save->data) FlxG::save->data->set("fullscreen", Value(FlxG::fullscreen()));
+
+    FlxUIState::update(elapsed);
+}
+
+void MusicBeatState::updateCurStep() { curStep = SongStep::at(false, ClientPrefs::noteOffset); }
+
+void MusicBeatState::updateBeat() { curBeat = SongStep::beatOf(curStep); }
+
+void MusicBeatState::stepHit() {
+    if (curStep % 4 == 0) beatHit();
+}
+
+void MusicBeatState::onFocusLost() {
+    FlxVideo::onFocusLost();
+    FlxUIState::onFocusLost();
+}
+
+void MusicBeatState::onFocus() {
+    FlxVideo::onFocus();
+    FlxUIState::onFocus();
+}
+
+void MusicBeatState::switchState(const Ref<FlxState>& target) {
+    Ref<FlxState> current = FlxG::state;
+    if (FlxTransitionableState::skipNextTransIn) {
+        FlxTransitionableState::skipNextTransIn = false;
+        FlxG::switchState(target);
+        return;
+    }
+    if (current) current->openSubState(makeRef<CustomFadeTransition>(WIPE_OUT_SECONDS, false));
+    if (target && target == current) {
+        // Rebuild: a fresh object of whatever class the current state has
+        // when the wipe has covered the view.
+        CustomFadeTransition::finishCallback = [] {
+            if (Ref<FlxState> fresh = FlxG::freshInstanceOf(FlxG::state)) FlxG::switchState(fresh);
+        };
+    } else {
+        Ref<FlxState> held = target;
+        CustomFadeTransition::finishCallback = [held] { FlxG::switchState(held); };
+    }
+}
+
+void MusicBeatState::resetState() { switchState(FlxG::state); }
+
+Ref<MusicBeatState> MusicBeatState::getState() { return refCast<MusicBeatState>(FlxG::state); }

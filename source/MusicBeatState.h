@@ -1,0 +1,43 @@
+#pragma once
+// The base of every game screen: steps and beats from the song clock, the
+// player's controls, and the switch protocol through the transition wipe.
+#include "Controls.h"
+#include "flixel/addons/ui/FlxUIState.h"
+
+class MusicBeatState : public FlxUIState {
+public:
+    REFLECTED_CLASS()
+
+    double lastBeat = 0;
+    double lastStep = 0;
+    int curStep = 0;
+    int curBeat = 0;
+
+    MusicBeatState() = default;
+
+    // Player 1's control set, read fresh every time.
+    Ref<Controls> controls() const;
+
+    void create() override;
+    void update(double elapsed) override;
+    void onFocusLost() override;
+    void onFocus() override;
+
+    virtual void stepHit();
+    virtual void beatHit() {}
+
+    void updateCurStep();
+    void updateBeat();
+
+    // Leaves the current screen for target through the wipe, or at once
+    // when FlxTransitionableState::skipNextTransIn is set.
+    static void switchState(const Ref<FlxState>& target);
+    // Rebuilds the current screen as a new object of its class.
+    static void resetState();
+    // The current state when it is a MusicBeatState, else null.
+    static Ref<MusicBeatState> getState();
+
+    // The wipe out lasts this long; the fade-in of a new screen the other.
+    static constexpr double WIPE_OUT_SECONDS = 0.6;
+    static constexpr double FADE_IN_SECONDS = 0.7;
+};

@@ -1,0 +1,3 @@
+#include "StageData.h"
+
+std::optional<std::string> StageData::forceNextDirectory;
