@@ -1,11 +1,17 @@
 #pragma once
 // The game's root display object: fits the logical game size to the stage
 // and builds the engine's game object with the title screen first.
+#include "FPS.h"
 #include "flixel/FlxGame.h"
 #include "openfl/DisplayObject.h"
 
 class Main : public Sprite {
 public:
+    REFLECTED_CLASS()
+
+    // The frame-rate overlay; null until setupGame runs.
+    static Ref<FPS> fpsVar;
+
     int gameWidth = 1280;
     int gameHeight = 720;
     FlxGame::StateFactory initialState;
@@ -26,5 +32,10 @@ public:
     // Creates the root and adds it to the display root.
     static Ref<Main> main();
 
+    // Runs setupGame once the root is on the stage.
+    void init();
     void setupGame();
+
+private:
+    ListenerId addedListener_ = 0;
 };

@@ -163,7 +163,6 @@ int Engine::exitCode() { return runtime().exitCode; }
 int Engine::runLoop() {
     EngineRuntime& rt = runtime();
     Platform& platform = *rt.platform;
-    if (Lib::stage) Lib::stage->dispatchEvent(Event(EventType::RESIZE));
 
     const bool headless = platform.headless();
     int framesLeft = rt.config.frames;

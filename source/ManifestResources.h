@@ -1,0 +1,29 @@
+#pragma once
+// The asset libraries and fonts the game registers at start-up.
+#include <string>
+#include <utility>
+#include <vector>
+
+class ManifestResources {
+public:
+    // Folder below which the library manifests lie: the working folder.
+    static std::string rootPath;
+    // Libraries already registered when init ran (preloaded by object).
+    static std::vector<std::string> preloadLibraries;
+    // Libraries not yet registered (preloaded by name).
+    static std::vector<std::string> preloadLibraryNames;
+    // Library name → manifest path, in registration order.
+    static std::vector<std::pair<std::string, std::string>> libraryPaths;
+
+    // The five fonts of the game, in registration order.
+    static const std::vector<std::string>& fontFiles();
+
+    // Registers the fonts, sets the manifest paths and lists the four
+    // libraries for preloading: videos, songs, shared, default.
+    static void init();
+
+    // Makes each font usable by its file ("assets/fonts/vcr.ttf") and by the
+    // names its data carries (family, and family with style), plus the
+    // family names the content pack lists in "assets/fonts/aliases.json".
+    static void registerFonts();
+};
