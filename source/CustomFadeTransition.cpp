@@ -8,6 +8,7 @@
 #include "flixel/FlxSprite.h"
 #include "flixel/tweens/FlxEase.h"
 #include "flixel/tweens/FlxTween.h"
+#include "flixel/tweens/misc/VarTween.h"
 #include "flixel/util/FlxGradient.h"
 
 Ref<FlxCamera> CustomFadeTransition::nextCamera;

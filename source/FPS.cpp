@@ -14,7 +14,6 @@ REFLECT_CLASS(FPS, "openfl.display.FPS", Object) {
     c.field("currentFPS", &FPS::currentFPS);
     c.field("cacheCount", &FPS::cacheCount);
     c.field("currentTime", &FPS::currentTime);
-    c.field("visible", &FPS::visible);
     c.noFactory();
 }
 
