@@ -279,8 +279,8 @@ TEST(FlxGStatics, ReachableByName) {
     FlxG::resetGlobals();
     const ClassInfo* flxg = Type::resolveClass("flixel.FlxG");
     ASSERT_NE(flxg, nullptr);
-    Reflect::setStatic(flxg, "updateFramerate", 0);  // the setter clamps
-    EXPECT_EQ(FlxG::updateFramerate(), 1);
+    Reflect::setStatic(flxg, "updateFramerate", 0);  // below 1: ignored, the rate stays
+    EXPECT_EQ(FlxG::updateFramerate(), 60);
     Reflect::setStatic(flxg, "drawFramerate", 144.9);
     EXPECT_EQ(Reflect::getStatic(flxg, "drawFramerate").asInt(), 144);
     Reflect::setStatic(flxg, "elapsed", 5);  // read-only
