@@ -1,0 +1,45 @@
+#include "ColorSwap.h"
+
+#include <vector>
+
+#include "core/ClassBuilder.h"
+
+ColorSwap::ColorSwap() {
+    shader->setFloatArray("uTime", {0, 0, 0});
+    shader->setBoolArray("awesomeOutline", {false});
+}
+
+void ColorSwap::writeComponent(std::size_t index, double value) {
+    std::vector<double> values = shader->getFloatArray("uTime");
+    if (values.size() < 3) values.resize(3, 0.0);
+    values[index] = value;
+    shader->setFloatArray("uTime", values);
+}
+
+double ColorSwap::set_hue(double value) {
+    hue = value;
+    writeComponent(0, value);
+    return value;
+}
+
+double ColorSwap::set_saturation(double value) {
+    saturation = value;
+    writeComponent(1, value);
+    return value;
+}
+
+double ColorSwap::set_brightness(double value) {
+    brightness = value;
+    writeComponent(2, value);
+    return value;
+}
+
+REFLECT_CLASS(ColorSwap, "ColorSwap", Object) {
+    c.readOnly("shader", &ColorSwap::shader);
+    c.property("hue", &ColorSwap::hue, &ColorSwap::set_hue);
+    c.property("saturation", &ColorSwap::saturation, &ColorSwap::set_saturation);
+    c.property("brightness", &ColorSwap::brightness, &ColorSwap::set_brightness);
+    c.method("set_hue", &ColorSwap::set_hue);
+    c.method("set_saturation", &ColorSwap::set_saturation);
+    c.method("set_brightness", &ColorSwap::set_brightness);
+}

@@ -1,0 +1,305 @@
+#include "Note.h"
+
+#include <cmath>
+
+#include "ClientPrefs.h"
+#include "ColorSwap.h"
+#include "Conductor.h"
+#include "Paths.h"
+#include "PlayStateStatics.h"
+#include "core/ClassBuilder.h"
+#include "editors/ChartingStateStatics.h"
+#include "flixel/animation/FlxAnimation.h"
+#include "flixel/animation/FlxAnimationController.h"
+#include "flixel/graphics/FlxGraphic.h"
+#include "flixel/graphics/frames/FlxAtlasFrames.h"
+#include "flixel/math/FlxPoint.h"
+
+void Note::applyLaneShift(ColorSwap& swap, int lane) {
+    int direction = ((lane % 4) + 4) % 4;
+    swap.set_hue(ClientPrefs::arrowHSVAt(direction, 0) / 360.0);
+    swap.set_saturation(ClientPrefs::arrowHSVAt(direction, 1) / 100.0);
+    swap.set_brightness(ClientPrefs::arrowHSVAt(direction, 2) / 100.0);
+}
+
+std::string Note::colourName(int direction) {
+    static const char* const names[4] = {"purple", "blue", "green", "red"};
+    return direction >= 0 && direction < 4 ? names[direction] : "";
+}
+
+std::string Note::chartSkin() {
+    std::string skin = PlayStateStatics::SONG.getString("arrowSkin");
+    return skin.empty() ? "NOTE_assets" : skin;
+}
+
+Note::Note(double strumTime_, int noteData_, const Ref<Note>& prev, bool sustainNote, bool inEditor_) {
+    Note* previous = prev ? prev.get() : this;
+    prevNote = prev;
+    isSustainNote = sustainNote;
+    inEditor = inEditor_;
+
+    x = (ClientPrefs::middleScroll ? PlayStateStatics::STRUM_X_MIDDLESCROLL : PlayStateStatics::STRUM_X) + 50;
+    y = -2000;
+    strumTime = strumTime_ + (inEditor ? 0 : ClientPrefs::noteOffset);
+    noteData = noteData_;
+
+    if (noteData >= 0) {
+        reloadNote();
+        colorSwap = makeRef<ColorSwap>();
+        shader = colorSwap->shader;
+        x += swagWidth * (noteData % 4);
+        if (!isSustainNote) animation->play(colourName(noteData % 4) + "Scroll");
+    }
+    if (isSustainNote) applyHoldPieceLayout(previous);
+    if (!isSustainNote) earlyHitMult = 1;
+    x += offsetX;
+}
+
+void Note::applyHoldPieceLayout(Note* previous) {
+    setAlpha(0.6);
+    multAlpha = 0.6;
+    hitsoundDisabled = true;
+    if (ClientPrefs::downScroll) flipY = true;
+    offsetX += width / 2;
+    copyAngle = false;
+    animation->play(colourName(noteData) + "holdend");
+    updateHitbox();
+    offsetX -= width / 2;
+    if (PlayStateStatics::isPixelStage) offsetX += 30;
+
+    if (previous == this || !previous->isSustainNote) return;
+    // The previous piece becomes a body stretched over one step (5 per cent
+    // more, so that the pieces overlap).
+    previous->animation->play(colourName(previous->noteData) + "hold");
+    previous->scale->y *= Conductor::stepCrochet / 100 * 1.05;
+    if (PlayStateStatics::runningSongSpeed) previous->scale->y *= *PlayStateStatics::runningSongSpeed;
+    if (PlayStateStatics::isPixelStage) {
+        previous->scale->y *= 1.19;
+        if (height != 0) previous->scale->y *= 6 / height;
+    }
+    previous->updateHitbox();
+    if (PlayStateStatics::isPixelStage) {
+        scale->y *= PlayStateStatics::daPixelZoom;
+        updateHitbox();
+    }
+}
+
+Ref<Note> Note::getPrevNote() {
+    if (Ref<Note> previous = prevNote.lock()) return previous;
+    return self<Note>();
+}
+
+void Note::reloadNote(const std::string& prefix, const std::string& textureName, const std::string& suffix) {
+    std::string skin = textureName.empty() ? chartSkin() : textureName;
+    std::string animName = animation->name();
+    double lastScaleY = scale->y;
+
+    std::size_t slash = skin.rfind('/');
+    std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    skin = skin.substr(0, nameStart) + prefix + skin.substr(nameStart) + suffix;
+
+    if (PlayStateStatics::isPixelStage) {
+        Ref<FlxGraphic> sheet = Paths::image("pixelUI/" + skin + (isSustainNote ? "ENDS" : ""));
+        int sheetWidth = sheet ? sheet->width() : 0, sheetHeight = sheet ? sheet->height() : 0;
+        int cellWidth = sheetWidth / 4;
+        int cellHeight = isSustainNote ? sheetHeight / 2 : sheetHeight / 5;
+        if (isSustainNote) originalHeightForCalcs = cellHeight;
+        if (sheet && cellWidth > 0 && cellHeight > 0) loadGraphic(sheet, true, cellWidth, cellHeight);
+        setGraphicSize(static_cast<int>(width * PlayStateStatics::daPixelZoom));
+        loadPixelNoteAnims();
+        antialiasing = false;
+        if (isSustainNote) {
+            offsetX += lastNoteOffsetXForPixelAutoAdjusting;
+            lastNoteOffsetXForPixelAutoAdjusting = (cellWidth - 7) * (PlayStateStatics::daPixelZoom / 2);
+            offsetX -= lastNoteOffsetXForPixelAutoAdjusting;
+        }
+    } else {
+        setFrames(Paths::getSparrowAtlas(skin));
+        loadNoteAnims();
+        antialiasing = ClientPrefs::globalAntialiasing;
+    }
+    if (isSustainNote) scale->y = lastScaleY;
+    updateHitbox();
+    if (!animName.empty()) animation->play(animName, true);
+
+    if (inEditor) {
+        setGraphicSize(ChartingStateStatics::GRID_SIZE, ChartingStateStatics::GRID_SIZE);
+        updateHitbox();
+    }
+}
+
+void Note::loadNoteAnims() {
+    animation->addByPrefix("greenScroll", "green0");
+    animation->addByPrefix("redScroll", "red0");
+    animation->addByPrefix("blueScroll", "blue0");
+    animation->addByPrefix("purpleScroll", "purple0");
+    if (isSustainNote) {
+        animation->addByPrefix("purpleholdend", "pruple end hold");
+        animation->addByPrefix("greenholdend", "green hold end");
+        animation->addByPrefix("redholdend", "red hold end");
+        animation->addByPrefix("blueholdend", "blue hold end");
+        animation->addByPrefix("purplehold", "purple hold piece");
+        animation->addByPrefix("greenhold", "green hold piece");
+        animation->addByPrefix("redhold", "red hold piece");
+        animation->addByPrefix("bluehold", "blue hold piece");
+    }
+    setGraphicSize(static_cast<int>(width * 0.7));
+    updateHitbox();
+}
+
+void Note::loadPixelNoteAnims() {
+    for (int direction = 0; direction < 4; ++direction) {
+        std::string colour = colourName(direction);
+        if (isSustainNote) {
+            animation->add(colour + "hold", {direction});
+            animation->add(colour + "holdend", {4 + direction});
+        } else {
+            animation->add(colour + "Scroll", {4 + direction});
+        }
+    }
+}
+
+std::string Note::set_noteType(const std::string& value) {
+    // Event markers have no lane colour and take no type.
+    if (noteData < 0 || !colorSwap) return value;
+    noteSplashTexture = PlayStateStatics::SONG.getString("splashSkin");
+    applyLaneShift(*colorSwap, noteData);
+    if (value != noteType) {
+        if (value == "Hurt Note") {
+            ignoreNote = mustPress;
+            reloadNote("HURT");
+            noteSplashTexture = "HURTnoteSplashes";
+            colorSwap->set_hue(0);
+            colorSwap->set_saturation(0);
+            colorSwap->set_brightness(0);
+            missHealth = isSustainNote ? 0.1 : 0.3;
+            hitCausesMiss = true;
+        } else if (value == "No Animation") {
+            noAnimation = true;
+        } else if (value == "GF Sing") {
+            gfNote = true;
+        }
+        noteType = value;
+    }
+    noteSplashHue = colorSwap->hue;
+    noteSplashSat = colorSwap->saturation;
+    noteSplashBrt = colorSwap->brightness;
+    return value;
+}
+
+std::string Note::set_texture(const std::string& value) {
+    if (value != texture) reloadNote("", value);
+    texture = value;
+    return value;
+}
+
+void Note::update(double elapsed) {
+    FlxSprite::update(elapsed);
+    const double pos = Conductor::songPosition;
+    const double safe = Conductor::safeZoneOffset;
+    if (mustPress) {
+        canBeHit = strumTime > pos - safe && strumTime < pos + safe * earlyHitMult;
+        if (strumTime < pos - safe && !wasGoodHit) tooLate = true;
+    } else {
+        canBeHit = false;
+        if (strumTime < pos + safe * earlyHitMult) {
+            bool previousPlayed = false;
+            if (isSustainNote) {
+                Ref<Note> previous = prevNote.lock();
+                previousPlayed = previous ? previous->wasGoodHit : wasGoodHit;
+            }
+            if (previousPlayed || strumTime <= pos) wasGoodHit = true;
+        }
+    }
+    if (tooLate && !inEditor && alpha() > 0.3) setAlpha(0.3);
+}
+
+int Note::holdPieceCount(double sustainLength, double stepCrochet) {
+    if (!(stepCrochet > 0)) return 0;
+    double whole = std::floor(sustainLength / stepCrochet);
+    if (!(whole >= 1)) return 0;
+    // A chart can hold any number: keep the count in range.
+    return whole >= 1e6 ? 1000000 : static_cast<int>(whole) + 1;
+}
+
+std::vector<Ref<Note>> Note::makeHoldChain(const Ref<Note>& head, double rowTime, double stepCrochet,
+                                           double songSpeed) {
+    std::vector<Ref<Note>> pieces;
+    if (!head) return pieces;
+    int count = holdPieceCount(head->sustainLength, stepCrochet);
+    double speed = std::round(songSpeed * 100) / 100;
+    double lead = speed != 0 ? stepCrochet / speed : 0;
+    Ref<Note> previous = head;
+    for (int k = 0; k < count; ++k) {
+        auto piece = makeRef<Note>(rowTime + stepCrochet * k + lead, head->noteData, previous, true, head->inEditor);
+        piece->mustPress = head->mustPress;
+        piece->gfNote = head->gfNote;
+        piece->set_noteType(head->noteType);
+        piece->scrollFactor->set(0, 0);
+        pieces.push_back(piece);
+        previous = piece;
+    }
+    return pieces;
+}
+
+REFLECT_CLASS(Note, "Note", FlxSprite) {
+    c.staticProperty("swagWidth", [] { return Note::swagWidth; });
+    c.staticProperty("PURP_NOTE", [] { return Note::PURP_NOTE; });
+    c.staticProperty("BLUE_NOTE", [] { return Note::BLUE_NOTE; });
+    c.staticProperty("GREEN_NOTE", [] { return Note::GREEN_NOTE; });
+    c.staticProperty("RED_NOTE", [] { return Note::RED_NOTE; });
+    c.field("strumTime", &Note::strumTime);
+    c.field("mustPress", &Note::mustPress);
+    c.field("noteData", &Note::noteData);
+    c.field("canBeHit", &Note::canBeHit);
+    c.field("tooLate", &Note::tooLate);
+    c.field("wasGoodHit", &Note::wasGoodHit);
+    c.field("ignoreNote", &Note::ignoreNote);
+    c.field("hitByOpponent", &Note::hitByOpponent);
+    c.field("noteWasHit", &Note::noteWasHit);
+    c.property("prevNote", [](Note& n) { return n.getPrevNote(); },
+               [](Note& n, const Ref<Note>& p) { n.prevNote = p; });
+    c.field("sustainLength", &Note::sustainLength);
+    c.field("isSustainNote", &Note::isSustainNote);
+    c.property("noteType", &Note::noteType, &Note::set_noteType);
+    c.field("eventName", &Note::eventName);
+    c.field("eventLength", &Note::eventLength);
+    c.field("eventVal1", &Note::eventVal1);
+    c.field("eventVal2", &Note::eventVal2);
+    c.field("colorSwap", &Note::colorSwap);
+    c.field("inEditor", &Note::inEditor);
+    c.field("gfNote", &Note::gfNote);
+    c.field("earlyHitMult", &Note::earlyHitMult);
+    c.field("noteSplashDisabled", &Note::noteSplashDisabled);
+    c.field("noteSplashTexture", &Note::noteSplashTexture);
+    c.field("noteSplashHue", &Note::noteSplashHue);
+    c.field("noteSplashSat", &Note::noteSplashSat);
+    c.field("noteSplashBrt", &Note::noteSplashBrt);
+    c.field("offsetX", &Note::offsetX);
+    c.field("offsetY", &Note::offsetY);
+    c.field("offsetAngle", &Note::offsetAngle);
+    c.field("multAlpha", &Note::multAlpha);
+    c.field("copyX", &Note::copyX);
+    c.field("copyY", &Note::copyY);
+    c.field("copyAngle", &Note::copyAngle);
+    c.field("copyAlpha", &Note::copyAlpha);
+    c.field("hitHealth", &Note::hitHealth);
+    c.field("missHealth", &Note::missHealth);
+    c.field("rating", &Note::rating);
+    c.field("ratingMod", &Note::ratingMod);
+    c.field("ratingDisabled", &Note::ratingDisabled);
+    c.property("texture", &Note::texture, &Note::set_texture);
+    c.field("noAnimation", &Note::noAnimation);
+    c.field("hitCausesMiss", &Note::hitCausesMiss);
+    c.field("distance", &Note::distance);
+    c.field("hitsoundDisabled", &Note::hitsoundDisabled);
+    c.field("lastNoteOffsetXForPixelAutoAdjusting", &Note::lastNoteOffsetXForPixelAutoAdjusting);
+    c.field("lastNoteScaleToo", &Note::lastNoteScaleToo);
+    c.field("originalHeightForCalcs", &Note::originalHeightForCalcs);
+    c.method("reloadNote", &Note::reloadNote, {"", "", ""});
+    c.method("loadNoteAnims", &Note::loadNoteAnims);
+    c.method("loadPixelNoteAnims", &Note::loadPixelNoteAnims);
+    c.method("set_noteType", &Note::set_noteType);
+    c.method("set_texture", &Note::set_texture);
+    c.noFactory();
+}

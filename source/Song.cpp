@@ -1,0 +1,135 @@
+#include "Song.h"
+
+#include <optional>
+
+#include "Paths.h"
+#include "core/ClassBuilder.h"
+#include "core/Json.h"
+#include "core/StringTools.h"
+#include "core/Trace.h"
+#include "core/ValueArray.h"
+#include "core/ValueRecord.h"
+
+std::function<void(const SongRecord&)> Song::onChartLoaded;
+
+Song::Song(std::string song, ArrayRef notes, double bpm) : song(std::move(song)), notes(std::move(notes)), bpm(bpm) {}
+
+namespace {
+
+void traceFailure(std::string_view what, std::string_view why) {
+    Log::trace("Could not load chart " + std::string(what) + ": " + std::string(why));
+}
+
+// The file's text: the mod copy when one exists on disk, else the base copy.
+std::optional<std::string> readChartText(const std::string& key) {
+    std::string modPath = Paths::modFolders(key);
+    if (Paths::existsOnDisk(modPath)) return Paths::readTextOnDisk(modPath);
+    return Paths::readTextOnDisk(Paths::idToFile(Paths::getPath(key, Paths::AssetType::TEXT)));
+}
+
+// Walks one section's rows, moving every old event row (negative lane) into
+// events in the order met.
+void moveOldEventRows(const Value& section, ValueArray& events) {
+    ArrayRef rows = section.getArray("sectionNotes");
+    if (!rows) return;
+    std::size_t i = 0;
+    while (i < rows->items.size()) {
+        const Value row = rows->items[i];
+        const Value& lane = row.at(1);
+        if (lane.isNumber() && lane.asFloat() < 0) {
+            ArrayRef inner = ValueArray::make({ValueArray::make({row.at(2), row.at(3), row.at(4)})});
+            events.push(ValueArray::make({row.at(0), inner}));
+            rows->items.erase(rows->items.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            ++i;
+        }
+    }
+}
+
+}  // namespace
+
+std::string Song::cutTrailingText(std::string_view text) {
+    std::string out = StringTools::trim(text);
+    std::size_t brace = out.rfind('}');
+    out.resize(brace == std::string::npos ? 0 : brace + 1);
+    return out;
+}
+
+SongRecord Song::loadFromJson(std::string_view jsonInput, std::string_view folder) {
+    std::string key = "data/" + Paths::formatToSongPath(folder) + "/" + Paths::formatToSongPath(jsonInput) + ".json";
+    std::optional<std::string> raw = readChartText(key);
+    if (!raw) {
+        traceFailure(key, "file not found");
+        return {};
+    }
+    std::string text = cutTrailingText(*raw);
+    if (text.empty()) {
+        traceFailure(key, "no JSON object in the file");
+        return {};
+    }
+    SongRecord record = parseJSONshit(text);
+    if (record.isNull()) {
+        traceFailure(key, "not a chart");
+        return {};
+    }
+    if (!onLoadJson(record)) {
+        traceFailure(key, "the chart has neither \"notes\" nor \"events\"");
+        return {};
+    }
+    // Only a chart that loaded chooses the next screen's stage directory.
+    if (jsonInput != "events" && onChartLoaded) onChartLoaded(record);
+    return record;
+}
+
+SongRecord Song::parseJSONshit(std::string_view rawJson) {
+    Json::Result parsed = Json::parse(rawJson);
+    if (!parsed.ok()) {
+        Log::trace("Chart text is not JSON: " + parsed.error->describe());
+        return {};
+    }
+    RecordRef song = parsed.value.getRecord("song");
+    if (!song) {
+        Log::trace("Chart text has no \"song\" record");
+        return {};
+    }
+    song->set("validScore", true);
+    return Value(song);
+}
+
+bool Song::onLoadJson(const SongRecord& songJson) {
+    RecordRef song = songJson.asRecord();
+    if (!song) return false;
+    if (song->get("gfVersion").isNull()) {
+        song->set("gfVersion", song->get("player3"));
+        song->set("player3", Value());
+    }
+    if (!song->get("events").isNull()) return true;
+    ArrayRef sections = song->get("notes").asArray();
+    if (!sections) return false;
+    ArrayRef events = ValueArray::make();
+    const std::size_t count = sections->size();
+    for (std::size_t i = 0; i < count; ++i) moveOldEventRows(sections->at(i), *events);
+    song->set("events", events);
+    return true;
+}
+
+REFLECT_CLASS(Song, "Song", Object) {
+    c.field("song", &Song::song);
+    c.field("notes", &Song::notes);
+    c.field("events", &Song::events);
+    c.field("bpm", &Song::bpm);
+    c.field("needsVoices", &Song::needsVoices);
+    c.field("speed", &Song::speed);
+    c.field("player1", &Song::player1);
+    c.field("player2", &Song::player2);
+    c.field("player3", &Song::player3);
+    c.field("gfVersion", &Song::gfVersion);
+    c.field("stage", &Song::stage);
+    c.field("arrowSkin", &Song::arrowSkin);
+    c.field("splashSkin", &Song::splashSkin);
+    c.field("validScore", &Song::validScore);
+    c.staticMethod("loadFromJson",
+                   [](const std::string& jsonInput, const std::string& folder) { return Song::loadFromJson(jsonInput, folder); });
+    c.staticMethod("parseJSONshit", [](const std::string& rawJson) { return Song::parseJSONshit(rawJson); });
+    c.staticMethod("onLoadJson", [](const Value& songJson) { Song::onLoadJson(songJson); });
+}

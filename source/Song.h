@@ -1,0 +1,63 @@
+#pragma once
+// The chart loader: reads a chart file (or a song's events file), parses it
+// and brings older layouts up to date in memory. Charts travel as the parsed
+// record (a Value holding a Record, the "song" object of the file); keys the
+// loader does not know stay in it.
+//
+// A chart that cannot be read gives a null Value and one trace line; the
+// program goes on. Only "validScore", "gfVersion"/"player3" and "events" are
+// filled in; every other absent key reads as null and the readers apply
+// their own defaults.
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "core/Object.h"
+#include "core/Value.h"
+
+// The chart record: a Record value (see above).
+using SongRecord = Value;
+
+class Song : public Object {
+public:
+    REFLECTED_CLASS()
+
+    // Mirrors of the chart record's keys. The game never makes a Song: charts
+    // travel as the parsed record; these are kept for scripts that name them.
+    std::string song;
+    ArrayRef notes;
+    ArrayRef events;
+    double bpm = 0;
+    bool needsVoices = true;
+    double speed = 1;
+    std::string player1 = "bf";
+    std::string player2 = "dad";
+    std::string player3 = "gf";
+    std::string gfVersion = "gf";
+    std::string stage;
+    std::string arrowSkin;
+    std::string splashSkin;
+    bool validScore = false;
+
+    Song(std::string song = "", ArrayRef notes = nullptr, double bpm = 0);
+
+    // Reads data/<folder>/<jsonInput>.json (both in the song path form), the
+    // mod copy first. Unless jsonInput is exactly "events", the chart's stage
+    // directory is chosen through `onChartLoaded`. Null when it cannot be read.
+    static SongRecord loadFromJson(std::string_view jsonInput, std::string_view folder);
+    // The "song" record of a chart text with "validScore" set to true; null
+    // (and a trace line) when the text is no JSON object with a "song" record.
+    static SongRecord parseJSONshit(std::string_view rawJson);
+    // Moves "player3" to "gfVersion" and old event rows (negative lane) into
+    // "events" when the chart has no "events" list. False when the chart
+    // cannot be migrated (no "events" and no "notes" list).
+    static bool onLoadJson(const SongRecord& songJson);
+
+    // What a loaded chart (not an events file) is handed to: the stage
+    // module's directory choice. Empty: nothing is chosen.
+    static std::function<void(const SongRecord&)> onChartLoaded;
+
+    // The chart text as loadFromJson cuts it: trimmed, and everything after
+    // the last "}" dropped (empty when there is none).
+    static std::string cutTrailingText(std::string_view text);
+};

@@ -1,0 +1,11 @@
+#include "editors/ChartingStateStatics.h"
+
+#include <cmath>
+
+std::string ChartingStateStatics::noteTypeOf(const Value& entry) {
+    if (entry.isString()) return entry.asString();
+    if (!entry.isNumber()) return "";
+    double index = entry.asFloat();
+    if (!(index >= 0) || index >= static_cast<double>(noteTypeList.size()) || index != std::floor(index)) return "";
+    return std::string(noteTypeList[static_cast<std::size_t>(index)]);
+}

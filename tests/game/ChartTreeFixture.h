@@ -1,0 +1,37 @@
+#pragma once
+// Runs a test inside the fixture chart tree (tests/fixtures/charts: base
+// charts under assets/data, mod copies under mods/ and mods/ModA/), with the
+// statics of Paths and the chart loader at their start values.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "Paths.h"
+#include "PlayStateStatics.h"
+#include "Song.h"
+#include "TraceCapture.h"
+#include "core/Trace.h"
+
+class ChartTreeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previous_ = std::filesystem::current_path();
+        std::filesystem::current_path(std::filesystem::path(__FILE__).parent_path().parent_path() / "fixtures" /
+                                      "charts");
+        Log::setEcho(false);
+        Paths::resetForTests();
+        Song::onChartLoaded = nullptr;
+    }
+
+    void TearDown() override {
+        Song::onChartLoaded = nullptr;
+        Paths::resetForTests();
+        Log::setEcho(true);
+        std::filesystem::current_path(previous_);
+    }
+
+    TraceCapture trace;
+
+private:
+    std::filesystem::path previous_;
+};

@@ -1,0 +1,244 @@
+// Notes: hit windows, hold chains, skins, note types and the colour shift
+// taken from the settings, built on the content pack's note sheets.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "ColorSwap.h"
+#include "Note.h"
+#include "NoteSkinFixture.h"
+#include "core/Reflect.h"
+#include "core/ValueArray.h"
+#include "flixel/animation/FlxAnimation.h"
+#include "flixel/animation/FlxAnimationController.h"
+#include "flixel/graphics/FlxGraphic.h"
+#include "flixel/graphics/frames/FlxFramesCollection.h"
+#include "flixel/math/FlxPoint.h"
+
+namespace {
+
+std::string animName(const Ref<Note>& note) {
+    return note->animation->curAnim ? note->animation->curAnim->name : "";
+}
+
+std::string sheetKey(const Ref<Note>& note) {
+    return note->frames && note->frames->parent ? note->frames->parent->key : "";
+}
+
+// ---- Hit windows -------------------------------------------------------------
+
+struct WindowCase {
+    const char* name;
+    bool sustain;
+    double pos;  // song position, with a safe zone of 160 ms around the note at 1000
+    bool canBeHit;
+    bool tooLate;
+};
+
+class NoteHitWindow : public NoteSkinTest, public ::testing::WithParamInterface<WindowCase> {};
+
+TEST_P(NoteHitWindow, StrictBoundsAndHalfTheEarlyWindowForHolds) {
+    const WindowCase& c = GetParam();
+    Conductor::safeZoneOffset = 160;
+    auto head = makeRef<Note>(1000, 0);
+    auto note = c.sustain ? makeRef<Note>(1000, 0, head, true) : head;
+    note->mustPress = true;
+    Conductor::songPosition = c.pos;
+    note->update(0);
+    EXPECT_EQ(note->canBeHit, c.canBeHit);
+    EXPECT_EQ(note->tooLate, c.tooLate);
+    EXPECT_EQ(note->alpha() == 0.3, c.tooLate) << "a late note fades to 0.3";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NoteHitWindow,
+    ::testing::Values(WindowCase{"EarlyEdgeIsOutside", false, 840, false, false},
+                      WindowCase{"JustInsideEarly", false, 841, true, false},
+                      WindowCase{"OnTime", false, 1000, true, false},
+                      WindowCase{"LateEdgeIsOutsideButNotLate", false, 1160, false, false},
+                      WindowCase{"PastTheLateEdge", false, 1161, false, true},
+                      WindowCase{"HoldHalfEarlyEdge", true, 920, false, false},
+                      WindowCase{"HoldJustInsideHalfEarly", true, 921, true, false},
+                      WindowCase{"HoldFullEarlyIsTooEarly", true, 841, false, false},
+                      WindowCase{"HoldLateEdge", true, 1160, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(NoteSkinTest, TooLateLatchesAndAHitNoteIsNeverLate) {
+    Conductor::safeZoneOffset = 160;
+    auto note = makeRef<Note>(1000, 1);
+    note->mustPress = true;
+    Conductor::songPosition = 1200;
+    note->update(0);
+    ASSERT_TRUE(note->tooLate);
+    Conductor::songPosition = 1000;
+    note->update(0);
+    EXPECT_TRUE(note->tooLate);
+    EXPECT_TRUE(note->canBeHit);
+
+    auto hit = makeRef<Note>(1000, 1);
+    hit->mustPress = true;
+    hit->wasGoodHit = true;
+    Conductor::songPosition = 1200;
+    hit->update(0);
+    EXPECT_FALSE(hit->tooLate);
+}
+
+TEST_F(NoteSkinTest, OpponentPlaysOnTimeAndHoldsAfterTheirPrevious) {
+    Conductor::safeZoneOffset = 160;
+    auto head = makeRef<Note>(1000, 2);
+    auto piece = makeRef<Note>(1050, 2, head, true);
+    Conductor::songPosition = 999;
+    head->update(0);
+    piece->update(0);
+    EXPECT_FALSE(head->wasGoodHit);
+    EXPECT_FALSE(piece->canBeHit);
+    Conductor::songPosition = 1000;
+    head->update(0);
+    EXPECT_TRUE(head->wasGoodHit);
+    // Half a safe zone early once the head was played: 1050 < 1000 + 80.
+    piece->update(0);
+    EXPECT_TRUE(piece->wasGoodHit);
+}
+
+// ---- Hold chains -------------------------------------------------------------
+
+TEST_F(NoteSkinTest, HoldOf400AtStep150GivesTwoBodiesAndAnEnd) {
+    Conductor::changeBPM(100);  // 150 ms per step
+    ASSERT_DOUBLE_EQ(Conductor::stepCrochet, 150);
+    auto head = makeRef<Note>(2000, 0);
+    head->sustainLength = 400;
+    head->mustPress = true;
+    auto pieces = Note::makeHoldChain(head, 2000, Conductor::stepCrochet, 1.0);
+    ASSERT_EQ(pieces.size(), 3u);
+    EXPECT_EQ(animName(pieces[0]), "purplehold");
+    EXPECT_EQ(animName(pieces[1]), "purplehold");
+    EXPECT_EQ(animName(pieces[2]), "purpleholdend");
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_DOUBLE_EQ(pieces[k]->strumTime, 2000 + 150.0 * k + 150);
+        EXPECT_TRUE(pieces[k]->mustPress);
+        EXPECT_TRUE(pieces[k]->isSustainNote);
+        EXPECT_TRUE(pieces[k]->hitsoundDisabled);
+        EXPECT_DOUBLE_EQ(pieces[k]->earlyHitMult, 0.5);
+        EXPECT_DOUBLE_EQ(pieces[k]->alpha(), 0.6);
+    }
+    EXPECT_EQ(pieces[0]->getPrevNote(), head);
+    EXPECT_EQ(pieces[2]->getPrevNote(), pieces[1]);
+    // Bodies are stretched to the step (5 per cent over); the end keeps its height.
+    EXPECT_NEAR(pieces[0]->scale->y / pieces[2]->scale->y, 150.0 / 100 * 1.05, 1e-9);
+    EXPECT_EQ(head->getPrevNote(), head);
+
+    EXPECT_EQ(Note::holdPieceCount(149, 150), 0);
+    EXPECT_EQ(Note::holdPieceCount(150, 150), 2);
+    EXPECT_EQ(Note::holdPieceCount(400, 0), 0);
+    head->sustainLength = 100;
+    EXPECT_TRUE(Note::makeHoldChain(head, 2000, 150, 1.0).empty());
+}
+
+TEST_F(NoteSkinTest, RunningSongSpeedStretchesBodiesAndLeadsPieces) {
+    Conductor::changeBPM(100);
+    PlayStateStatics::runningSongSpeed = 2.0;
+    auto head = makeRef<Note>(0, 3);
+    head->sustainLength = 300;
+    auto pieces = Note::makeHoldChain(head, 0, 150, 2.004);
+    ASSERT_EQ(pieces.size(), 3u);
+    EXPECT_DOUBLE_EQ(pieces[0]->strumTime, 150 / 2.0);
+    EXPECT_NEAR(pieces[0]->scale->y / pieces[2]->scale->y, 1.5 * 1.05 * 2.0, 1e-9);
+}
+
+// ---- Lanes, skins and types --------------------------------------------------
+
+TEST_F(NoteSkinTest, HeadTakesItsLaneModFour) {
+    auto note = makeRef<Note>(0, 5);
+    EXPECT_EQ(animName(note), "blueScroll");
+    EXPECT_DOUBLE_EQ(note->x, 42 + 50 + 112);
+    EXPECT_EQ(note->y, -2000);
+    EXPECT_DOUBLE_EQ(note->earlyHitMult, 1);
+}
+
+TEST_F(NoteSkinTest, ChartSkinFallsBackToTheDefaultSheet) {
+    EXPECT_EQ(sheetKey(makeRef<Note>(0, 0)), "shared:assets/shared/images/NOTE_assets.png");
+    setChart({{"arrowSkin", ""}});
+    EXPECT_EQ(sheetKey(makeRef<Note>(0, 0)), "shared:assets/shared/images/NOTE_assets.png");
+    setChart({{"arrowSkin", "HURTNOTE_assets"}});
+    EXPECT_EQ(sheetKey(makeRef<Note>(0, 0)), "shared:assets/shared/images/HURTNOTE_assets.png");
+}
+
+TEST_F(NoteSkinTest, HurtTypeAppliesOnceAndIsNeverUndone) {
+    auto note = makeRef<Note>(0, 1);
+    note->mustPress = true;
+    Reflect::setProperty(Value(note), "noteType", Value("Hurt Note"));
+    EXPECT_EQ(note->noteType, "Hurt Note");
+    EXPECT_EQ(sheetKey(note), "shared:assets/shared/images/HURTNOTE_assets.png");
+    EXPECT_EQ(animName(note), "blueScroll");
+    EXPECT_TRUE(note->ignoreNote);
+    EXPECT_TRUE(note->hitCausesMiss);
+    EXPECT_DOUBLE_EQ(note->missHealth, 0.3);
+    EXPECT_EQ(note->noteSplashTexture, "HURTnoteSplashes");
+    auto frames = note->frames;
+    note->set_noteType("Hurt Note");
+    EXPECT_EQ(note->frames, frames) << "the same type does not reload";
+    note->set_noteType("");
+    EXPECT_TRUE(note->hitCausesMiss);
+    EXPECT_EQ(sheetKey(note), "shared:assets/shared/images/HURTNOTE_assets.png");
+
+    auto piece = makeRef<Note>(0, 1, note, true);
+    piece->set_noteType("Hurt Note");
+    EXPECT_DOUBLE_EQ(piece->missHealth, 0.1);
+    EXPECT_FALSE(piece->ignoreNote);
+}
+
+TEST_F(NoteSkinTest, LaneColourShiftComesFromTheSettings) {
+    ClientPrefs::arrowHSV->set(1, Value(ValueArray::make({-20, 30, 10})));
+    setChart({{"splashSkin", "customSplash"}});
+    auto note = makeRef<Note>(0, 5);
+    note->set_noteType("GF Sing");
+    EXPECT_NEAR(note->colorSwap->hue, -20 / 360.0, 1e-12);
+    EXPECT_NEAR(note->colorSwap->saturation, 0.3, 1e-12);
+    EXPECT_NEAR(note->colorSwap->brightness, 0.1, 1e-12);
+    EXPECT_NEAR(note->noteSplashHue, -0.0556, 1e-4);
+    EXPECT_EQ(note->noteSplashTexture, "customSplash");
+    EXPECT_TRUE(note->gfNote);
+    EXPECT_EQ(note->shader, note->colorSwap->shader);
+    note->set_noteType("No Animation");
+    EXPECT_TRUE(note->noAnimation);
+}
+
+TEST_F(NoteSkinTest, EventMarkersTakeNoSkinColourOrType) {
+    auto marker = makeRef<Note>(0, -1, nullptr, false, true);
+    EXPECT_FALSE(marker->colorSwap);
+    EXPECT_FALSE(marker->frames);
+    marker->set_noteType("Hurt Note");
+    EXPECT_FALSE(marker->hitCausesMiss);
+    marker->update(0.016);
+}
+
+TEST_F(NoteSkinTest, EditorNotesAreGridSizedUnshiftedAndNeverFade) {
+    ClientPrefs::noteOffset = 25;
+    auto editor = makeRef<Note>(1000, 2, nullptr, false, true);
+    EXPECT_DOUBLE_EQ(editor->strumTime, 1000);
+    EXPECT_EQ(editor->width, 40);
+    EXPECT_EQ(editor->height, 40);
+    EXPECT_DOUBLE_EQ(makeRef<Note>(1000, 2)->strumTime, 1025);
+    editor->mustPress = true;
+    Conductor::songPosition = 5000;
+    editor->update(0);
+    EXPECT_TRUE(editor->tooLate);
+    EXPECT_DOUBLE_EQ(editor->alpha(), 1);
+}
+
+TEST_F(NoteSkinTest, PixelNotesUseTheGridSheets) {
+    PlayStateStatics::isPixelStage = true;
+    auto head = makeRef<Note>(0, 3);
+    EXPECT_EQ(sheetKey(head), "shared:assets/shared/images/pixelUI/NOTE_assets.png");
+    EXPECT_EQ(head->frameWidth, 17);
+    EXPECT_EQ(head->animation->curAnim->name, "redScroll");
+    EXPECT_FALSE(head->antialiasing);
+    auto piece = makeRef<Note>(0, 3, head, true);
+    EXPECT_EQ(sheetKey(piece), "shared:assets/shared/images/pixelUI/NOTE_assetsENDS.png");
+    EXPECT_DOUBLE_EQ(piece->originalHeightForCalcs, 6);
+    EXPECT_DOUBLE_EQ(piece->lastNoteOffsetXForPixelAutoAdjusting, 0);  // (7 - 7) * 6 / 2
+}
+
+}  // namespace
