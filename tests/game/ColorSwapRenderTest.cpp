@@ -13,6 +13,7 @@
 #include "ColorSwap.h"
 #include "core/Reflect.h"
 #include "flixel/FlxSprite.h"
+#include "openfl/display/BitmapData.h"
 
 namespace {
 
@@ -103,6 +104,26 @@ TEST_F(ColorSwapPixels, RenderedShiftsMatchTheReference) {
         if (c.expected) EXPECT_TRUE(colorNear(pixel, c.expected));
     }
     EXPECT_TRUE(colorNear(image->getPixel32(2 * 8 + 4, 4), image->getPixel32(3 * 8 + 4, 4), 1));
+}
+
+TEST_F(ColorSwapPixels, OutlineLooksExactlyThreeTexelsAway) {
+    FlxG::camera->bgColor = kBackground;
+    // 16 x 8, transparent but for an opaque column at x 8 to 11.
+    auto bitmap = makeRef<BitmapData>(16, 8, true, 0x00000000);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 8; x < 12; ++x) bitmap->setPixel32(x, y, 0xFF3060C0);
+    auto sprite = makeRef<FlxSprite>(0, 0);
+    sprite->loadGraphic(bitmap);
+    auto swap = makeRef<ColorSwap>();
+    swap->shader->setBoolArray("awesomeOutline", {true});
+    sprite->shader = swap->shader;
+    state->add(sprite);
+    auto image = frame();
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(colorNear(image->getPixel32(6, 4), 0xFFFFFFFF));   // 2 left of the column: 9 is opaque
+    EXPECT_TRUE(colorNear(image->getPixel32(4, 4), kBackground));  // 4 left: 1 and 7 are clear
+    EXPECT_TRUE(colorNear(image->getPixel32(9, 4), 0xFF3060C0));   // opaque pixels never change
+    EXPECT_TRUE(colorNear(image->getPixel32(14, 4), 0xFFFFFFFF));  // 11 is opaque
 }
 
 TEST(ColorSwap, ShiftsGoIntoTheUniformAlsoByName) {
