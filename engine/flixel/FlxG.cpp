@@ -82,6 +82,8 @@ REFLECT_STATICS(FlxG, "flixel.FlxG") {
     c.staticReadOnly("camera", &FlxG::camera);
     c.staticReadOnly("sound", &FlxG::sound);
     c.staticReadOnly("mouse", &FlxG::mouse);
+    c.staticReadOnly("keys", &FlxG::keys);
+    c.staticReadOnly("save", &FlxG::save);
     c.staticMethod("resetState", &FlxG::resetState);
 }
 

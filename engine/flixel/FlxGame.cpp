@@ -13,6 +13,7 @@
 #include "flixel/system/FlxBitmapFrontEnd.h"
 #include "flixel/system/FlxCameraFrontEnd.h"
 #include "flixel/system/FlxSoundFrontEnd.h"
+#include "flixel/system/ui/FlxSoundTray.h"
 #include "flixel/tweens/FlxTweenManager.h"
 #include "flixel/util/FlxTimerManager.h"
 #include "openfl/Stage.h"
@@ -47,6 +48,8 @@ FlxGame::~FlxGame() = default;
 void FlxGame::onAddedToStage() {
     if (FlxG::game.get() != this) FlxG::game = self<FlxGame>();
     updateLetterbox();
+    // The volume tray draws above the game view.
+    if (FlxG::sound && FlxG::sound->soundTray && !contains(FlxG::sound->soundTray)) addChild(FlxG::sound->soundTray);
 }
 
 Ref<DisplayObject> FlxGame::addChildBelowMouse(const Ref<DisplayObject>& child) {

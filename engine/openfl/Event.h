@@ -42,6 +42,11 @@ inline constexpr const char* ACTIVATE = "activate";
 inline constexpr const char* DEACTIVATE = "deactivate";
 inline constexpr const char* ADDED_TO_STAGE = "addedToStage";
 inline constexpr const char* REMOVED_FROM_STAGE = "removedFromStage";
+// File dialogs (FileReference).
+inline constexpr const char* SELECT = "select";
+inline constexpr const char* CANCEL = "cancel";
+inline constexpr const char* COMPLETE = "complete";
+inline constexpr const char* IO_ERROR = "ioError";
 }  // namespace EventType
 
 using ListenerId = int;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/FileDialogRequest.h"
 #include "platform/PlatformEvent.h"
 
 struct WindowAttributes {
@@ -61,5 +62,11 @@ public:
     virtual bool openURL(const std::string& url) {
         (void)url;
         return false;
+    }
+    // Shows an open or save dialog and waits for it; the chosen path, or
+    // nothing when it was dismissed.
+    virtual std::optional<std::string> runFileDialog(const FileDialogRequest& request) {
+        (void)request;
+        return std::nullopt;
     }
 };

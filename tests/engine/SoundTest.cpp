@@ -12,6 +12,8 @@
 #include "InputSupport.h"
 #include "OggWriter.h"
 #include "audio/AudioMixer.h"
+#include "core/ClassInfo.h"
+#include "core/Reflect.h"
 #include "flixel/FlxG.h"
 #include "flixel/input/FlxKey.h"
 #include "flixel/sound/FlxSound.h"
@@ -20,6 +22,7 @@
 #include "flixel/system/ui/FlxSoundTray.h"
 #include "lime/media/AudioBuffer.h"
 #include "openfl/media/Sound.h"
+#include "platform/headless/HeadlessPlatform.h"
 #include "test/TestDriver.h"
 
 namespace {
@@ -336,6 +339,45 @@ TEST(SoundDevice, PositionFollowsTheDeviceClock) {
     }
     EXPECT_GT(previous, first);
     EXPECT_LT(previous, 2000);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Sounds, ScriptsReachSoundsByName) {
+    const ClassInfo* flxg = Type::resolveClass("flixel.FlxG");
+    ASSERT_NE(flxg, nullptr);
+    FlxG::sound->playMusic(tone(1000));
+    Value sound = Reflect::getStatic(flxg, "sound");
+    Reflect::setPath(sound, "music.volume", 0.25);
+    EXPECT_DOUBLE_EQ(FlxG::sound->music->volume(), 0.25);
+    EXPECT_DOUBLE_EQ(Reflect::getPath(sound, "music.length").asFloat(), 1000);
+    Reflect::setPath(sound, "music.time", 400);
+    EXPECT_NEAR(FlxG::sound->music->time(), 400, 1e-6);
+    EXPECT_TRUE(Reflect::getPath(sound, "music.playing").asBool());
+    Reflect::callMethod(Reflect::getPath(sound, "music"), "pause");
+    EXPECT_FALSE(FlxG::sound->music->playing());
+    Reflect::setPath(sound, "volume", 7);
+    EXPECT_DOUBLE_EQ(FlxG::sound->volume(), 1) << "the setter clamps";
+    EXPECT_TRUE(Reflect::getPath(Reflect::getStatic(flxg, "save"), "data").isNull()) << "unbound";
+    EXPECT_FALSE(Reflect::getPath(Reflect::getStatic(flxg, "mouse"), "justPressed").asBool());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SoundTrayDisplay, SitsAboveTheGameAndDrawsWithARealContext) {
+    EngineConfig config = TestDriver::defaultConfig();
+    config.render = EngineConfig::Render::Offscreen;
+    TestDriver driver([] { return makeRef<FlxState>(); }, config);
+    if (!driver.platform().hasGL()) GTEST_SKIP() << "no offscreen GL";
+    EXPECT_TRUE(driver.game().contains(FlxG::sound->soundTray));
+    FlxG::sound->soundTray->show(0.5, false);
+    EXPECT_EQ(FlxG::sound->soundTray->litBars, 5);
+    driver.step(3);
+    EXPECT_TRUE(FlxG::sound->soundTray->visible);
 }
 
 }  // namespace

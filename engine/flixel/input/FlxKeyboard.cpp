@@ -3,8 +3,23 @@
 #include <string>
 
 #include "app/Engine.h"
+#include "core/ClassBuilder.h"
 #include "core/Trace.h"
 #include "flixel/input/FlxKey.h"
+
+REFLECT_CLASS(FlxKeyboard, "flixel.input.keyboard.FlxKeyboard", Object) {
+    c.unlisted();
+    c.noFactory();
+    c.field("enabled", &FlxKeyboard::enabled);
+    c.field("preventDefaultKeys", &FlxKeyboard::preventDefaultKeys);
+    c.method("anyPressed", &FlxKeyboard::anyPressed);
+    c.method("anyJustPressed", &FlxKeyboard::anyJustPressed);
+    c.method("anyJustReleased", &FlxKeyboard::anyJustReleased);
+    c.method("firstPressed", &FlxKeyboard::firstPressed);
+    c.method("firstJustPressed", &FlxKeyboard::firstJustPressed);
+    c.method("firstJustReleased", &FlxKeyboard::firstJustReleased);
+    c.method("reset", &FlxKeyboard::reset);
+}
 
 namespace {
 bool valid(int code) { return code >= 0 && code < FlxKeyboard::KEY_COUNT; }

@@ -10,6 +10,7 @@
 
 class FlxKeyboard : public Object {
 public:
+    REFLECTED_CLASS()
     using State = FlxInputState;
     static constexpr int KEY_COUNT = 512;
 

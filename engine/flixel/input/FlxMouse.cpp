@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/Engine.h"
+#include "core/ClassBuilder.h"
 #include "flixel/FlxCamera.h"
 #include "flixel/FlxG.h"
 #include "flixel/FlxObject.h"
@@ -20,6 +21,33 @@ Ref<FlxPoint> FlxMouse::getWorldPosition(const CameraView& camera) const {
     Ref<FlxPoint> p = getScreenPosition(camera);
     p->add(camera.scrollX, camera.scrollY);
     return p;
+}
+
+REFLECT_CLASS(FlxMouse, "flixel.input.mouse.FlxMouse", Object) {
+    c.unlisted();
+    c.noFactory();
+    c.readOnly("x", &FlxMouse::x);
+    c.readOnly("y", &FlxMouse::y);
+    c.readOnly("screenX", &FlxMouse::screenX);
+    c.readOnly("screenY", &FlxMouse::screenY);
+    c.readOnly("wheel", &FlxMouse::wheel);
+    c.readOnly("justMoved", &FlxMouse::justMoved);
+    c.field("visible", &FlxMouse::visible);
+    c.field("enabled", &FlxMouse::enabled);
+    c.property("pressed", &FlxMouse::pressed);
+    c.property("justPressed", &FlxMouse::justPressed);
+    c.property("justReleased", &FlxMouse::justReleased);
+    c.property("pressedRight", &FlxMouse::pressedRight);
+    c.property("justPressedRight", &FlxMouse::justPressedRight);
+    c.property("justReleasedRight", &FlxMouse::justReleasedRight);
+    c.property("pressedMiddle", &FlxMouse::pressedMiddle);
+    c.property("justPressedMiddle", &FlxMouse::justPressedMiddle);
+    c.property("justReleasedMiddle", &FlxMouse::justReleasedMiddle);
+    c.method("getScreenPosition", [](FlxMouse& m, const Ref<FlxCamera>& camera) { return m.getScreenPosition(camera); });
+    c.method("getWorldPosition", [](FlxMouse& m, const Ref<FlxCamera>& camera) { return m.getWorldPosition(camera); });
+    c.method("overlaps", [](FlxMouse& m, const Ref<FlxBasic>& object, const Ref<FlxCamera>& camera) {
+        return m.overlaps(object, camera);
+    });
 }
 
 FlxMouse::CameraView FlxMouse::viewOf(const FlxCamera& camera) {

@@ -11,6 +11,7 @@ class FlxCamera;
 
 class FlxMouse : public Object {
 public:
+    REFLECTED_CLASS()
     // How a camera sits in the game view (the fields of a camera the pointer
     // mapping needs).
     struct CameraView {

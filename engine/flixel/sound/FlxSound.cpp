@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "audio/AudioMixer.h"
+#include "core/ClassBuilder.h"
+#include "core/Reflect.h"
 #include "audio/MixerVoice.h"
 #include "flixel/FlxG.h"
 #include "flixel/tweens/FlxTween.h"
@@ -11,6 +13,26 @@
 #include "flixel/system/FlxSoundFrontEnd.h"
 #include "openfl/media/Sound.h"
 #include "openfl/utils/Assets.h"
+
+REFLECT_CLASS(FlxSound, EngineClass::Sound, FlxBasic) {
+    c.property("time", &FlxSound::time, &FlxSound::setTime);
+    c.property("length", &FlxSound::length);
+    c.property("playing", &FlxSound::playing);
+    c.property("looped", &FlxSound::looped, &FlxSound::setLooped);
+    c.property("loopTime", &FlxSound::loopTime, &FlxSound::setLoopTime);
+    c.property("volume", &FlxSound::volume, &FlxSound::setVolume);
+    c.property("pan", &FlxSound::pan, &FlxSound::setPan);
+    c.field("persist", &FlxSound::persist);
+    c.field("autoDestroy", &FlxSound::autoDestroy);
+    c.readOnly("fadeTween", &FlxSound::fadeTween);
+    c.method("play", [](FlxSound& s, bool force, double start) { return s.play(force, start); }, {false, 0.0});
+    c.method("pause", &FlxSound::pause);
+    c.method("resume", &FlxSound::resume);
+    c.method("stop", &FlxSound::stop);
+    c.method("fadeIn", [](FlxSound& s, double duration, double from, double to) { return s.fadeIn(duration, from, to); },
+             {1.0, 0.0, 1.0});
+    c.method("fadeOut", [](FlxSound& s, double duration, double to) { return s.fadeOut(duration, to); }, {1.0, 0.0});
+}
 
 namespace {
 AudioMixer* mixer() { return FlxG::sound ? FlxG::sound->mixer() : nullptr; }

@@ -26,6 +26,7 @@ struct SoundSource {
 
 class FlxSound : public FlxBasic {
 public:
+    REFLECTED_CLASS()
     using Callback = std::function<void()>;
 
     FlxSound();

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "app/Engine.h"
+#include "core/ClassBuilder.h"
+#include "openfl/media/Sound.h"
 #include "audio/AudioMixer.h"
 #include "audio/AudioOutput.h"
 #include "audio/MixerVoice.h"
@@ -13,6 +15,20 @@
 #include "core/ValueRecord.h"
 #include "flixel/system/ui/FlxSoundTray.h"
 #include "flixel/util/FlxSave.h"
+
+REFLECT_CLASS(FlxSoundFrontEnd, "flixel.system.frontEnds.SoundFrontEnd", Object) {
+    c.unlisted();
+    c.noFactory();
+    c.property("volume", &FlxSoundFrontEnd::volume, &FlxSoundFrontEnd::setVolume);
+    c.field("muted", &FlxSoundFrontEnd::muted);
+    c.field("soundTrayEnabled", &FlxSoundFrontEnd::soundTrayEnabled);
+    c.readOnly("music", &FlxSoundFrontEnd::music);
+    c.readOnly("list", &FlxSoundFrontEnd::list);
+    // Nothing that loads files is reachable from scripts here; they play
+    // sounds through their own functions.
+    c.method("pause", &FlxSoundFrontEnd::pause);
+    c.method("resume", &FlxSoundFrontEnd::resume);
+}
 
 FlxSoundFrontEnd::FlxSoundFrontEnd()
     : list(makeRef<FlxTypedGroup<FlxSound>>()),

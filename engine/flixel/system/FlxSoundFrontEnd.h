@@ -16,6 +16,7 @@ class FlxSoundTray;
 
 class FlxSoundFrontEnd : public Object {
 public:
+    REFLECTED_CLASS()
     using KeyList = Ref<std::vector<int>>;
 
     FlxSoundFrontEnd();

@@ -13,6 +13,7 @@
 
 #include "app/Application.h"
 #include "app/Engine.h"
+#include "core/ClassBuilder.h"
 #include "core/Json.h"
 #include "core/Trace.h"
 #include "core/ValueRecord.h"
@@ -20,6 +21,14 @@
 #include "sys/Path.h"
 
 namespace fs = std::filesystem;
+
+REFLECT_CLASS(FlxSave, "flixel.util.FlxSave", Object) {
+    c.readOnly("data", &FlxSave::data);
+    c.property("isBound", &FlxSave::isBound);
+    c.property("name", [](FlxSave& s) { return s.name(); });
+    c.property("path", [](FlxSave& s) { return s.path(); });
+    // Binding and writing reach files: scripts use their own save functions.
+}
 
 namespace {
 

@@ -13,6 +13,7 @@
 
 class FlxSave : public Object {
 public:
+    REFLECTED_CLASS()
     // The slot's fields; null until bound.
     RecordRef data;
 

@@ -65,3 +65,11 @@ bool HeadlessPlatform::openURL(const std::string& url) {
     urls_.push_back(url);
     return true;
 }
+
+std::optional<std::string> HeadlessPlatform::runFileDialog(const FileDialogRequest& request) {
+    dialogRequests_.push_back(request);
+    if (dialogAnswers_.empty()) return std::nullopt;
+    std::optional<std::string> answer = std::move(dialogAnswers_.front());
+    dialogAnswers_.pop_front();
+    return answer;
+}

@@ -40,6 +40,11 @@ public:
     bool openURL(const std::string& url) override;
     const std::vector<std::pair<std::string, std::string>>& alerts() const { return alerts_; }
     const std::vector<std::string>& openedURLs() const { return urls_; }
+    // File dialogs take the queued answers in order (nothing = dismissed);
+    // with none queued a dialog is dismissed.
+    std::optional<std::string> runFileDialog(const FileDialogRequest& request) override;
+    void queueDialogAnswer(std::optional<std::string> path) { dialogAnswers_.push_back(std::move(path)); }
+    const std::vector<FileDialogRequest>& dialogRequests() const { return dialogRequests_; }
 
     // Test controls.
     void advanceClock(double seconds) { clock_ += seconds; }
@@ -61,6 +66,8 @@ private:
     std::vector<std::pair<std::string, std::string>> alerts_;
     std::vector<std::string> urls_;
     std::optional<std::string> clipboard_;
+    std::deque<std::optional<std::string>> dialogAnswers_;
+    std::vector<FileDialogRequest> dialogRequests_;
     double clock_ = 0;
     int width_;
     int height_;

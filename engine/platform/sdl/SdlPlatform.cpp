@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "core/Trace.h"
+#include "platform/sdl/DesktopFileDialog.h"
 #include "platform/sdl/SdlKeyMap.h"
 
 SdlPlatform::SdlPlatform() {
@@ -262,4 +263,8 @@ bool SdlPlatform::openURL(const std::string& url) {
     if (SDL_OpenURL(url.c_str()) == 0) return true;
     Log::engine(std::string("The address could not be opened: ") + SDL_GetError());
     return false;
+}
+
+std::optional<std::string> SdlPlatform::runFileDialog(const FileDialogRequest& request) {
+    return DesktopFileDialog::run(request);
 }

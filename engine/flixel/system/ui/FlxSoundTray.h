@@ -1,15 +1,17 @@
 #pragma once
 // The volume tray: appears at the top centre of the stage for one second
-// after each volume change and shows the level as ten bars.
-#include "core/Object.h"
+// after each volume change and shows the level as ten bars. It sits in the
+// display list above the game view.
+#include "openfl/DisplayObject.h"
 
-class FlxSoundTray : public Object {
+class FlxSoundTray : public Sprite {
 public:
     static constexpr double SHOW_SECONDS = 1.0;
     static constexpr int BAR_COUNT = 10;
 
+    FlxSoundTray() { visible = false; }
+
     bool active = true;
-    bool visible = false;
     // Bars lit (0..10): the level when shown.
     int litBars = 0;
 
@@ -18,6 +20,8 @@ public:
     // True in the update where the tray hides after a change.
     bool update(double elapsed);
     double secondsLeft() const { return timer_; }
+
+    void render() override;
 
 private:
     double timer_ = 0;
