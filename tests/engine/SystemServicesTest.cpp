@@ -11,6 +11,7 @@
 #include "app/Engine.h"
 #include "lime/system/Clipboard.h"
 #include "openfl/Stage.h"
+#include "openfl/display/BitmapData.h"
 #include "openfl/media/Sound.h"
 #include "openfl/system/System.h"
 #include "openfl/utils/Assets.h"
@@ -144,6 +145,15 @@ TEST_F(Services, AssetLibraries) {
     EXPECT_EQ(Assets::getLibrary("week2"), nullptr);
     EXPECT_EQ(Assets::libraryPaths(), (std::vector<std::string>{"videos", "songs", "shared", "default"}));
     EXPECT_TRUE(Assets::getSound("assets/sounds/beep.ogg")->empty()) << "an unreadable sound is empty, not fatal";
+    EXPECT_EQ(Assets::getBitmapData("shared:assets/shared/images/menu.png"), nullptr) << "not really a PNG";
+    fs::create_directories(folder / "assets/images");
+    ASSERT_TRUE(BitmapData(2, 3).savePNG((folder / "assets/images/real.png").string()));
+    auto image = Assets::getBitmapData("assets/images/real.png");
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->height(), 3);
+    EXPECT_EQ(Assets::getBitmapData("assets/images/real.png"), image) << "cached by id";
+    Assets::cache.clear("assets/images");
+    EXPECT_FALSE(Assets::cache.hasBitmapData("assets/images/real.png"));
 }
 
 TEST(AssetCacheTest, ClearsByPrefix) {

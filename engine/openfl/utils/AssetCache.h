@@ -6,6 +6,7 @@
 
 #include "core/Ref.h"
 
+class BitmapData;
 class Sound;
 
 class AssetCache {
@@ -14,12 +15,15 @@ public:
     void setSound(const std::string& id, const Ref<Sound>& sound);
     bool hasSound(const std::string& id) const { return sounds_.count(id) != 0; }
     void removeSound(const std::string& id) { sounds_.erase(id); }
-    // Images live in FlxG.bitmap; nothing is held here for them.
-    void removeBitmapData(const std::string& id) { (void)id; }
+    Ref<BitmapData> getBitmapData(const std::string& id) const;
+    void setBitmapData(const std::string& id, const Ref<BitmapData>& bitmap);
+    bool hasBitmapData(const std::string& id) const { return bitmaps_.count(id) != 0; }
+    void removeBitmapData(const std::string& id) { bitmaps_.erase(id); }
     // Drops every entry whose id starts with prefix (all when empty).
     void clear(std::string_view prefix = "");
     std::size_t soundCount() const { return sounds_.size(); }
 
 private:
     std::map<std::string, Ref<Sound>> sounds_;
+    std::map<std::string, Ref<BitmapData>> bitmaps_;
 };

@@ -7,6 +7,7 @@
 
 #include "app/Engine.h"
 #include "core/Trace.h"
+#include "openfl/display/BitmapData.h"
 #include "openfl/media/Sound.h"
 #include "sys/Path.h"
 
@@ -80,13 +81,28 @@ Ref<Sound> AssetCache::getSound(const std::string& id) const {
 
 void AssetCache::setSound(const std::string& id, const Ref<Sound>& sound) { sounds_[id] = sound; }
 
-void AssetCache::clear(std::string_view prefix) {
-    for (auto it = sounds_.begin(); it != sounds_.end();) {
+Ref<BitmapData> AssetCache::getBitmapData(const std::string& id) const {
+    auto it = bitmaps_.find(id);
+    return it == bitmaps_.end() ? nullptr : it->second;
+}
+
+void AssetCache::setBitmapData(const std::string& id, const Ref<BitmapData>& bitmap) { bitmaps_[id] = bitmap; }
+
+namespace {
+template <class Map>
+void eraseByPrefix(Map& map, std::string_view prefix) {
+    for (auto it = map.begin(); it != map.end();) {
         if (it->first.compare(0, prefix.size(), prefix) == 0)
-            it = sounds_.erase(it);
+            it = map.erase(it);
         else
             ++it;
     }
+}
+}  // namespace
+
+void AssetCache::clear(std::string_view prefix) {
+    eraseByPrefix(sounds_, prefix);
+    eraseByPrefix(bitmaps_, prefix);
 }
 
 std::vector<std::string> Assets::libraryPaths() { return {"videos", "songs", "shared", "default"}; }
@@ -114,6 +130,19 @@ std::optional<std::string> Assets::getText(const std::string& id) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+Ref<BitmapData> Assets::getBitmapData(const std::string& id, bool useCache) {
+    if (useCache)
+        if (Ref<BitmapData> cached = cache.getBitmapData(id); cached && !cached->disposed()) return cached;
+    if (!exists(id, AssetType::IMAGE)) {
+        Log::engine("Image asset not found: " + id);
+        return nullptr;
+    }
+    Ref<BitmapData> bitmap = BitmapData::fromFile(getPath(id));
+    if (!bitmap) Log::engine("Image could not be decoded: " + id);
+    if (bitmap && useCache) cache.setBitmapData(id, bitmap);
+    return bitmap;
 }
 
 Ref<Sound> Assets::getSound(const std::string& id, bool useCache) {

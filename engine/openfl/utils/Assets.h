@@ -11,6 +11,7 @@
 #include "openfl/utils/AssetCache.h"
 #include "openfl/utils/AssetType.h"
 
+class BitmapData;
 class Sound;
 
 struct AssetLibrary {
@@ -32,6 +33,8 @@ public:
     static bool exists(const std::string& id, AssetType type = AssetType::NONE);
     // The file's text, or nothing when it cannot be read.
     static std::optional<std::string> getText(const std::string& id);
+    // The decoded image, cached by id; null when it cannot be read.
+    static Ref<BitmapData> getBitmapData(const std::string& id, bool useCache = true);
     // The decoded sound (empty Sound when unreadable), cached by id.
     static Ref<Sound> getSound(const std::string& id, bool useCache = true);
     // The path on disk of an id (without the library prefix), "" when the id
