@@ -1,0 +1,96 @@
+#include "animateatlas/AtlasFrameMaker.h"
+
+#include <algorithm>
+
+#include "Paths.h"
+#include "animateatlas/SpriteAnimationLibrary.h"
+#include "animateatlas/SpriteMovieClip.h"
+#include "core/Json.h"
+#include "core/Trace.h"
+#include "flixel/graphics/FlxGraphic.h"
+#include "openfl/display/BitmapData.h"
+
+namespace {
+
+std::string withoutByteOrderMarks(std::string text) {
+    static const std::string mark = "\xEF\xBB\xBF";
+    for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at)) text.erase(at, 3);
+    return text;
+}
+
+std::string describeLabels(const std::vector<std::string>& labels) {
+    std::string text = "[";
+    for (std::size_t i = 0; i < labels.size(); ++i) text += (i ? "," : "") + labels[i];
+    return text + "]";
+}
+
+}  // namespace
+
+Ref<FlxFramesCollection> AtlasFrameMaker::construct(const std::string& key,
+                                                    const std::optional<std::vector<std::string>>& labels,
+                                                    bool noAntialiasing) {
+    const std::string folder = "images/" + key;
+    if (Paths::fileExists(folder + "/spritemap1.json", AssetType::TEXT)) {
+        // No gameplay debug overlay exists to show it on: the trace carries it.
+        Log::trace("Only Spritemaps made with Adobe Animate 2018 are supported");
+        return nullptr;
+    }
+    const std::optional<std::string> animationText = Paths::getTextFromFile(folder + "/Animation.json");
+    const std::optional<std::string> spritemapText = Paths::getTextFromFile(folder + "/spritemap.json");
+    if (!animationText || !spritemapText) {
+        Log::trace("Texture atlas not found: " + folder);
+        return nullptr;
+    }
+    const Json::Result animation = Json::parse(*animationText);
+    const Json::Result spritemap = Json::parse(withoutByteOrderMarks(*spritemapText));
+    if (!animation.ok() || !spritemap.ok()) {
+        Log::trace("Texture atlas could not be parsed: " + folder);
+        return nullptr;
+    }
+    Ref<FlxGraphic> sheet = Paths::image(key + "/spritemap");
+    if (!sheet || !sheet->bitmap) return nullptr;
+
+    auto library = makeRef<SpriteAnimationLibrary>(animation.value, spritemap.value, sheet->bitmap);
+    Ref<SpriteMovieClip> clip = library->createAnimation(noAntialiasing);
+    const std::vector<std::string> wanted = labels ? *labels : clip->getFrameLabels();
+    Log::trace("Creating: " + describeLabels(wanted));
+
+    auto result = makeRef<FlxFramesCollection>(sheet, FlxFrameCollectionType::IMAGE);
+    std::vector<std::vector<Ref<FlxFrame>>> baked;
+    for (const std::string& label : wanted) baked.push_back(getFramesArray(clip, label));
+    for (const auto& frames : baked)
+        for (const auto& frame : frames) result->pushFrame(frame);
+    return result;
+}
+
+std::vector<Ref<FlxFrame>> AtlasFrameMaker::getFramesArray(const Ref<SpriteMovieClip>& clip,
+                                                           const std::string& label) {
+    clip->setCurrentLabel(label);
+    const int start = clip->getFrame(label);
+    const int end = clip->numFrames();
+    std::vector<Ref<BitmapData>> bitmaps;
+    Point frameSize;
+    for (int i = start; i < end; ++i) {
+        clip->setCurrentFrame(i);
+        if (clip->currentLabel() != std::optional<std::string>(label)) break;
+        const Rectangle bounds = clip->getBounds(clip);
+        // At least 1 × 1: an empty or off-origin frame still gets a picture.
+        const int width = std::max(1, static_cast<int>(bounds.x + bounds.width));
+        const int height = std::max(1, static_cast<int>(bounds.y + bounds.height));
+        auto bitmap = makeRef<BitmapData>(width, height, true, 0);
+        bitmap->draw(clip, nullptr, nullptr, BlendMode::NORMAL, nullptr, true);
+        if (bitmaps.empty()) frameSize = Point(width, height);
+        bitmaps.push_back(bitmap);
+    }
+    std::vector<Ref<FlxFrame>> frames;
+    for (std::size_t j = 0; j < bitmaps.size(); ++j) {
+        Ref<FlxGraphic> graphic = FlxGraphic::fromBitmapData(bitmaps[j]);
+        auto frame = makeRef<FlxFrame>(graphic);
+        frame->parent = graphic;
+        frame->name = label + std::to_string(j);
+        frame->sourceSize = frameSize;
+        frame->frame = Rectangle(0, 0, bitmaps[j]->width(), bitmaps[j]->height());
+        frames.push_back(frame);
+    }
+    return frames;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// Bakes a texture-atlas export (images/<key>/ with "Animation.json",
+// "spritemap.json" and "spritemap.png") into an ordinary frame collection:
+// every frame of every wanted label is drawn into a bitmap of its own, so a
+// plain FlxSprite plays the export with the usual animation controller.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "flixel/graphics/frames/FlxFramesCollection.h"
+
+class SpriteMovieClip;
+
+class AtlasFrameMaker : public FlxFramesCollection {
+public:
+    AtlasFrameMaker(Ref<FlxGraphic> parent, FlxFrameCollectionType type = FlxFrameCollectionType::IMAGE,
+                    const Ref<Object>& border = nullptr)
+        : FlxFramesCollection(std::move(parent), type) {
+        (void)border;
+    }
+
+    // Null when the export is refused (several sheets) or cannot be read.
+    // No label list means every label of the main timeline, in label order.
+    // Errors of the atlas layer (a missing default symbol) reach the caller.
+    static Ref<FlxFramesCollection> construct(const std::string& key,
+                                              const std::optional<std::vector<std::string>>& labels = std::nullopt,
+                                              bool noAntialiasing = false);
+    // The frames of one label, named label + index, from the clip's timeline.
+    static std::vector<Ref<FlxFrame>> getFramesArray(const Ref<SpriteMovieClip>& clip, const std::string& label);
+};
