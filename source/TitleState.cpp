@@ -9,8 +9,13 @@
 #include "core/ClassBuilder.h"
 #include "core/Trace.h"
 #include "flixel/FlxG.h"
+#include "flixel/system/FlxSoundFrontEnd.h"
 #include "flixel/text/FlxText.h"
 #include "flixel/util/FlxSave.h"
+
+TitleState::KeyList TitleState::muteKeys = std::make_shared<std::vector<int>>(std::vector<int>{48});
+TitleState::KeyList TitleState::volumeDownKeys = std::make_shared<std::vector<int>>(std::vector<int>{109, 189});
+TitleState::KeyList TitleState::volumeUpKeys = std::make_shared<std::vector<int>>(std::vector<int>{107, 187});
 
 REFLECT_CLASS(TitleState, "TitleState", MusicBeatState) {}
 
@@ -38,6 +43,11 @@ void TitleState::create() {
     Paths::clearUnusedMemory();
     // Early: everything after this may read player 1's controls.
     PlayerSettings::init();
+    if (FlxG::sound) {
+        FlxG::sound->muteKeys = muteKeys;
+        FlxG::sound->volumeDownKeys = volumeDownKeys;
+        FlxG::sound->volumeUpKeys = volumeUpKeys;
+    }
     MusicBeatState::create();
 
     FlxG::save->bind("tamble", "wickerbell42");

@@ -1,6 +1,8 @@
 #include "prefs/ClientPrefsHooks.h"
 
 #include "ClientPrefs.h"
+#include "Main.h"
+#include "TitleState.h"
 #include "PlayerSettings.h"
 #include "flixel/FlxG.h"
 #include "flixel/system/FlxSoundFrontEnd.h"
@@ -24,6 +26,14 @@ ClientPrefsHooks ClientPrefsHooks::engineDefaults() {
     hooks.rebindPlayerKeys = [] {
         if (!PlayerSettings::player1 || !PlayerSettings::player1->controls) return;
         PlayerSettings::player1->controls->setKeyboardScheme(KeyboardScheme::Solo, true, Value(ClientPrefs::keyBinds));
+    };
+    hooks.setOverlayVisible = [](bool visible) {
+        if (Main::fpsVar) Main::fpsVar->visible = visible;
+    };
+    hooks.setTitleVolumeKeys = [](const KeyList& mute, const KeyList& down, const KeyList& up) {
+        TitleState::muteKeys = mute;
+        TitleState::volumeDownKeys = down;
+        TitleState::volumeUpKeys = up;
     };
     hooks.setSoundTrayKeys = [](const KeyList& mute, const KeyList& down, const KeyList& up) {
         if (!FlxG::sound) return;

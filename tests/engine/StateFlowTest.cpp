@@ -246,6 +246,35 @@ TEST_F(StateFlow, KeyPressIsJustPressedForExactlyOneStep) {
     EXPECT_FALSE(FlxG::keys->pressed(A));
 }
 
+TEST_F(StateFlow, TapShorterThanAFrameStillShowsOnePress) {
+    constexpr int A = 65;
+    std::vector<std::string> seen;
+    struct Probe : FlxState {
+        std::vector<std::string>* seen;
+        void update(double) override {
+            seen->push_back(FlxG::keys->justPressed(A) ? "just pressed"
+                            : FlxG::keys->justReleased(A) ? "just released"
+                            : FlxG::keys->pressed(A) ? "pressed" : "released");
+        }
+    };
+    auto probe = makeRef<Probe>();
+    probe->seen = &seen;
+    FlxG::switchState(probe);
+    driver->step();
+    seen.clear();
+    driver->keyDown(A);
+    driver->keyUp(A);
+    driver->step(3);
+    EXPECT_EQ(seen, (std::vector<std::string>{"just pressed", "just released", "released"}));
+    // Down, up and down again before a step: one press that is still held.
+    seen.clear();
+    driver->keyDown(A);
+    driver->keyUp(A);
+    driver->keyDown(A);
+    driver->step(2);
+    EXPECT_EQ(seen, (std::vector<std::string>{"just pressed", "pressed"}));
+}
+
 TEST_F(StateFlow, FocusLossPausesStepsAndTheMixer) {
     constexpr int A = 65;
     driver->keyDown(A);

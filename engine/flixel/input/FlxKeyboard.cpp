@@ -33,15 +33,35 @@ void FlxKeyboard::handleKey(int code, bool down, bool repeat) {
     // A repeat of a held key changes nothing (press() leaves held keys alone);
     // a repeat after a missed down (focus came back mid-hold) counts as a press.
     (void)repeat;
-    bool changed = down ? InputStates::press(s) : InputStates::release(s);
-    if (changed) changedAt_[code] = ++serial_;
+    if (down) {
+        // Down again before the step saw the earlier release: one long press.
+        releaseAfterStep_[code] = false;
+        if (InputStates::press(s)) changedAt_[code] = ++serial_;
+        return;
+    }
+    // A tap that starts and ends between two steps must still show as
+    // pressed for one step, or it is lost; the release follows in the next.
+    if (s == State::JUST_PRESSED) {
+        releaseAfterStep_[code] = true;
+        return;
+    }
+    if (InputStates::release(s)) changedAt_[code] = ++serial_;
 }
 
 void FlxKeyboard::advance() {
-    for (auto& s : states_) InputStates::settle(s);
+    for (int code = 0; code < KEY_COUNT; ++code) {
+        if (releaseAfterStep_[code]) {
+            releaseAfterStep_[code] = false;
+            states_[code] = State::JUST_RELEASED;
+            changedAt_[code] = ++serial_;
+        } else {
+            InputStates::settle(states_[code]);
+        }
+    }
 }
 
 void FlxKeyboard::releaseAll() {
+    releaseAfterStep_.fill(false);
     for (int code = 0; code < KEY_COUNT; ++code)
         if (InputStates::release(states_[code])) changedAt_[code] = ++serial_;
 }
@@ -49,6 +69,7 @@ void FlxKeyboard::releaseAll() {
 void FlxKeyboard::reset() {
     states_.fill(State::RELEASED);
     changedAt_.fill(0);
+    releaseAfterStep_.fill(false);
 }
 
 FlxKeyboard::State FlxKeyboard::state(int code) const { return valid(code) ? states_[code] : State::RELEASED; }

@@ -57,4 +57,6 @@ private:
     // Serial number of each key's last state change: orders "first" queries.
     std::array<std::uint64_t, KEY_COUNT> changedAt_{};
     std::uint64_t serial_ = 0;
+    // Keys released before any step saw their press; released after the next step.
+    std::array<bool, KEY_COUNT> releaseAfterStep_{};
 };
