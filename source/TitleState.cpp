@@ -1,9 +1,11 @@
 #include "TitleState.h"
 
 #include "ClientPrefs.h"
+#include "Highscore.h"
 #include "DiscordClient.h"
 #include "Paths.h"
 #include "PlayerSettings.h"
+#include "WeekData.h"
 #include "app/Application.h"
 #include "app/Engine.h"
 #include "core/ClassBuilder.h"
@@ -41,6 +43,7 @@ void startPresenceOnce() {
 void TitleState::create() {
     Paths::clearStoredMemory();
     Paths::clearUnusedMemory();
+    WeekData::loadTheFirstEnabledMod();
     // Early: everything after this may read player 1's controls.
     PlayerSettings::init();
     if (FlxG::sound) {
@@ -52,6 +55,7 @@ void TitleState::create() {
 
     FlxG::save->bind("tamble", "wickerbell42");
     ClientPrefs::loadPrefs();
+    Highscore::load();
     startPresenceOnce();
 
     auto title = makeRef<FlxText>(0, 0, FlxG::width, "Ashenmoor Lullcrest", 64);

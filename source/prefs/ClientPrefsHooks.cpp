@@ -1,5 +1,6 @@
 #include "prefs/ClientPrefsHooks.h"
 
+#include "Achievements.h"
 #include "ClientPrefs.h"
 #include "Main.h"
 #include "TitleState.h"
@@ -47,5 +48,7 @@ ClientPrefsHooks ClientPrefsHooks::engineDefaults() {
     hooks.setSoundMuted = [](bool muted) {
         if (FlxG::sound) FlxG::sound->muted = muted;
     };
+    hooks.achievementsMap = [] { return Value(Achievements::achievementsMap); };
+    hooks.henchmenDeath = [] { return Value(Achievements::henchmenDeath); };
     return hooks;
 }
