@@ -1,8 +1,8 @@
 #include "TitleState.h"
 
 #include "ClientPrefs.h"
-#include "Highscore.h"
 #include "DiscordClient.h"
+#include "Highscore.h"
 #include "Paths.h"
 #include "PlayerSettings.h"
 #include "WeekData.h"
