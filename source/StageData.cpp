@@ -1,3 +1,73 @@
 #include "StageData.h"
 
+#include "Paths.h"
+#include "core/Json.h"
+#include "core/Trace.h"
+
 std::optional<std::string> StageData::forceNextDirectory;
+
+namespace {
+
+void readPair(const Value& record, std::string_view key, std::array<double, 2>& target) {
+    const Value& list = record.get(key);
+    if (!list.isArray() || list.size() < 2 || !list.at(0).isNumber() || !list.at(1).isNumber()) return;
+    target = {list.at(0).toFloat(), list.at(1).toFloat()};
+}
+
+}  // namespace
+
+StageFile StageFile::fromValue(const Value& record) {
+    StageFile file;
+    file.directory = record.getString("directory", file.directory);
+    if (record.get("defaultZoom").isNumber()) file.defaultZoom = record.get("defaultZoom").toFloat();
+    file.isPixelStage = record.getBool("isPixelStage", false);
+    file.hide_girlfriend = record.getBool("hide_girlfriend", false);
+    readPair(record, "boyfriend", file.boyfriend);
+    readPair(record, "girlfriend", file.girlfriend);
+    readPair(record, "opponent", file.opponent);
+    readPair(record, "camera_boyfriend", file.camera_boyfriend);
+    readPair(record, "camera_opponent", file.camera_opponent);
+    readPair(record, "camera_girlfriend", file.camera_girlfriend);
+    if (record.get("camera_speed").isNumber()) file.camera_speed = record.get("camera_speed").toFloat();
+    return file;
+}
+
+std::optional<StageFile> StageData::getStageFile(const std::string& stage) {
+    const std::string path = "stages/" + stage + ".json";
+    std::optional<std::string> text;
+    const std::string modPath = Paths::modFolders(path);
+    if (Paths::existsOnDisk(modPath)) {
+        text = Paths::readTextOnDisk(modPath);
+    } else if (Paths::existsOnDisk("assets/" + path)) {
+        text = Paths::readTextOnDisk("assets/" + path);
+    }
+    if (!text) return std::nullopt;
+    Value record = Json::parseOrNull(*text, path);
+    if (!record.isRecord() && !record.isMap()) return std::nullopt;
+    return StageFile::fromValue(record);
+}
+
+std::string StageData::stageForSong(const std::string& song) {
+    const std::string name = Paths::formatToSongPath(song);
+    if (name == "spookeez" || name == "south" || name == "monster") return "spooky";
+    if (name == "pico" || name == "blammed" || name == "philly" || name == "philly-nice") return "philly";
+    if (name == "milf" || name == "satin-panties" || name == "high") return "limo";
+    if (name == "cocoa" || name == "eggnog") return "mall";
+    if (name == "winter-horrorland") return "mallEvil";
+    if (name == "senpai" || name == "roses") return "school";
+    if (name == "thorns") return "schoolEvil";
+    return "stage";
+}
+
+std::string StageData::chooseStage(const Value& chart) {
+    const Value& stage = chart.get("stage");
+    if (stage.isString() && !stage.asString().empty()) return stage.asString();
+    const Value& song = chart.get("song");
+    if (song.isString()) return stageForSong(song.asString());
+    return "stage";
+}
+
+void StageData::loadDirectory(const Value& chart) {
+    std::optional<StageFile> file = getStageFile(chooseStage(chart));
+    forceNextDirectory = file ? file->directory : std::string();
+}

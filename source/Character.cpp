@@ -1,0 +1,260 @@
+#include "Character.h"
+
+#include <cmath>
+
+#include "ClientPrefs.h"
+#include "Conductor.h"
+#include "Paths.h"
+#include "core/ClassBuilder.h"
+#include "core/Json.h"
+#include "flixel/animation/FlxAnimation.h"
+#include "flixel/animation/FlxAnimationController.h"
+#include "flixel/graphics/frames/FlxAtlasFrames.h"
+#include "flixel/tweens/FlxTween.h"
+
+std::string Character::DEFAULT_CHARACTER = "bf";
+
+namespace {
+
+std::vector<double> numbersOf(const Value& list) {
+    std::vector<double> out;
+    if (!list.isArray()) return out;
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list.at(i).isNumber()) out.push_back(list.at(i).toFloat());
+    return out;
+}
+
+std::array<double, 2> pairOf(const Value& list) {
+    std::vector<double> numbers = numbersOf(list);
+    if (numbers.size() < 2) return {0, 0};
+    return {numbers[0], numbers[1]};
+}
+
+bool isUsableRecord(const Value& record) { return record.isRecord() || record.isMap(); }
+
+Value parsedFile(const std::string& path) {
+    std::optional<std::string> text = Paths::readTextOnDisk(path);
+    if (!text) return Value();
+    Value record = Json::parseOrNull(*text, path);
+    return isUsableRecord(record) ? record : Value();
+}
+
+// Whether "images/<key>" exists as a mod file or as a base asset.
+bool imageFileExists(const std::string& key) {
+    const std::string file = "images/" + key;
+    return Paths::existsOnDisk(Paths::modFolders(file)) ||
+           Paths::existsOnDisk(Paths::idToFile(Paths::getPath(file, Paths::AssetType::TEXT))) ||
+           Paths::assetExists(Paths::getPath(file, Paths::AssetType::TEXT));
+}
+
+}  // namespace
+
+CharacterAnimRecord CharacterAnimRecord::fromValue(const Value& record) {
+    CharacterAnimRecord anim;
+    anim.anim = record.getString("anim");
+    anim.name = record.getString("name");
+    anim.fps = record.getInt("fps", 0);
+    const Value& loop = record.get("loop");
+    anim.loop = loop.isBool() ? loop.asBool() : (loop.isNumber() && loop.toFloat() != 0);
+    for (double index : numbersOf(record.get("indices"))) anim.indices.push_back(Value(index).toInt());
+    anim.offsets = numbersOf(record.get("offsets"));
+    return anim;
+}
+
+Value Character::loadCharacterFile(const std::string& character) {
+    const std::string path = "characters/" + character + ".json";
+    std::string chosen = Paths::modFolders(path);
+    if (!Paths::existsOnDisk(chosen)) chosen = "assets/" + path;
+    Value record;
+    if (Paths::existsOnDisk(chosen)) record = parsedFile(chosen);
+    if (record.isNull()) record = parsedFile("assets/characters/" + DEFAULT_CHARACTER + ".json");
+    if (record.isNull()) {
+        record = Json::parse(R"({"image": ")" + std::string(PLACEHOLDER_IMAGE) + R"("})").value;
+    }
+    return record;
+}
+
+Character::Character(double x, double y, const std::string& character, bool isPlayer)
+    : FlxSprite(x, y), isPlayer(isPlayer), curCharacter(character) {
+    antialiasing = ClientPrefs::globalAntialiasing;
+    const Value record = loadCharacterFile(character);
+
+    imageFile = record.getString("image");
+    loadFrames(imageFile);
+
+    const Value& scaleValue = record.get("scale");
+    const double fileScale = scaleValue.isNumber() ? scaleValue.toFloat() : 0;
+    if (!scaleValue.isNumber() || fileScale != 1) {
+        jsonScale = fileScale;
+        setGraphicSize(Value(width * jsonScale).toInt(), 0);
+        updateHitbox();
+    }
+
+    positionArray = pairOf(record.get("position"));
+    cameraPosition = pairOf(record.get("camera_position"));
+    healthIcon = record.getString("healthicon", "face");
+    singDuration = record.getFloat("sing_duration", 0);
+    flipX = record.getBool("flip_x", false);
+    if (record.getBool("no_antialiasing", false)) {
+        antialiasing = false;
+        noAntialiasing = true;
+    }
+    const Value& colors = record.get("healthbar_colors");
+    if (colors.isArray() && colors.size() >= 3) {
+        healthColorArray.clear();
+        for (std::size_t i = 0; i < colors.size(); ++i) healthColorArray.push_back(colors.at(i).toInt());
+    }
+    antialiasing = !noAntialiasing;
+    if (!ClientPrefs::globalAntialiasing) antialiasing = false;
+
+    const Value& anims = record.get("animations");
+    for (std::size_t i = 0; anims.isArray() && i < anims.size(); ++i)
+        animationsArray.push_back(CharacterAnimRecord::fromValue(anims.at(i)));
+    for (const CharacterAnimRecord& anim : animationsArray) {
+        if (!anim.indices.empty())
+            animation->addByIndices(anim.anim, anim.name, anim.indices, "", anim.fps, anim.loop);
+        else
+            animation->addByPrefix(anim.anim, anim.name, anim.fps, anim.loop);
+        if (anim.offsets.size() >= 2) addOffset(anim.anim, anim.offsets[0], anim.offsets[1]);
+    }
+    if (animationsArray.empty()) quickAnimAdd("idle", "BF idle dance");
+
+    originalFlipX = flipX;
+    for (const char* miss : {"singLEFTmiss", "singDOWNmiss", "singUPmiss", "singRIGHTmiss"})
+        if (animOffsets.count(miss)) hasMissAnimations = true;
+
+    recalculateDanceIdle();
+    dance();
+    if (isPlayer) flipX = !flipX;
+}
+
+void Character::loadFrames(const std::string& image) {
+    if (image.empty()) return;
+    // Texture-atlas exports (a folder with "Animation.json") have no frame
+    // maker yet; they are read as Sparrow sheets, which leaves them blank.
+    Ref<FlxAtlasFrames> atlas =
+        imageFileExists(image + ".txt") ? Paths::getPackerAtlas(image) : Paths::getSparrowAtlas(image);
+    if (atlas) setFrames(atlas);
+}
+
+void Character::addOffset(const std::string& name, double x, double y) { animOffsets[name] = {x, y}; }
+
+void Character::quickAnimAdd(const std::string& name, const std::string& prefix) {
+    animation->addByPrefix(name, prefix, 24, false);
+}
+
+void Character::playAnim(const std::string& name, bool force, bool reversed, int frame) {
+    specialAnim = false;
+    animation->play(name, force, reversed, frame);
+    auto entry = animOffsets.find(name);
+    if (entry != animOffsets.end())
+        offset->set(entry->second[0], entry->second[1]);
+    else
+        offset->set(0, 0);
+
+    if (curCharacter.rfind("gf", 0) == 0) {
+        if (name == "singLEFT")
+            danced = true;
+        else if (name == "singRIGHT")
+            danced = false;
+        else if (name == "singUP" || name == "singDOWN")
+            danced = !danced;
+    }
+}
+
+void Character::dance() {
+    if (debugMode || specialAnim) return;
+    if (danceIdle) {
+        danced = !danced;
+        playAnim((danced ? "danceRight" : "danceLeft") + idleSuffix);
+    } else if (animation->exists("idle" + idleSuffix)) {
+        playAnim("idle" + idleSuffix);
+    }
+}
+
+void Character::recalculateDanceIdle() {
+    const bool wasDanceIdle = danceIdle;
+    danceIdle = animation->exists("danceLeft" + idleSuffix) && animation->exists("danceRight" + idleSuffix);
+    if (settingCharacterUp) {
+        danceEveryNumBeats = danceIdle ? 1 : 2;
+    } else if (danceIdle != wasDanceIdle) {
+        const double value = danceEveryNumBeats * (danceIdle ? 0.5 : 2.0);
+        danceEveryNumBeats = Value(std::floor(std::max(value, 1.0) + 0.5)).toInt();
+    }
+    settingCharacterUp = false;
+}
+
+std::string Character::currentAnimName() const {
+    return animation && animation->curAnim ? animation->curAnim->name : std::string();
+}
+
+bool Character::currentAnimFinished() const {
+    return animation && animation->curAnim && animation->curAnim->finished;
+}
+
+void Character::update(double elapsed) {
+    if (!debugMode && animation && animation->curAnim) {
+        if (heyTimer > 0) {
+            heyTimer -= elapsed;
+            if (heyTimer <= 0) {
+                const std::string name = currentAnimName();
+                if ((specialAnim && name == "hey") || name == "cheer") {
+                    specialAnim = false;
+                    dance();
+                }
+                heyTimer = 0;
+            }
+        } else if (specialAnim && currentAnimFinished()) {
+            specialAnim = false;
+            dance();
+        }
+
+        if (!isPlayer) {
+            if (currentAnimName().rfind("sing", 0) == 0) holdTimer += elapsed;
+            if (holdTimer >= Conductor::stepCrochet * 0.001 * singDuration) {
+                dance();
+                holdTimer = 0;
+            }
+        }
+
+        const std::string loopName = currentAnimName() + "-loop";
+        if (currentAnimFinished() && animation->exists(loopName)) playAnim(loopName);
+    }
+    FlxSprite::update(elapsed);
+}
+
+REFLECT_CLASS(Character, "Character", FlxSprite) {
+    c.staticField("DEFAULT_CHARACTER", &Character::DEFAULT_CHARACTER);
+    c.field("debugMode", &Character::debugMode);
+    c.field("isPlayer", &Character::isPlayer);
+    c.field("curCharacter", &Character::curCharacter);
+    c.field("colorTween", &Character::colorTween);
+    c.field("holdTimer", &Character::holdTimer);
+    c.field("heyTimer", &Character::heyTimer);
+    c.field("specialAnim", &Character::specialAnim);
+    c.field("stunned", &Character::stunned);
+    c.field("singDuration", &Character::singDuration);
+    c.field("idleSuffix", &Character::idleSuffix);
+    c.field("danceIdle", &Character::danceIdle);
+    c.field("healthIcon", &Character::healthIcon);
+    c.field("hasMissAnimations", &Character::hasMissAnimations);
+    c.field("imageFile", &Character::imageFile);
+    c.field("jsonScale", &Character::jsonScale);
+    c.field("noAntialiasing", &Character::noAntialiasing);
+    c.field("originalFlipX", &Character::originalFlipX);
+    c.field("healthColorArray", &Character::healthColorArray);
+    c.field("danced", &Character::danced);
+    c.field("danceEveryNumBeats", &Character::danceEveryNumBeats);
+    c.field("settingCharacterUp", &Character::settingCharacterUp);
+    c.property("positionArray", [](Character& ch) {
+        return std::vector<double>{ch.positionArray[0], ch.positionArray[1]};
+    });
+    c.property("cameraPosition", [](Character& ch) {
+        return std::vector<double>{ch.cameraPosition[0], ch.cameraPosition[1]};
+    });
+    c.method("addOffset", &Character::addOffset, {0.0, 0.0});
+    c.method("quickAnimAdd", &Character::quickAnimAdd);
+    c.method("playAnim", &Character::playAnim, {false, false, 0});
+    c.method("dance", &Character::dance);
+    c.method("recalculateDanceIdle", &Character::recalculateDanceIdle);
+}

@@ -1,0 +1,83 @@
+#pragma once
+// A singing, dancing stage character built from characters/<name>.json: its
+// sheet, animations with offsets, scale, placement and camera offsets, icon,
+// health-bar colour and how long a sung note is held.
+#include <array>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/Value.h"
+#include "flixel/FlxSprite.h"
+
+class FlxTween;
+
+// One entry of a character file's "animations" list.
+struct CharacterAnimRecord {
+    std::string anim;
+    std::string name;
+    int fps = 0;
+    bool loop = false;
+    std::vector<int> indices;
+    std::vector<double> offsets;
+
+    static CharacterAnimRecord fromValue(const Value& record);
+};
+
+class Character : public FlxSprite {
+public:
+    REFLECTED_CLASS()
+    // Loaded in place of a character that has no (usable) file.
+    static std::string DEFAULT_CHARACTER;
+    // Sheet of the built-in record used when even the default file is missing.
+    static constexpr const char* PLACEHOLDER_IMAGE = "characters/BOYFRIEND";
+
+    std::map<std::string, std::array<double, 2>> animOffsets;
+    bool debugMode = false;
+    bool isPlayer = false;
+    std::string curCharacter = "bf";
+    Ref<FlxTween> colorTween;
+    double holdTimer = 0;
+    double heyTimer = 0;
+    bool specialAnim = false;
+    std::vector<Value> animationNotes;
+    bool stunned = false;
+    double singDuration = 4;
+    std::string idleSuffix;
+    bool danceIdle = false;
+    std::string healthIcon = "face";
+    std::vector<CharacterAnimRecord> animationsArray;
+    std::array<double, 2> positionArray{0, 0};
+    std::array<double, 2> cameraPosition{0, 0};
+    bool hasMissAnimations = false;
+    std::string imageFile;
+    double jsonScale = 1;
+    bool noAntialiasing = false;
+    bool originalFlipX = false;
+    std::vector<int> healthColorArray{255, 0, 0};
+    bool danced = false;
+    int danceEveryNumBeats = 2;
+    bool settingCharacterUp = true;
+
+    Character(double x, double y, const std::string& character = "bf", bool isPlayer = false);
+
+    void addOffset(const std::string& name, double x = 0, double y = 0);
+    void quickAnimAdd(const std::string& name, const std::string& prefix);
+    void playAnim(const std::string& name, bool force = false, bool reversed = false, int frame = 0);
+    void dance();
+    void recalculateDanceIdle();
+    void update(double elapsed) override;
+
+    // The record of the character file that the constructor reads for a
+    // name: the mod copy, else the base file, else the default character's,
+    // else the built-in placeholder record. Never null.
+    static Value loadCharacterFile(const std::string& character);
+
+protected:
+    // Name of the current animation, empty when none plays.
+    std::string currentAnimName() const;
+    bool currentAnimFinished() const;
+
+private:
+    void loadFrames(const std::string& image);
+};
