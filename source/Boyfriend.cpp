@@ -1,7 +1,7 @@
 #include "Boyfriend.h"
 
 #include "core/ClassBuilder.h"
-#include "core/StringTools.h"
+#include "flixel/animation/FlxAnimationController.h"
 
 REFLECT_CLASS(Boyfriend, "Boyfriend", Character) {
     c.field("startedDeath", &Boyfriend::startedDeath);

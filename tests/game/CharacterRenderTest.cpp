@@ -26,6 +26,7 @@ protected:
 
     void SetUp() override {
         Paths::resetForTests();
+        Paths::setCurrentLevel("shared");  // as the screen change sets it before gameplay
         EngineConfig config = TestDriver::defaultConfig();
         config.render = EngineConfig::Render::Offscreen;
         config.stageWidth = 640;

@@ -49,7 +49,7 @@ TEST_F(CharacterTest, MissingDefaultFileGivesPlaceholderRecord) {
     Ref<Character> ch = makeRef<Character>(0, 0, "nobody");
     Character::DEFAULT_CHARACTER = "bf";
     EXPECT_EQ(ch->imageFile, Character::PLACEHOLDER_IMAGE);
-    EXPECT_EQ(ch->animation->getNameList(), (std::vector<std::string>{"idle"}));
+    EXPECT_TRUE(ch->animOffsets.empty());
     EXPECT_EQ(ch->positionArray, (std::array<double, 2>{0, 0}));
 }
 
