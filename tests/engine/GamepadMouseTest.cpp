@@ -118,6 +118,33 @@ TEST_F(Devices, MouseButtonsWheelAndMovement) {
     EXPECT_FALSE(FlxG::mouse->pressed());
 }
 
+// A press and release that both arrive between two steps (a quick click, a
+// tap of a pad button) shows as pressed for one step and released in the next.
+TEST_F(Devices, TapsShorterThanAStepAreSeen) {
+    driver->gamepadConnect(0);
+    driver->step();
+    std::vector<std::pair<bool, bool>> mouse, pad;
+    onUpdate = [&] {
+        mouse.push_back({FlxG::mouse->justPressed(), FlxG::mouse->justReleased()});
+        Ref<FlxGamepad> gamepad = FlxG::gamepads->getByID(0);
+        pad.push_back({gamepad && gamepad->justPressed(ID::A), gamepad && gamepad->justReleased(ID::A)});
+    };
+    driver->mouseButton(0, true);
+    driver->mouseButton(0, false);
+    driver->gamepadButton(0, ID::A, true);
+    driver->gamepadButton(0, ID::A, false);
+    driver->step(3);
+    const std::vector<std::pair<bool, bool>> expected = {{true, false}, {false, true}, {false, false}};
+    EXPECT_EQ(mouse, expected);
+    EXPECT_EQ(pad, expected);
+    // Down, up and down again before a step: one press that is still held.
+    driver->mouseButton(0, true);
+    driver->mouseButton(0, false);
+    driver->mouseButton(0, true);
+    driver->step(2);
+    EXPECT_TRUE(FlxG::mouse->pressed());
+}
+
 TEST_F(Devices, ScreenAndWorldPositionPerCamera) {
     driver->mouseMove(740, 360);
     driver->step();

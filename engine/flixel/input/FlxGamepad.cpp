@@ -11,12 +11,12 @@ bool valid(int input) { return input >= 0 && input < FlxGamepadInputID::COUNT; }
 
 bool FlxGamepad::checkStatus(int input, FlxInputState asked) const {
     if (input == FlxGamepadInputID::ANY) {
-        for (FlxInputState s : states_)
-            if (InputStates::matches(s, asked)) return true;
+        for (const InputButton& b : states_)
+            if (InputStates::matches(b.state, asked)) return true;
         return false;
     }
     if (!valid(input)) return false;
-    return InputStates::matches(states_[input], asked);
+    return InputStates::matches(states_[input].state, asked);
 }
 
 bool FlxGamepad::anyPressed(const std::vector<int>& inputs) const {
@@ -57,9 +57,9 @@ double FlxGamepad::getYAxis(int stick) const {
 void FlxGamepad::setDigital(int input, bool down) {
     if (!valid(input)) return;
     if (down)
-        InputStates::press(states_[input]);
+        states_[input].down();
     else
-        InputStates::release(states_[input]);
+        states_[input].up();
 }
 
 void FlxGamepad::handleButton(int input, bool down) { setDigital(input, down); }
@@ -98,10 +98,10 @@ void FlxGamepad::handleAxis(int axisIndex, double value) {
 }
 
 void FlxGamepad::advance() {
-    for (auto& s : states_) InputStates::settle(s);
+    for (auto& s : states_) s.advance();
 }
 
 void FlxGamepad::releaseAll() {
-    for (auto& s : states_) InputStates::release(s);
+    for (auto& s : states_) s.releaseNow();
     axes_.fill(0);
 }

@@ -52,7 +52,7 @@ private:
     void setDigital(int input, bool down);
     double axis(int index) const;
 
-    std::array<FlxInputState, FlxGamepadInputID::COUNT> states_{};
+    std::array<InputButton, FlxGamepadInputID::COUNT> states_{};
     std::array<double, 6> axes_{};
     std::uint64_t lastChange_ = 0;
 };

@@ -43,3 +43,40 @@ inline void settle(FlxInputState& s) {
 }
 
 }  // namespace InputStates
+
+// One key or button as a device keeps it between platform events and steps.
+// A tap that starts and ends between two steps must still show as pressed for
+// one step, or it is lost: its release is held back until the step has seen
+// the press. Each operation returns true when the visible state changed.
+struct InputButton {
+    FlxInputState state = FlxInputState::RELEASED;
+    bool releaseAfterStep = false;
+
+    bool down() {
+        // Down again before the step saw the earlier release: one long press.
+        releaseAfterStep = false;
+        return InputStates::press(state);
+    }
+    bool up() {
+        if (state == FlxInputState::JUST_PRESSED) {
+            releaseAfterStep = true;
+            return false;
+        }
+        return InputStates::release(state);
+    }
+    // End of a step.
+    bool advance() {
+        if (releaseAfterStep) {
+            releaseAfterStep = false;
+            state = FlxInputState::JUST_RELEASED;
+            return true;
+        }
+        InputStates::settle(state);
+        return false;
+    }
+    // Focus loss: released at once, nothing held back.
+    bool releaseNow() {
+        releaseAfterStep = false;
+        return InputStates::release(state);
+    }
+};

@@ -29,60 +29,39 @@ void FlxKeyboard::handleKey(int code, bool down, bool repeat) {
     if (!valid(code)) return;
     if (Engine::config().traceInput)
         Log::engine(std::string(down ? "key down " : "key up ") + std::to_string(code) + (repeat ? " repeat" : ""));
-    State& s = states_[code];
-    // A repeat of a held key changes nothing (press() leaves held keys alone);
+    // A repeat of a held key changes nothing (down() leaves held keys alone);
     // a repeat after a missed down (focus came back mid-hold) counts as a press.
     (void)repeat;
-    if (down) {
-        // Down again before the step saw the earlier release: one long press.
-        releaseAfterStep_[code] = false;
-        if (InputStates::press(s)) changedAt_[code] = ++serial_;
-        return;
-    }
-    // A tap that starts and ends between two steps must still show as
-    // pressed for one step, or it is lost; the release follows in the next.
-    if (s == State::JUST_PRESSED) {
-        releaseAfterStep_[code] = true;
-        return;
-    }
-    if (InputStates::release(s)) changedAt_[code] = ++serial_;
+    InputButton& key = keys_[code];
+    if (down ? key.down() : key.up()) changedAt_[code] = ++serial_;
 }
 
 void FlxKeyboard::advance() {
-    for (int code = 0; code < KEY_COUNT; ++code) {
-        if (releaseAfterStep_[code]) {
-            releaseAfterStep_[code] = false;
-            states_[code] = State::JUST_RELEASED;
-            changedAt_[code] = ++serial_;
-        } else {
-            InputStates::settle(states_[code]);
-        }
-    }
+    for (int code = 0; code < KEY_COUNT; ++code)
+        if (keys_[code].advance()) changedAt_[code] = ++serial_;
 }
 
 void FlxKeyboard::releaseAll() {
-    releaseAfterStep_.fill(false);
     for (int code = 0; code < KEY_COUNT; ++code)
-        if (InputStates::release(states_[code])) changedAt_[code] = ++serial_;
+        if (keys_[code].releaseNow()) changedAt_[code] = ++serial_;
 }
 
 void FlxKeyboard::reset() {
-    states_.fill(State::RELEASED);
+    keys_.fill(InputButton{});
     changedAt_.fill(0);
-    releaseAfterStep_.fill(false);
 }
 
-FlxKeyboard::State FlxKeyboard::state(int code) const { return valid(code) ? states_[code] : State::RELEASED; }
+FlxKeyboard::State FlxKeyboard::state(int code) const { return valid(code) ? keys_[code].state : State::RELEASED; }
 
 bool FlxKeyboard::checkStatus(int code, FlxInputState asked) const {
     if (!enabled) return false;
     if (code == FlxKey::ANY) {
-        for (State s : states_)
-            if (InputStates::matches(s, asked)) return true;
+        for (const InputButton& key : keys_)
+            if (InputStates::matches(key.state, asked)) return true;
         return false;
     }
     if (!valid(code)) return false;
-    return InputStates::matches(states_[code], asked);
+    return InputStates::matches(keys_[code].state, asked);
 }
 
 bool FlxKeyboard::anyIn(const std::vector<int>& codes, FlxInputState asked) const {
@@ -101,7 +80,7 @@ int FlxKeyboard::firstIn(FlxInputState asked) const {
     if (!enabled) return FlxKey::NONE;
     int best = FlxKey::NONE;
     for (int code = 0; code < KEY_COUNT; ++code) {
-        if (!InputStates::matches(states_[code], asked)) continue;
+        if (!InputStates::matches(keys_[code].state, asked)) continue;
         if (best == FlxKey::NONE || changedAt_[code] < changedAt_[best]) best = code;
     }
     return best;

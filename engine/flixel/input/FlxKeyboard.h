@@ -53,10 +53,8 @@ private:
     bool anyIn(const std::vector<int>& codes, FlxInputState asked) const;
     int firstIn(FlxInputState asked) const;
 
-    std::array<State, KEY_COUNT> states_{};
+    std::array<InputButton, KEY_COUNT> keys_{};
     // Serial number of each key's last state change: orders "first" queries.
     std::array<std::uint64_t, KEY_COUNT> changedAt_{};
     std::uint64_t serial_ = 0;
-    // Keys released before any step saw their press; released after the next step.
-    std::array<bool, KEY_COUNT> releaseAfterStep_{};
 };

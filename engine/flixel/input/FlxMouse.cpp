@@ -121,17 +121,17 @@ void FlxMouse::handleMove(double gameX, double gameY) {
 
 void FlxMouse::handleButton(int button, bool down) {
     if (button < 0 || button >= static_cast<int>(buttons_.size())) return;
-    FlxInputState& s = buttons_[static_cast<std::size_t>(button)];
+    InputButton& b = buttons_[static_cast<std::size_t>(button)];
     if (down)
-        InputStates::press(s);
+        b.down();
     else
-        InputStates::release(s);
+        b.up();
 }
 
 void FlxMouse::handleWheel(int steps) { wheel += steps; }
 
 void FlxMouse::advance() {
-    for (auto& s : buttons_) InputStates::settle(s);
+    for (auto& b : buttons_) b.advance();
     wheel = 0;
     justMoved = false;
     // The main camera may have scrolled or zoomed during the step.
@@ -143,5 +143,5 @@ void FlxMouse::advance() {
 }
 
 void FlxMouse::releaseAll() {
-    for (auto& s : buttons_) InputStates::release(s);
+    for (auto& b : buttons_) b.releaseNow();
 }

@@ -75,10 +75,10 @@ public:
 
 private:
     bool check(int button, FlxInputState asked) const {
-        return enabled && InputStates::matches(buttons_[static_cast<std::size_t>(button)], asked);
+        return enabled && InputStates::matches(buttons_[static_cast<std::size_t>(button)].state, asked);
     }
 
-    std::array<FlxInputState, 3> buttons_{};
+    std::array<InputButton, 3> buttons_{};
     bool overlapsOn(const FlxBasic& object, const Ref<FlxCamera>& camera) const;
 
     bool appliedVisible_ = true;
