@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "Paths.h"
+#include "StageData.h"
 #include "core/ClassBuilder.h"
 #include "core/Json.h"
 #include "core/StringTools.h"
@@ -10,7 +11,6 @@
 #include "core/ValueArray.h"
 #include "core/ValueRecord.h"
 
-std::function<void(const SongRecord&)> Song::onChartLoaded;
 
 Song::Song(std::string song, ArrayRef notes, double bpm) : song(std::move(song)), notes(std::move(notes)), bpm(bpm) {}
 
@@ -77,7 +77,7 @@ SongRecord Song::loadFromJson(std::string_view jsonInput, std::string_view folde
         return {};
     }
     // Only a chart that loaded chooses the next screen's stage directory.
-    if (jsonInput != "events" && onChartLoaded) onChartLoaded(record);
+    if (jsonInput != "events") StageData::loadDirectory(record);
     return record;
 }
 

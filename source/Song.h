@@ -8,7 +8,6 @@
 // program goes on. Only "validScore", "gfVersion"/"player3" and "events" are
 // filled in; every other absent key reads as null and the readers apply
 // their own defaults.
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -43,7 +42,7 @@ public:
 
     // Reads data/<folder>/<jsonInput>.json (both in the song path form), the
     // mod copy first. Unless jsonInput is exactly "events", the chart's stage
-    // directory is chosen through `onChartLoaded`. Null when it cannot be read.
+    // directory is chosen (StageData::loadDirectory). Null when it cannot be read.
     static SongRecord loadFromJson(std::string_view jsonInput, std::string_view folder);
     // The "song" record of a chart text with "validScore" set to true; null
     // (and a trace line) when the text is no JSON object with a "song" record.
@@ -52,10 +51,6 @@ public:
     // "events" when the chart has no "events" list. False when the chart
     // cannot be migrated (no "events" and no "notes" list).
     static bool onLoadJson(const SongRecord& songJson);
-
-    // What a loaded chart (not an events file) is handed to: the stage
-    // module's directory choice. Empty: nothing is chosen.
-    static std::function<void(const SongRecord&)> onChartLoaded;
 
     // The chart text as loadFromJson cuts it: trimmed, and everything after
     // the last "}" dropped (empty when there is none).

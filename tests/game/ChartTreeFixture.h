@@ -9,6 +9,7 @@
 #include "Paths.h"
 #include "PlayStateStatics.h"
 #include "Song.h"
+#include "StageData.h"
 #include "TraceCapture.h"
 #include "core/Trace.h"
 
@@ -20,11 +21,11 @@ protected:
                                       "charts");
         Log::setEcho(false);
         Paths::resetForTests();
-        Song::onChartLoaded = nullptr;
+        StageData::forceNextDirectory.reset();
     }
 
     void TearDown() override {
-        Song::onChartLoaded = nullptr;
+        StageData::forceNextDirectory.reset();
         Paths::resetForTests();
         Log::setEcho(true);
         std::filesystem::current_path(previous_);

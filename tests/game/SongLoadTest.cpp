@@ -103,25 +103,22 @@ TEST_F(ChartTreeTest, PresentKeysAreLeftAlone) {
 }
 
 TEST_F(ChartTreeTest, OnlyChartsChooseTheStageDirectory) {
-    int calls = 0;
-    std::string lastSong;
-    Song::onChartLoaded = [&](const SongRecord& song) {
-        ++calls;
-        lastSong = song.getString("song");
-    };
     SongRecord events = Song::loadFromJson("events", "Some Song");
     ASSERT_TRUE(events.isRecord());
     EXPECT_EQ(events.get("events").size(), 1u);
-    EXPECT_EQ(calls, 0);
+    EXPECT_FALSE(StageData::forceNextDirectory.has_value());
     // The comparison is on the name as passed: "Events" reads the same file.
     EXPECT_TRUE(Song::loadFromJson("Events", "Some Song").isRecord());
-    EXPECT_EQ(calls, 1);
-    EXPECT_TRUE(Song::loadFromJson("Dad Battle-Hard", "Dad Battle").isRecord());
-    EXPECT_EQ(calls, 2);
-    EXPECT_EQ(lastSong, "mods root copy");
+    EXPECT_EQ(StageData::forceNextDirectory, "week1");
     // A failed load chooses nothing.
+    StageData::forceNextDirectory.reset();
     EXPECT_TRUE(Song::loadFromJson("no-notes", "broken").isNull());
-    EXPECT_EQ(calls, 2);
+    EXPECT_FALSE(StageData::forceNextDirectory.has_value());
+    // A chart without "stage" takes the song table's stage, here "stage".
+    SongRecord chart = Song::loadFromJson("Dad Battle-Hard", "Dad Battle");
+    ASSERT_TRUE(chart.isRecord());
+    EXPECT_EQ(chart.getString("song"), "mods root copy");
+    EXPECT_EQ(StageData::forceNextDirectory, "week1");
 }
 
 TEST(SongParse, SetsValidScoreAndRefusesOtherShapes) {
