@@ -1,12 +1,15 @@
 #include "Character.h"
 
 #include <cmath>
+#include <exception>
 
 #include "ClientPrefs.h"
 #include "Conductor.h"
 #include "Paths.h"
+#include "animateatlas/AtlasFrameMaker.h"
 #include "core/ClassBuilder.h"
 #include "core/Json.h"
+#include "core/Trace.h"
 #include "flixel/animation/FlxAnimation.h"
 #include "flixel/animation/FlxAnimationController.h"
 #include "flixel/graphics/frames/FlxAtlasFrames.h"
@@ -130,11 +133,26 @@ Character::Character(double x, double y, const std::string& character, bool isPl
 
 void Character::loadFrames(const std::string& image) {
     if (image.empty()) return;
-    // Texture-atlas exports (a folder with "Animation.json") have no frame
-    // maker yet; they are read as Sparrow sheets, which leaves them blank.
+    // A texture-atlas export (a folder with "Animation.json") wins over a
+    // packer or Sparrow sheet of the same name.
+    if (imageFileExists(image + "/Animation.json")) {
+        loadTextureAtlas(image);
+        return;
+    }
     Ref<FlxAtlasFrames> atlas =
         imageFileExists(image + ".txt") ? Paths::getPackerAtlas(image) : Paths::getSparrowAtlas(image);
     if (atlas) setFrames(atlas);
+}
+
+void Character::loadTextureAtlas(const std::string& image) {
+    // A broken or refused export leaves the character without frames; the
+    // rest of the file still applies, so a bad mod sheet never ends the game.
+    try {
+        Ref<FlxFramesCollection> baked = AtlasFrameMaker::construct(image);
+        if (baked) setFrames(baked);
+    } catch (const std::exception& error) {
+        Log::trace(error.what());
+    }
 }
 
 void Character::addOffset(const std::string& name, double x, double y) { animOffsets[name] = {x, y}; }

@@ -80,4 +80,5 @@ protected:
 
 private:
     void loadFrames(const std::string& image);
+    void loadTextureAtlas(const std::string& image);
 };

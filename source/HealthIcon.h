@@ -23,7 +23,7 @@ public:
     void swapOldIcon();
     void update(double elapsed) override;
     // The sprite's hitbox update, then the icon's own offsets.
-    void updateHitbox();
+    void updateHitbox() override;
 
     // The image key an icon name loads: "icons/<name>", else
     // "icons/icon-<name>", else "icons/icon-face".

@@ -81,7 +81,7 @@ public:
     void showFrame(int index);
 
     void setGraphicSize(int width = 0, int height = 0);
-    void updateHitbox();
+    virtual void updateHitbox();
     void centerOffsets(bool adjustPosition = false);
     void centerOrigin();
 

@@ -119,6 +119,7 @@ void SpriteSymbol::updateLayer(int layerIndex) {
         Ref<SpriteSymbol> child =
             i < layer->numChildren() ? refCast<SpriteSymbol>(layer->getChildAt(i)) : nullptr;
         if (!child || child->symbolName() != wanted) {
+            if (showsItselfInside(wanted)) throw std::runtime_error("Symbol contains itself: " + wanted);
             if (child) {
                 layer->removeChild(child);
                 library->putSymbol(child);
@@ -150,6 +151,17 @@ void SpriteSymbol::updateLayer(int layerIndex) {
         Ref<DisplayObject> removed = layer->removeChildAt(count);
         if (auto symbol = refCast<SpriteSymbol>(removed)) library->putSymbol(symbol);
     }
+}
+
+bool SpriteSymbol::showsItselfInside(const std::string& name) const {
+    // The authoring tool never nests a symbol in itself; an edited file that
+    // does would compose without end.
+    for (Ref<const DisplayObject> node = std::dynamic_pointer_cast<const DisplayObject>(shared_from_this()); node;
+         node = node->parent()) {
+        auto symbol = std::dynamic_pointer_cast<const SpriteSymbol>(node);
+        if (symbol && symbol->_symbolName == name) return true;
+    }
+    return false;
 }
 
 void SpriteSymbol::createLayers() {

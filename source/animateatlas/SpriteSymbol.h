@@ -55,6 +55,8 @@ public:
     void prevFrame();
     void moveMovieclip_MovieClips(int direction = 1);
     void update();
+    // Throws std::runtime_error "Symbol contains itself: <name>" for a symbol
+    // shown inside itself.
     void updateLayer(int layerIndex);
     // Builds the layer containers; throws std::logic_error on a second call.
     void createLayers();
@@ -96,4 +98,6 @@ public:
 
 private:
     void buildFrameMaps();
+    // Whether this symbol or one it is shown in is the symbol of that name.
+    bool showsItselfInside(const std::string& name) const;
 };

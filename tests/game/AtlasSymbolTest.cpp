@@ -208,4 +208,18 @@ TEST(AtlasSymbol, TypeAndLoopModeAreValidated) {
     EXPECT_EQ(clip->loopMode(), "loop");
 }
 
+// outer shows inner, which shows outer again: composing would never end.
+TEST(AtlasSymbol, SymbolShownInsideItselfFails) {
+    const std::string outer = symbol("outer", layer("a", keyframe(0, 1, instance("inner"))));
+    const std::string inner = symbol("inner", layer("a", keyframe(0, 1, spriteElement("red") + "," + instance("outer"))));
+    auto clip = library(animation(symbol("main", layer("a", keyframe(0, 1, instance("outer")))), outer + "," + inner))
+                    ->createAnimation();
+    try {
+        clip->setCurrentFrame(0);
+        FAIL();
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "Symbol contains itself: outer");
+    }
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include "core/Reflect.h"
 #include "flixel/animation/FlxAnimation.h"
 #include "flixel/animation/FlxAnimationController.h"
+#include "flixel/graphics/frames/FlxFramesCollection.h"
 
 namespace {
 
@@ -63,6 +64,51 @@ TEST_F(CharacterTest, EmptyAnimationListGivesIdleOnly) {
     EXPECT_EQ(ch->healthColorArray, (std::vector<int>{255, 0, 0}));
     EXPECT_EQ(ch->positionArray, (std::array<double, 2>{0, 0}));
 }
+
+// The export's labels become frames idle0, idle1, sing0; the file's
+// animations pick them by prefix. A packer file "atlaschar.txt" lies next to
+// the export folder: the export wins.
+TEST_F(CharacterTest, TextureAtlasExportGivesFramesNamedByLabel) {
+    Ref<Character> ch = makeRef<Character>(0, 0, "atlaschar");
+    ASSERT_TRUE(ch->frames);
+    EXPECT_TRUE(ch->frames->getByName("idle1"));
+    EXPECT_FALSE(ch->frames->getByName("packed"));
+    EXPECT_EQ(ch->animation->getByName("idle")->numFrames(), 2);
+    EXPECT_EQ(current(*ch), "idle");
+
+    ch->playAnim("singLEFT");
+    EXPECT_EQ(current(*ch), "singLEFT");
+    ASSERT_TRUE(ch->frame);
+    EXPECT_EQ(ch->frame->name, "sing0");
+    EXPECT_EQ(ch->frame->frame.width, 10);  // the blue piece drawn at x 6
+    EXPECT_EQ(ch->offset->x, 3);
+}
+
+struct BadExport {
+    const char* character;
+    const char* traceLine;
+};
+
+class CharacterBadExportTest : public CharacterTest, public ::testing::WithParamInterface<BadExport> {};
+
+// An export the atlas layer fails on, and one it refuses, leave the character
+// without frames; the rest of its file still applies.
+TEST_P(CharacterBadExportTest, ConstructsWithoutFrames) {
+    Ref<Character> ch;
+    ASSERT_NO_THROW(ch = makeRef<Character>(0, 0, GetParam().character));
+    EXPECT_FALSE(ch->frames);
+    EXPECT_TRUE(trace.contains(GetParam().traceLine));
+    EXPECT_EQ(ch->healthColorArray, (std::vector<int>{1, 2, 3}));
+    ch->playAnim("singLEFT");
+    ch->dance();
+    ch->update(0.1);
+    EXPECT_EQ(current(*ch), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Exports, CharacterBadExportTest,
+                         ::testing::Values(BadExport{"atlasloop", "Symbol contains itself: nest"},
+                                           BadExport{"atlasmulti",
+                                                     "Only Spritemaps made with Adobe Animate 2018 are supported"}));
 
 TEST_F(CharacterTest, DancePairAlternatesAndDancesEveryBeat) {
     Ref<Character> gf = makeRef<Character>(0, 0, "gf-test");

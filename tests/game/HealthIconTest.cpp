@@ -25,6 +25,10 @@ TEST_F(HealthIconTest, SheetIsCutInTwoFacesWithCentringOffsets) {
         EXPECT_EQ(icon->numFrames(), 2);
         EXPECT_EQ(icon->offset->x, c.offset);
         EXPECT_EQ(icon->offset->y, c.offset);
+        // Code holding the icon as a plain sprite keeps the icon's offsets too.
+        icon->offset->set(0, 0);
+        static_cast<FlxSprite&>(*icon).updateHitbox();
+        EXPECT_EQ(icon->offset->x, c.offset);
         EXPECT_EQ(icon->getCharacter(), c.name);
         EXPECT_EQ(icon->animation->curAnim->name, c.name);
         EXPECT_EQ(icon->scrollFactor->x, 0);
