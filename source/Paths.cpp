@@ -18,6 +18,7 @@
 #include "flixel/math/FlxRandom.h"
 #include "openfl/display/BitmapData.h"
 #include "openfl/media/Sound.h"
+#include "openfl/system/System.h"
 #include "openfl/utils/Assets.h"
 #include "sys/Path.h"
 
@@ -473,6 +474,8 @@ void Paths::clearUnusedMemory() {
         graphic->destroy();
         currentTrackedAssets.remove(key);
     }
+    // Hand the freed pixel memory back to the system now, between screens.
+    System::gc();
 }
 
 void Paths::resetForTests() {
