@@ -1,11 +1,14 @@
 #include "animateatlas/AtlasFrameMaker.h"
 
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 
 #include "Paths.h"
 #include "animateatlas/SpriteAnimationLibrary.h"
 #include "animateatlas/SpriteMovieClip.h"
 #include "core/Json.h"
+#include "core/Std.h"
 #include "core/Trace.h"
 #include "flixel/graphics/FlxGraphic.h"
 #include "openfl/display/BitmapData.h"
@@ -75,8 +78,11 @@ std::vector<Ref<FlxFrame>> AtlasFrameMaker::getFramesArray(const Ref<SpriteMovie
         if (clip->currentLabel() != std::optional<std::string>(label)) break;
         const Rectangle bounds = clip->getBounds(clip);
         // At least 1 × 1: an empty or off-origin frame still gets a picture.
-        const int width = std::max(1, static_cast<int>(bounds.x + bounds.width));
-        const int height = std::max(1, static_cast<int>(bounds.y + bounds.height));
+        const int width = std::max(1, toInt32(bounds.x + bounds.width));
+        const int height = std::max(1, toInt32(bounds.y + bounds.height));
+        if (width > MAX_FRAME_SIZE || height > MAX_FRAME_SIZE)
+            throw std::runtime_error("Frame too large to bake (" + std::to_string(width) + " x " +
+                                     std::to_string(height) + ") in label: " + label);
         auto bitmap = makeRef<BitmapData>(width, height, true, 0);
         bitmap->draw(clip, nullptr, nullptr, BlendMode::NORMAL, nullptr, true);
         if (bitmaps.empty()) frameSize = Point(width, height);

@@ -21,10 +21,14 @@ public:
 
     // Null when the export is refused (several sheets) or cannot be read.
     // No label list means every label of the main timeline, in label order.
-    // Errors of the atlas layer (a missing default symbol) reach the caller.
+    // Errors of the atlas layer (a symbol inside itself, a timeline or frame
+    // beyond the limits below) reach the caller.
     static Ref<FlxFramesCollection> construct(const std::string& key,
                                               const std::optional<std::vector<std::string>>& labels = std::nullopt,
                                               bool noAntialiasing = false);
+    // Widest and tallest baked frame; a larger one throws std::runtime_error.
+    static constexpr int MAX_FRAME_SIZE = 8192;
+
     // The frames of one label, named label + index, from the clip's timeline.
     static std::vector<Ref<FlxFrame>> getFramesArray(const Ref<SpriteMovieClip>& clip, const std::string& label);
 };

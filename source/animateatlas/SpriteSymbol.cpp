@@ -1,7 +1,9 @@
 #include "animateatlas/SpriteSymbol.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <stdexcept>
+#include <string>
 
 #include "animateatlas/LoopMode.h"
 #include "animateatlas/SpriteAnimationLibrary.h"
@@ -52,14 +54,15 @@ void SpriteSymbol::buildFrameMaps() {
         auto frameMap = makeRef<ValueArray>();
         if (ArrayRef frames = layer.getArray("Frames")) {
             for (const Value& keyframe : frames->items) {
-                const int index = keyframe.getInt("index");
-                const int duration = keyframe.getInt("duration");
-                for (int k = 0; k < duration; ++k) {
-                    const int frame = index + k;
-                    if (frame < 0) continue;
-                    if (static_cast<std::size_t>(frame) >= frameMap->items.size())
-                        frameMap->items.resize(static_cast<std::size_t>(frame) + 1);
-                    frameMap->items[static_cast<std::size_t>(frame)] = keyframe;
+                const std::int64_t index = keyframe.getInt("index");
+                const std::int64_t duration = keyframe.getInt("duration");
+                if (duration > 0 && index + duration > MAX_TIMELINE_FRAMES)
+                    throw std::runtime_error("Timeline too long (over " + std::to_string(MAX_TIMELINE_FRAMES) +
+                                             " frames) in symbol: " + _symbolName);
+                for (std::int64_t frame = std::max<std::int64_t>(index, 0); frame < index + duration; ++frame) {
+                    const auto slot = static_cast<std::size_t>(frame);
+                    if (slot >= frameMap->items.size()) frameMap->items.resize(slot + 1);
+                    frameMap->items[slot] = keyframe;
                 }
             }
         }

@@ -50,6 +50,11 @@ public:
     static Ref<SpriteSymbol> create(const Value& data, const Ref<SpriteAnimationLibrary>& library,
                                     Ref<BitmapData> texture);
 
+    // A keyframe reaching past this frame makes the timeline unreadable
+    // (about 45 minutes at 24 frames per second): buildFrameMaps throws
+    // std::runtime_error rather than allocating without bound.
+    static constexpr int MAX_TIMELINE_FRAMES = 65536;
+
     void reset();
     void nextFrame();
     void prevFrame();

@@ -108,7 +108,9 @@ TEST_P(CharacterBadExportTest, ConstructsWithoutFrames) {
 INSTANTIATE_TEST_SUITE_P(Exports, CharacterBadExportTest,
                          ::testing::Values(BadExport{"atlasloop", "Symbol contains itself: nest"},
                                            BadExport{"atlasmulti",
-                                                     "Only Spritemaps made with Adobe Animate 2018 are supported"}));
+                                                     "Only Spritemaps made with Adobe Animate 2018 are supported"},
+                                           BadExport{"atlaslong", "Timeline too long (over 65536 frames) in symbol: main"},
+                                           BadExport{"atlashuge", "Frame too large to bake"}));
 
 TEST_F(CharacterTest, DancePairAlternatesAndDancesEveryBeat) {
     Ref<Character> gf = makeRef<Character>(0, 0, "gf-test");
