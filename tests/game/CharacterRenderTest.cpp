@@ -79,4 +79,20 @@ TEST_F(CharacterRenderTest, ContentPackCharacterPlaysItsPoses) {
     EXPECT_EQ(dad->animation->curAnim->name.rfind("sing", 0), std::string::npos);
 }
 
+// The content pack's texture-atlas character: its labels are baked into frames
+// that draw and change with the pose.
+TEST_F(CharacterRenderTest, ContentPackAtlasCharacterDrawsItsPoses) {
+    Ref<BitmapData> empty = capture("empty");
+    ASSERT_NE(empty, nullptr);
+    Ref<Character> dancer = makeRef<Character>(40, 20, "atlas-dancer");
+    ASSERT_TRUE(dancer->frames);
+    ASSERT_TRUE(dancer->animation->exists("singLEFT"));
+    state->add(dancer);
+    Ref<BitmapData> idle = capture("atlas-idle");
+    EXPECT_GT(differingPixels(*empty, *idle), 200);
+    dancer->playAnim("singLEFT", true);
+    Ref<BitmapData> sing = capture("atlas-singLEFT");
+    EXPECT_GT(differingPixels(*idle, *sing), 50);
+}
+
 }  // namespace
