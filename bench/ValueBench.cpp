@@ -1,5 +1,6 @@
 // By-name field access against direct C++ access, and reading a large chart
-// into values against simdjson's bare parse of the same text.
+// into values against simdjson's bare parse of the same text (and against
+// building those values alone, the floor under any reader).
 #include <benchmark/benchmark.h>
 
 #include <simdjson.h>
@@ -104,6 +105,40 @@ void BM_ChartSimdjsonBareParse(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_ChartSimdjsonBareParse)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The floor under reading: building the same chart's values with every list
+// made at its exact size, without any text. Freeing is not timed.
+void BM_ChartBuildValuesOnly(benchmark::State& state) {
+    const int sectionCount = 100000 / 16;
+    for (auto _ : state) {
+        std::vector<Value> sections;
+        sections.reserve(sectionCount);
+        for (int s = 0; s < sectionCount; ++s) {
+            std::vector<Value> notes;
+            notes.reserve(16);
+            for (int n = 0; n < 16; ++n) {
+                std::vector<Value> note;
+                note.reserve(3);
+                note.emplace_back((s * 16 + n) * 93.75 + 0.125);
+                note.emplace_back(n % 8);
+                note.emplace_back(n % 5 == 0 ? 187.5 : 0.0);
+                notes.emplace_back(ValueArray::make(std::move(note)));
+            }
+            std::vector<ValueRecord::Entry> fields;
+            fields.emplace_back("sectionNotes", ValueArray::make(std::move(notes)));
+            fields.emplace_back("lengthInSteps", 16);
+            fields.emplace_back("mustHitSection", s % 2 == 0);
+            fields.emplace_back("typeOfSection", 0);
+            sections.emplace_back(ValueRecord::fromEntries(fields));
+        }
+        Value chart(ValueArray::make(std::move(sections)));
+        benchmark::DoNotOptimize(chart);
+        state.PauseTiming();
+        chart = {};
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ChartBuildValuesOnly)->Unit(benchmark::kMillisecond);
 
 void BM_ChartWrite(benchmark::State& state) {
     Value chart = makeChart();

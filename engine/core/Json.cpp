@@ -1,5 +1,6 @@
 #include "core/Json.h"
 
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -18,15 +19,54 @@ namespace {
 
 // ---- Reader ---------------------------------------------------------------
 
+// Exact powers of ten: every one up to 1e22 is a double without rounding.
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr int kMaxExactPower = 22;
+constexpr std::uint64_t kMaxExactMantissa = std::uint64_t{1} << 53;
+// 19 decimal digits always fit in 64 bits.
+constexpr std::size_t kMaxMantissaDigits = 19;
+// The quick float form below needs each operation rounded once, to double.
+static_assert(FLT_EVAL_METHOD == 0, "the quick number form needs plain double arithmetic");
+
+// Where a read value goes: each constructs the Value in its final place.
+struct ResultSink {
+    Value* out;
+    template <class T>
+    void operator()(T&& v) const {
+        *out = Value(std::forward<T>(v));
+    }
+};
+struct ItemSink {
+    std::vector<Value>* items;
+    template <class T>
+    void operator()(T&& v) const {
+        items->emplace_back(std::forward<T>(v));
+    }
+};
+struct FieldSink {
+    std::vector<ValueRecord::Entry>* fields;
+    std::string* key;
+    template <class T>
+    void operator()(T&& v) const {
+        fields->emplace_back(std::move(*key), std::forward<T>(v));
+    }
+};
+
 class Reader {
 public:
-    explicit Reader(std::string_view text) : text_(text), arrayItems_(maxDepth + 2), recordFields_(maxDepth + 2) {}
+    explicit Reader(std::string_view text) : text_(text) {
+        // Reserved up front: frames hold references to their own depth's list
+        // while deeper frames add theirs, so the outer lists never move.
+        arrayItems_.reserve(maxDepth + 2);
+        recordFields_.reserve(maxDepth + 2);
+    }
 
     Result run() {
         if (text_.substr(0, 3) == "\xEF\xBB\xBF") pos_ = 3;
         Result result;
         skipSpace();
-        if (!readValue(result.value, 0)) {
+        if (!readValue(0, ResultSink{&result.value})) {
             result.value = Value();
             result.error = error_;
             return result;
@@ -65,7 +105,16 @@ private:
         return fail(std::string("Unexpected character '") + c + "'");
     }
 
-    void skipSpace() {
+    [[gnu::always_inline]] bool at(char c) const { return pos_ < text_.size() && text_[pos_] == c; }
+
+    static bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+    // Inline check first: compact text mostly has no blank to skip.
+    [[gnu::always_inline]] void skipSpace() {
+        if (pos_ < text_.size() && isSpace(text_[pos_])) skipSpaceRun();
+    }
+
+    [[gnu::noinline]] void skipSpaceRun() {
         while (pos_ < text_.size()) {
             char c = text_[pos_];
             if (c != ' ' && c != '\t' && c != '\n' && c != '\r') break;
@@ -73,64 +122,65 @@ private:
         }
     }
 
-    bool readValue(Value& out, int depth) {
+    // Reads one value and hands what builds it to `emit`, one of the sinks.
+    template <class Emit>
+    bool readValue(int depth, Emit emit) {
         if (pos_ >= text_.size()) return failUnexpected();
         switch (text_[pos_]) {
-            case '{': return readObject(out, depth + 1);
-            case '[': return readArray(out, depth + 1);
+            case '{': return readObject(depth + 1, emit);
+            case '[': return readArray(depth + 1, emit);
             case '"': {
                 std::string s;
                 if (!readString(s)) return false;
-                out = Value(std::move(s));
+                emit(std::move(s));
                 return true;
             }
-            case 't': return readWord("true", Value(true), out);
-            case 'f': return readWord("false", Value(false), out);
-            case 'n': return readWord("null", Value(), out);
-            default: return readNumber(out);
+            case 't': return readWord("true", emit, true);
+            case 'f': return readWord("false", emit, false);
+            case 'n': return readWord("null", emit, nullptr);
+            default: return readNumber(emit);
         }
     }
 
-    bool readWord(std::string_view word, Value value, Value& out) {
+    template <class Emit, class T>
+    bool readWord(std::string_view word, Emit& emit, T value) {
         if (text_.substr(pos_, word.size()) != word) return failUnexpected();
         pos_ += word.size();
-        out = std::move(value);
+        emit(value);
         return true;
     }
 
-    bool readObject(Value& out, int depth) {
+    template <class Emit>
+    bool readObject(int depth, Emit& emit) {
         if (depth > maxDepth) return fail("Nesting too deep");
         ++pos_;  // '{'
-        // Fields gather in this depth's scratch list, then move into a
-        // record of the exact size.
-        auto& fields = recordFields_[static_cast<std::size_t>(depth)];
-        fields.clear();
         skipSpace();
-        if (pos_ < text_.size() && text_[pos_] == '}') {
+        if (at('}')) {
             ++pos_;
-            out = Value(ValueRecord::make());
+            emit(ValueRecord::make());
             return true;
         }
+        // Fields gather in this depth's scratch list, then move into a
+        // record of the exact size.
+        auto& fields = scratch(recordFields_, depth);
         while (true) {
             skipSpace();
-            if (pos_ >= text_.size() || text_[pos_] != '"') return failUnexpected();
+            if (!at('"')) return failUnexpected();
             std::string key;
             if (!readString(key)) return false;
             skipSpace();
-            if (pos_ >= text_.size() || text_[pos_] != ':') return failUnexpected();
+            if (!at(':')) return failUnexpected();
             ++pos_;
             skipSpace();
-            // Read straight into the list's new slot (no extra move).
-            fields.emplace_back(std::move(key), Value());
-            if (!readValue(fields.back().second, depth)) return false;
+            if (!readValue(depth, FieldSink{&fields, &key})) return false;
             skipSpace();
-            if (pos_ < text_.size() && text_[pos_] == ',') {
+            if (at(',')) {
                 ++pos_;
                 continue;
             }
-            if (pos_ < text_.size() && text_[pos_] == '}') {
+            if (at('}')) {
                 ++pos_;
-                out = Value(ValueRecord::fromEntries(fields));
+                emit(ValueRecord::fromEntries(fields));
                 fields.clear();
                 return true;
             }
@@ -138,35 +188,44 @@ private:
         }
     }
 
-    bool readArray(Value& out, int depth) {
+    template <class Emit>
+    bool readArray(int depth, Emit& emit) {
         if (depth > maxDepth) return fail("Nesting too deep");
         ++pos_;  // '['
-        auto& items = arrayItems_[static_cast<std::size_t>(depth)];
-        items.clear();
         skipSpace();
-        if (pos_ < text_.size() && text_[pos_] == ']') {
+        if (at(']')) {
             ++pos_;
-            out = Value(ValueArray::make());
+            emit(ValueArray::make());
             return true;
         }
+        auto& items = scratch(arrayItems_, depth);
         while (true) {
             skipSpace();
-            items.emplace_back();
-            if (!readValue(items.back(), depth)) return false;
+            if (!readValue(depth, ItemSink{&items})) return false;
             skipSpace();
-            if (pos_ < text_.size() && text_[pos_] == ',') {
+            if (at(',')) {
                 ++pos_;
                 continue;
             }
-            if (pos_ < text_.size() && text_[pos_] == ']') {
+            if (at(']')) {
                 ++pos_;
-                out = Value(ValueArray::make(
+                emit(ValueArray::make(
                     std::vector<Value>(std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()))));
                 items.clear();
                 return true;
             }
             return failUnexpected();
         }
+    }
+
+    // The reusable list for one depth (empty), so each container is
+    // allocated once at its size.
+    template <class Item>
+    static std::vector<Item>& scratch(std::vector<std::vector<Item>>& lists, int depth) {
+        auto index = static_cast<std::size_t>(depth);
+        while (lists.size() <= index) lists.emplace_back();
+        lists[index].clear();
+        return lists[index];
     }
 
     bool readHex4(std::uint32_t& out) {
@@ -185,12 +244,24 @@ private:
         return true;
     }
 
+    std::size_t plainRunEnd(std::size_t from) const {
+        while (from < text_.size() && text_[from] != '"' && text_[from] != '\\') ++from;
+        return from;
+    }
+
     // Reads a quoted string; raw bytes pass through as they stand.
     bool readString(std::string& out) {
         ++pos_;  // opening quote
+        // Most strings have no escape: take them in one piece.
+        std::size_t end = plainRunEnd(pos_);
+        if (end < text_.size() && text_[end] == '"') {
+            out.assign(text_.data() + pos_, end - pos_);
+            pos_ = end + 1;
+            return true;
+        }
         while (true) {
             std::size_t start = pos_;
-            while (pos_ < text_.size() && text_[pos_] != '"' && text_[pos_] != '\\') ++pos_;
+            pos_ = plainRunEnd(pos_);
             out.append(text_.data() + start, pos_ - start);
             if (pos_ >= text_.size()) return fail("Unterminated string");
             if (text_[pos_] == '"') {
@@ -236,56 +307,85 @@ private:
 
     static bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-    bool readNumber(Value& out) {
-        std::size_t start = pos_;
-        bool negative = false;
-        if (text_[pos_] == '-') {
-            negative = true;
-            ++pos_;
+    // Reads digits from p, folding them into mantissa (which wraps past 19
+    // digits; callers check the count). Returns the end of the digits.
+    static const char* readDigits(const char* p, const char* end, std::uint64_t& mantissa) {
+        while (p < end && isDigit(*p)) {
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
+            ++p;
         }
-        if (pos_ >= text_.size() || !isDigit(text_[pos_])) {
-            pos_ = start;
-            return failUnexpected();
-        }
-        std::size_t digitsStart = pos_;
-        if (text_[pos_] == '0') {
-            ++pos_;
-            if (pos_ < text_.size() && isDigit(text_[pos_])) return fail("Invalid number");
+        return p;
+    }
+
+    template <class Emit>
+    bool readNumber(Emit& emit) {
+        const char* const begin = text_.data() + pos_;
+        const char* const end = text_.data() + text_.size();
+        const char* p = begin;
+        // Faults are reported where they are met.
+        auto failAt = [&](const char* where, const char* message) {
+            pos_ = static_cast<std::size_t>(where - text_.data());
+            return fail(message);
+        };
+        bool negative = *p == '-';
+        if (negative) ++p;
+        if (p >= end || !isDigit(*p)) return failUnexpected();
+        std::uint64_t mantissa = 0;
+        const char* intStart = p;
+        if (*p == '0') {
+            ++p;
+            if (p < end && isDigit(*p)) return failAt(p, "Invalid number");
         } else {
-            while (pos_ < text_.size() && isDigit(text_[pos_])) ++pos_;
+            p = readDigits(p, end, mantissa);
         }
-        std::size_t intDigits = pos_ - digitsStart;
+        auto intDigits = static_cast<std::size_t>(p - intStart);
         bool isFloat = false;
-        if (pos_ < text_.size() && text_[pos_] == '.') {
+        std::size_t fractionDigits = 0;
+        if (p < end && *p == '.') {
             isFloat = true;
-            ++pos_;
-            if (pos_ >= text_.size() || !isDigit(text_[pos_])) return fail("Invalid number");
-            while (pos_ < text_.size() && isDigit(text_[pos_])) ++pos_;
+            const char* fractionStart = ++p;
+            p = readDigits(p, end, mantissa);
+            fractionDigits = static_cast<std::size_t>(p - fractionStart);
+            if (fractionDigits == 0) return failAt(p, "Invalid number");
         }
-        if (pos_ < text_.size() && (text_[pos_] == 'e' || text_[pos_] == 'E')) {
+        // The written exponent, capped far beyond any double's range.
+        int exponent = 0;
+        if (p < end && (*p == 'e' || *p == 'E')) {
             isFloat = true;
-            ++pos_;
-            if (pos_ < text_.size() && (text_[pos_] == '+' || text_[pos_] == '-')) ++pos_;
-            if (pos_ >= text_.size() || !isDigit(text_[pos_])) return fail("Invalid number");
-            while (pos_ < text_.size() && isDigit(text_[pos_])) ++pos_;
+            ++p;
+            bool negativeExponent = p < end && *p == '-';
+            if (p < end && (*p == '+' || *p == '-')) ++p;
+            if (p >= end || !isDigit(*p)) return failAt(p, "Invalid number");
+            for (; p < end && isDigit(*p); ++p)
+                if (exponent < 100000) exponent = exponent * 10 + (*p - '0');
+            if (negativeExponent) exponent = -exponent;
         }
+        pos_ = static_cast<std::size_t>(p - text_.data());
         if (!isFloat && intDigits <= 10) {
-            std::int64_t magnitude = 0;
-            for (std::size_t i = digitsStart; i < pos_; ++i) magnitude = magnitude * 10 + (text_[i] - '0');
-            std::int64_t value = negative ? -magnitude : magnitude;
+            auto value = negative ? -static_cast<std::int64_t>(mantissa) : static_cast<std::int64_t>(mantissa);
             if (value >= INT32_MIN && value <= INT32_MAX) {
-                out = Value(static_cast<std::int32_t>(value));
+                emit(static_cast<std::int32_t>(value));
                 return true;
             }
         }
-        out = Value(Std::parseNumberText(text_.substr(start, pos_ - start)));
+        if (intDigits + fractionDigits <= kMaxMantissaDigits && mantissa <= kMaxExactMantissa) {
+            // Both the mantissa and the power of ten are exact doubles, so one
+            // multiplication or division rounds once, as a full parse would.
+            int scale = exponent - static_cast<int>(fractionDigits);
+            if (scale >= -kMaxExactPower && scale <= kMaxExactPower) {
+                double value = static_cast<double>(mantissa);
+                value = scale < 0 ? value / kExactPowersOfTen[-scale] : value * kExactPowersOfTen[scale];
+                emit(negative ? -value : value);
+                return true;
+            }
+        }
+        emit(Std::parseNumberText(std::string_view(begin, static_cast<std::size_t>(p - begin))));
         return true;
     }
 
     std::string_view text_;
     std::size_t pos_ = 0;
     ParseError error_;
-    // Reusable per-depth lists, so each container is allocated once at its size.
     std::vector<std::vector<Value>> arrayItems_;
     std::vector<std::vector<ValueRecord::Entry>> recordFields_;
 };

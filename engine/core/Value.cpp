@@ -26,18 +26,22 @@ std::string_view EnumValue::name() const {
     return type->names[static_cast<std::size_t>(index)];
 }
 
-Value::Value(ArrayRef a) {
-    if (a) data_ = std::move(a);
+namespace {
+
+// The stored form of a reference: null stays Null. Built in place (no
+// assignment into an existing variant), as readers create many containers.
+template <class Data, class R>
+Data holding(R ref) {
+    if (!ref) return Data();
+    return Data(std::in_place_type<R>, std::move(ref));
 }
-Value::Value(RecordRef r) {
-    if (r) data_ = std::move(r);
-}
-Value::Value(MapRef m) {
-    if (m) data_ = std::move(m);
-}
-Value::Value(FunctionRef f) {
-    if (f) data_ = std::move(f);
-}
+
+}  // namespace
+
+Value::Value(ArrayRef a) : data_(holding<decltype(data_)>(std::move(a))) {}
+Value::Value(RecordRef r) : data_(holding<decltype(data_)>(std::move(r))) {}
+Value::Value(MapRef m) : data_(holding<decltype(data_)>(std::move(m))) {}
+Value::Value(FunctionRef f) : data_(holding<decltype(data_)>(std::move(f))) {}
 Value::Value(const ClassInfo* c) {
     if (c) data_ = c;
 }

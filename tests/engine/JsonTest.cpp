@@ -1,7 +1,12 @@
 // JSON reading and writing in the editors' layout.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <random>
+#include <string>
 
 #include "TraceCapture.h"
 #include "core/Json.h"
@@ -87,6 +92,45 @@ TEST(Json, NumberKinds) {
         EXPECT_EQ(r.value.kind(), kind) << text;
     }
     EXPECT_DOUBLE_EQ(Json::parse("2147483648").value.asFloat(), 2147483648.0);
+}
+
+// Floats must read to the very double a full decimal parse gives (the
+// reader takes a quicker route for short mantissas and small exponents).
+TEST(Json, FloatsReadExactlyAsAFullParse) {
+    std::vector<std::string> texts = {
+        "0.1",       "-0.0",         "0.0",        "4.35",          "1171.875",       "1e22",
+        "1e23",      "9007199254740993", "9007199254740992.0", "123456789012345.6", "0.30000000000000004",
+        "1.7976931348623157e308", "5e-324", "2.2250738585072014e-308", "12.5e-3", "1E+2", "-187.5",
+        "1234567890123456789.0", "0.000000000000000000001", "3.14159265358979323846264338327950288",
+    };
+    std::mt19937 random(20261231);
+    for (int i = 0; i < 20000; ++i) {
+        std::string digits = std::to_string(random() % 9 + 1);
+        int length = static_cast<int>(random() % 19);
+        for (int d = 0; d < length; ++d) digits += static_cast<char>('0' + random() % 10);
+        std::size_t point = random() % digits.size() + 1;
+        std::string text = (random() % 2 ? "-" : "") + digits.substr(0, point);
+        text += "." + (point < digits.size() ? digits.substr(point) : "0");
+        if (random() % 2) text += "e" + std::to_string(static_cast<int>(random() % 61) - 30);
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts) {
+        double expected = 0;
+        std::from_chars(text.data(), text.data() + text.size(), expected);
+        Json::Result r = Json::parse(text);
+        ASSERT_TRUE(r.ok()) << text;
+        ASSERT_TRUE(r.value.isFloat()) << text;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(r.value.asFloat()), std::bit_cast<std::uint64_t>(expected)) << text;
+    }
+}
+
+// A stray byte that is not UTF-8 (a Latin-1 "é") loads and writes back as it stands.
+TEST(Json, RawBytesPassThroughUnchanged) {
+    const std::string text = "{\"song\":\"Caf\xE9\",\"\xFFkey\":[\"\xC3\"]}";
+    Json::Result r = Json::parse(text);
+    ASSERT_TRUE(r.ok()) << r.error->describe();
+    EXPECT_EQ(r.value.getString("song"), "Caf\xE9");
+    EXPECT_EQ(Json::stringify(r.value), text);
 }
 
 TEST(Json, DuplicateKeyKeepsFirstPositionLastValue) {
