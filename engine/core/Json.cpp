@@ -1,5 +1,7 @@
 #include "core/Json.h"
 
+#include <algorithm>
+#include <array>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -23,6 +25,8 @@ namespace {
 constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 constexpr int kMaxExactPower = 22;
+// Lists up to this size may be read straight into their final storage.
+constexpr std::uint32_t kMaxGuessedListSize = 16;
 constexpr std::uint64_t kMaxExactMantissa = std::uint64_t{1} << 53;
 // 19 decimal digits always fit in 64 bits.
 constexpr std::size_t kMaxMantissaDigits = 19;
@@ -198,7 +202,35 @@ private:
             emit(ValueArray::make());
             return true;
         }
+        // Sibling lists tend to share one size (chart notes): a list whose
+        // predecessor at this depth was short is read straight into a list
+        // of that size, and kept as it is when the guess held. Any other
+        // gathers in this depth's scratch list first.
+        auto& guess = lastListSize_[static_cast<std::size_t>(depth)];
+        if (guess > 0 && guess <= kMaxGuessedListSize) {
+            std::vector<Value> items;
+            items.reserve(guess);
+            if (!readItems(depth, items)) return false;
+            guess = static_cast<std::uint32_t>(items.size());
+            if (items.size() == items.capacity()) {
+                emit(ValueArray::make(std::move(items)));
+            } else {
+                emit(ValueArray::make(std::vector<Value>(std::make_move_iterator(items.begin()),
+                                                         std::make_move_iterator(items.end()))));
+            }
+            return true;
+        }
         auto& items = scratch(arrayItems_, depth);
+        if (!readItems(depth, items)) return false;
+        guess = static_cast<std::uint32_t>(std::min<std::size_t>(items.size(), UINT32_MAX));
+        emit(ValueArray::make(
+            std::vector<Value>(std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()))));
+        items.clear();
+        return true;
+    }
+
+    // Reads the entries of a list up to and past its ']'.
+    bool readItems(int depth, std::vector<Value>& items) {
         while (true) {
             skipSpace();
             if (!readValue(depth, ItemSink{&items})) return false;
@@ -209,9 +241,6 @@ private:
             }
             if (at(']')) {
                 ++pos_;
-                emit(ValueArray::make(
-                    std::vector<Value>(std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()))));
-                items.clear();
                 return true;
             }
             return failUnexpected();
@@ -387,6 +416,8 @@ private:
     std::size_t pos_ = 0;
     ParseError error_;
     std::vector<std::vector<Value>> arrayItems_;
+    // Per depth, the size of the last list read there.
+    std::array<std::uint32_t, maxDepth + 2> lastListSize_{};
     std::vector<std::vector<ValueRecord::Entry>> recordFields_;
 };
 

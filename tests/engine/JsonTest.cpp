@@ -133,6 +133,26 @@ TEST(Json, RawBytesPassThroughUnchanged) {
     EXPECT_EQ(Json::stringify(r.value), text);
 }
 
+// Sibling lists of changing sizes (the reader guesses each from the one
+// before) keep every entry and hold no spare room.
+TEST(Json, SiblingListsOfChangingSizes) {
+    std::string many = "[0";
+    for (int i = 1; i < 20; ++i) many += "," + std::to_string(i);
+    many += "]";
+    const std::string text = "[[1,2,3],[4,5,6],[7,8],[9,10,11,12],[],[13]," + many + ",[1,2],[[1],[2,3],[4,5,6]],"
+                             "[\"a\",null,true,{\"k\":[1]}],[1,2,3]]";
+    Json::Result r = Json::parse(text);
+    ASSERT_TRUE(r.ok()) << r.error->describe();
+    EXPECT_EQ(Json::stringify(r.value), text);
+    std::vector<ArrayRef> lists = {r.value.asArray()};
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+        EXPECT_EQ(lists[i]->items.capacity(), lists[i]->items.size()) << Json::stringify(Value(lists[i]));
+        for (const Value& item : lists[i]->items)
+            if (item.isArray()) lists.push_back(item.asArray());
+    }
+    EXPECT_EQ(lists.size(), 15u);
+}
+
 TEST(Json, DuplicateKeyKeepsFirstPositionLastValue) {
     Value v = Json::parse(R"({"a": 1, "b": 2, "a": 3})").value;
     EXPECT_EQ(v.asRecord()->keys(), (std::vector<std::string>{"a", "b"}));
