@@ -4,6 +4,7 @@
 #include "ClientPrefs.h"
 #include "Paths.h"
 #include "core/ClassBuilder.h"
+#include "core/ScriptError.h"
 #include "core/Math.h"
 #include "flixel/animation/FlxAnimationController.h"
 #include "flixel/math/FlxPoint.h"
@@ -51,31 +52,35 @@ AchievementObject::AchievementObject(const std::string& tag, const Ref<FlxCamera
     setAlpha(0);
     for (const Ref<FlxSprite>& member : members())
         if (member) member->setCameras(cameras);
+    startFadeIn();
+}
+
+AchievementObject::~AchievementObject() {
+    if (alphaTween) alphaTween->cancel();
 }
 
 Ref<AchievementObject> AchievementObject::create(const std::string& tag, const Ref<FlxCamera>& camera) {
-    auto popup = makeRef<AchievementObject>(tag, camera);
-    popup->startFadeIn();
-    return popup;
+    return makeRef<AchievementObject>(tag, camera);
 }
 
 void AchievementObject::startFadeIn() {
-    WeakRef<AchievementObject> weak = std::static_pointer_cast<AchievementObject>(shared_from_this());
+    auto link = life_.link();
     TweenOptions options;
-    options.onComplete = [weak](const Ref<FlxTween>&) {
-        if (Ref<AchievementObject> self = weak.lock()) self->startFadeOut();
+    options.onComplete = [link](const Ref<FlxTween>&) {
+        AchievementObject* self = link.get();
+        if (self && !self->destroyed()) self->startFadeOut();
     };
-    alphaTween = FlxTween::num(alpha(), 1, 0.5, options, [weak](double value) {
-        if (Ref<AchievementObject> self = weak.lock()) self->setAlpha(value);
+    alphaTween = FlxTween::num(alpha(), 1, 0.5, options, [link](double value) {
+        if (AchievementObject* self = link.get()) self->setAlpha(value);
     });
 }
 
 void AchievementObject::startFadeOut() {
-    WeakRef<AchievementObject> weak = std::static_pointer_cast<AchievementObject>(shared_from_this());
+    auto link = life_.link();
     TweenOptions options;
     options.startDelay = 2.5;
-    options.onComplete = [weak](const Ref<FlxTween>&) {
-        Ref<AchievementObject> self = weak.lock();
+    options.onComplete = [link](const Ref<FlxTween>&) {
+        AchievementObject* self = link.get();
         if (!self || self->destroyed()) return;
         self->alphaTween = nullptr;
         if (self->onFinish) {
@@ -83,8 +88,8 @@ void AchievementObject::startFadeOut() {
             finish();
         }
     };
-    alphaTween = FlxTween::num(1, 0, 0.5, options, [weak](double value) {
-        if (Ref<AchievementObject> self = weak.lock()) self->setAlpha(value);
+    alphaTween = FlxTween::num(1, 0, 0.5, options, [link](double value) {
+        if (AchievementObject* self = link.get()) self->setAlpha(value);
     });
 }
 
@@ -98,5 +103,24 @@ void AchievementObject::destroy() {
 
 REFLECT_CLASS(AchievementObject, "AchievementObject", FlxSprite) {
     c.noFactory();
+    // A script's function (or null) becomes the finish handler; anything
+    // else is refused.
+    c.property("onFinish",
+               [](AchievementObject& popup) {
+                   if (!popup.onFinish) return Value();
+                   return Value::function([finish = popup.onFinish](std::span<const Value>) {
+                       finish();
+                       return Value();
+                   });
+               },
+               [](AchievementObject& popup, const Value& v) {
+                   if (v.isNull()) {
+                       popup.onFinish = nullptr;
+                   } else if (FunctionRef fn = v.asFunction()) {
+                       popup.onFinish = [fn] { (*fn)({}); };
+                   } else {
+                       throw ScriptError("Invalid value for onFinish: " + Std::string(v) + " (expected a function)");
+                   }
+               });
     c.field("alphaTween", &AchievementObject::alphaTween);
 }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "core/LifeLink.h"
 #include "flixel/FlxCamera.h"
 #include "flixel/group/FlxSpriteGroup.h"
 
@@ -17,11 +18,13 @@ public:
     std::function<void()> onFinish;
     Ref<FlxTween> alphaTween;
 
-    // Saves the settings and builds the pop-up for the tag (nothing fades
-    // yet); use create(), which also starts the fade-in.
+    // Saves the settings, builds the pop-up for the tag and starts its
+    // fade-in; the owner adds it to its screen and may set onFinish.
     AchievementObject(const std::string& tag, const Ref<FlxCamera>& camera = nullptr);
+    // A pop-up freed without destroy() stops its tween too.
+    ~AchievementObject() override;
 
-    // The pop-up with its fade-in running; the owner adds it to its screen.
+    // The same as making one.
     static Ref<AchievementObject> create(const std::string& tag, const Ref<FlxCamera>& camera = nullptr);
 
     void destroy() override;
@@ -29,4 +32,7 @@ public:
 private:
     void startFadeIn();
     void startFadeOut();
+
+    // What the fade tweens hold: valid from the constructor on.
+    LifeLink<AchievementObject> life_{this};
 };

@@ -8,6 +8,7 @@
 #include "core/StringTools.h"
 #include "flixel/FlxG.h"
 #include "flixel/sound/FlxSound.h"
+#include "openfl/media/Sound.h"
 #include "flixel/system/FlxSoundFrontEnd.h"
 #include "flixel/util/FlxTimer.h"
 
@@ -32,6 +33,10 @@ Alphabet::Alphabet(double x, double y, const std::string& newText, bool bold, bo
     : FlxTypedSpriteGroup<FlxSprite>(x, y), textSize(size), text(newText), _finalText(newText), isBold(bold),
       typed(isTyped) {
     build(speed);
+}
+
+Alphabet::~Alphabet() {
+    if (typeTimer) typeTimer->cancel();
 }
 
 void Alphabet::build(double speed) {
@@ -93,23 +98,19 @@ void Alphabet::startTypedText(double speed) {
         return;
     }
 
-    if (weak_from_this().expired()) {
-        pendingTypingSpeed_ = speed;
-        typingPending_ = true;
-        return;
-    }
     startTypingTimer(speed);
 }
 
 void Alphabet::startTypingTimer(double speed) {
-    WeakRef<Alphabet> weak = std::static_pointer_cast<Alphabet>(shared_from_this());
+    auto link = life_.link();
     typeTimer = makeRef<FlxTimer>();
-    typeTimer->start(0.1, [weak, speed](const Ref<FlxTimer>&) {
-        Ref<Alphabet> self = weak.lock();
+    typeTimer->start(0.1, [link, speed](const Ref<FlxTimer>&) {
+        Alphabet* self = link.get();
         if (!self || self->destroyed()) return;
         self->typeTimer = makeRef<FlxTimer>();
-        self->typeTimer->start(speed, [weak](const Ref<FlxTimer>& tick) {
-            if (Ref<Alphabet> me = weak.lock()) me->timerCheck(tick);
+        self->typeTimer->start(speed, [link](const Ref<FlxTimer>& tick) {
+            Alphabet* me = link.get();
+            if (me && !me->destroyed()) me->timerCheck(tick);
         }, 0);
     });
 }
@@ -215,10 +216,6 @@ void Alphabet::killTheTimer() {
 }
 
 void Alphabet::update(double elapsed) {
-    if (typingPending_) {
-        typingPending_ = false;
-        startTypingTimer(pendingTypingSpeed_);
-    }
     if (isMenuItem) {
         double scaledY = targetY * 1.3;
         double t = std::clamp(elapsed * 9.6, 0.0, 1.0);
@@ -233,7 +230,6 @@ void Alphabet::destroy() {
     if (destroyed()) return;
     // The typing timer must not outlive the text.
     killTheTimer();
-    typingPending_ = false;
     if (dialogueSound) dialogueSound = nullptr;
     lastSprite = nullptr;
     lettersArray.clear();
@@ -242,9 +238,11 @@ void Alphabet::destroy() {
 
 void Alphabet::setDialogueSound(const std::string& name) {
     std::string key = StringTools::trim(name);
-    if (key.empty()) key = "dialogue";
+    // A name without a sound file falls back to the base typing sound
+    // (Paths::sound itself never gives null: it would give a silent sound).
+    if (key.empty() || !Paths::fileExists("sounds/" + key + "." + std::string(Paths::SOUND_EXT), Paths::AssetType::SOUND))
+        key = "dialogue";
     soundDialog = Paths::sound(key);
-    if (!soundDialog) soundDialog = Paths::sound("dialogue");
 }
 
 // ---- Reflection ----
@@ -267,6 +265,7 @@ REFLECT_CLASS(Alphabet, "Alphabet", FlxSprite) {
     c.field("xPosResetted", &Alphabet::xPosResetted);
     c.field("splitWords", &Alphabet::splitWords);
     c.field("isBold", &Alphabet::isBold);
+    c.field("lettersArray", &Alphabet::lettersArray);
     c.field("finishedText", &Alphabet::finishedText);
     c.field("typed", &Alphabet::typed);
     c.field("typingSpeed", &Alphabet::typingSpeed);
@@ -283,5 +282,6 @@ REFLECT_CLASS(Alphabet, "Alphabet", FlxSprite) {
     c.method("timerCheck", &Alphabet::timerCheck, {Value()});
     c.method("changeText", &Alphabet::changeText, {-1.0});
     c.method("killTheTimer", &Alphabet::killTheTimer);
+    c.staticField("soundDialog", &Alphabet::soundDialog);
     c.staticMethod("setDialogueSound", [](const std::string& name) { Alphabet::setDialogueSound(name); }, {""});
 }

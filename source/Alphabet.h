@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "AlphaCharacter.h"
+#include "core/LifeLink.h"
 #include "flixel/group/FlxSpriteGroup.h"
 
 class FlxSound;
@@ -53,6 +54,8 @@ public:
 
     explicit Alphabet(double x = 0, double y = 0, const std::string& text = "", bool bold = false, bool typed = false,
                       double typingSpeed = 0.05, double textSize = 1);
+    // A text freed without destroy() stops its typing timer too.
+    ~Alphabet() override;
 
     void addText();
     void doSplitWords();
@@ -73,9 +76,7 @@ private:
     void playTypingSound();
     void startTypingTimer(double speed);
 
-    // Typing asked for while the text was being constructed: its timer
-    // callbacks need a weak link to the text, which exists only once a Ref
-    // owns it, so the timer starts at the first update instead.
-    double pendingTypingSpeed_ = 0;
-    bool typingPending_ = false;
+    // What the typing timers hold: valid from the constructor on, null once
+    // the text is gone.
+    LifeLink<Alphabet> life_{this};
 };

@@ -10,7 +10,12 @@
 #include "openfl/Stage.h"
 #include "platform/Platform.h"
 
-REFLECT_STATICS(ApplicationMain, "ApplicationMain") {}
+// The three start-up steps are readable by name but never run by a script.
+REFLECT_STATICS(ApplicationMain, "ApplicationMain") {
+    c.staticProperty("main", [] { return ManifestResources::startUpStep("ApplicationMain.main"); });
+    c.staticProperty("create", [] { return ManifestResources::startUpStep("ApplicationMain.create"); });
+    c.staticProperty("start", [] { return ManifestResources::startUpStep("ApplicationMain.start"); });
+}
 
 void ApplicationMain::describeApplication() {
     Application::meta.clear();

@@ -6,8 +6,13 @@
 #include "ClientPrefs.h"
 #include "Conductor.h"
 #include "Paths.h"
+#include "ScriptPair.h"
 #include "animateatlas/AtlasFrameMaker.h"
 #include "core/ClassBuilder.h"
+#include "core/ScriptError.h"
+#include "core/ValueArray.h"
+#include "core/ValueMap.h"
+#include "core/ValueRecord.h"
 #include "core/Json.h"
 #include "core/Trace.h"
 #include "flixel/animation/FlxAnimation.h"
@@ -64,6 +69,15 @@ CharacterAnimRecord CharacterAnimRecord::fromValue(const Value& record) {
     return anim;
 }
 
+Value CharacterAnimRecord::toValue() const {
+    return ValueRecord::make({{"anim", anim},
+                              {"name", name},
+                              {"fps", fps},
+                              {"loop", loop},
+                              {"indices", ValueTraits<std::vector<int>>::toValue(indices)},
+                              {"offsets", ValueTraits<std::vector<double>>::toValue(offsets)}});
+}
+
 Value Character::loadCharacterFile(const std::string& character) {
     const std::string path = "characters/" + character + ".json";
     std::string chosen = Paths::modFolders(path);
@@ -95,7 +109,9 @@ Character::Character(double x, double y, const std::string& character, bool isPl
 
     positionArray = pairOf(record.get("position"));
     cameraPosition = pairOf(record.get("camera_position"));
-    healthIcon = record.getString("healthicon", "face");
+    const Value& icon = record.get("healthicon");
+    if (icon.isString()) healthIcon = icon.asString();
+    else healthIcon.reset();
     singDuration = record.getFloat("sing_duration", 0);
     flipX = record.getBool("flip_x", false);
     if (record.getBool("no_antialiasing", false)) {
@@ -241,6 +257,46 @@ void Character::update(double elapsed) {
     FlxSprite::update(elapsed);
 }
 
+// ---- Reflection: scripts read and write the character's lists by name ----
+
+namespace {
+
+Value offsetsValue(const std::map<std::string, std::array<double, 2>>& offsets) {
+    MapRef map = ValueMap::make();
+    for (const auto& [name, pair] : offsets) map->set(Value(name), ScriptPair::toValue(pair));
+    return Value(map);
+}
+
+// A map (or record) of name to [x, y]; an entry that is not a pair is refused.
+std::map<std::string, std::array<double, 2>> writtenOffsets(const Value& v) {
+    std::map<std::string, std::array<double, 2>> offsets;
+    if (v.isNull()) return offsets;
+    if (!v.isMap() && !v.isRecord())
+        throw ScriptError("Invalid value for animOffsets: " + Std::string(v) + " (a map of name to [x, y])");
+    if (MapRef map = v.asMap())
+        for (const auto& [key, pair] : map->entries()) offsets[Std::string(key)] = ScriptPair::fromValue(pair, "animOffsets");
+    if (RecordRef record = v.asRecord())
+        for (const auto& [key, pair] : record->entries()) offsets[key] = ScriptPair::fromValue(pair, "animOffsets");
+    return offsets;
+}
+
+Value animationsValue(const std::vector<CharacterAnimRecord>& animations) {
+    ArrayRef list = ValueArray::make();
+    for (const CharacterAnimRecord& anim : animations) list->push(anim.toValue());
+    return Value(list);
+}
+
+std::vector<CharacterAnimRecord> writtenAnimations(const Value& v) {
+    std::vector<CharacterAnimRecord> animations;
+    if (v.isNull()) return animations;
+    ArrayRef list = v.asArray();
+    if (!list) throw ScriptError("Invalid value for animationsArray: " + Std::string(v) + " (a list of animation records)");
+    for (const Value& entry : list->items) animations.push_back(CharacterAnimRecord::fromValue(entry));
+    return animations;
+}
+
+}  // namespace
+
 REFLECT_CLASS(Character, "Character", FlxSprite) {
     c.staticField("DEFAULT_CHARACTER", &Character::DEFAULT_CHARACTER);
     c.field("debugMode", &Character::debugMode);
@@ -254,7 +310,11 @@ REFLECT_CLASS(Character, "Character", FlxSprite) {
     c.field("singDuration", &Character::singDuration);
     c.field("idleSuffix", &Character::idleSuffix);
     c.field("danceIdle", &Character::danceIdle);
-    c.field("healthIcon", &Character::healthIcon);
+    c.property("healthIcon", [](Character& ch) { return ch.healthIcon ? Value(*ch.healthIcon) : Value(); },
+               [](Character& ch, const Value& v) {
+                   if (v.isNull()) ch.healthIcon.reset();
+                   else ch.healthIcon = v.isString() ? v.asString() : Std::string(v);
+               });
     c.field("hasMissAnimations", &Character::hasMissAnimations);
     c.field("imageFile", &Character::imageFile);
     c.field("jsonScale", &Character::jsonScale);
@@ -264,12 +324,15 @@ REFLECT_CLASS(Character, "Character", FlxSprite) {
     c.field("danced", &Character::danced);
     c.field("danceEveryNumBeats", &Character::danceEveryNumBeats);
     c.field("settingCharacterUp", &Character::settingCharacterUp);
-    c.property("positionArray", [](Character& ch) {
-        return std::vector<double>{ch.positionArray[0], ch.positionArray[1]};
-    });
-    c.property("cameraPosition", [](Character& ch) {
-        return std::vector<double>{ch.cameraPosition[0], ch.cameraPosition[1]};
-    });
+    c.property("positionArray", [](Character& ch) { return ScriptPair::toValue(ch.positionArray); },
+               [](Character& ch, const Value& v) { ch.positionArray = ScriptPair::fromValue(v, "positionArray"); });
+    c.property("cameraPosition", [](Character& ch) { return ScriptPair::toValue(ch.cameraPosition); },
+               [](Character& ch, const Value& v) { ch.cameraPosition = ScriptPair::fromValue(v, "cameraPosition"); });
+    c.property("animOffsets", [](Character& ch) { return offsetsValue(ch.animOffsets); },
+               [](Character& ch, const Value& v) { ch.animOffsets = writtenOffsets(v); });
+    c.property("animationsArray", [](Character& ch) { return animationsValue(ch.animationsArray); },
+               [](Character& ch, const Value& v) { ch.animationsArray = writtenAnimations(v); });
+    c.field("animationNotes", &Character::animationNotes);
     c.method("addOffset", &Character::addOffset, {0.0, 0.0});
     c.method("quickAnimAdd", &Character::quickAnimAdd);
     c.method("playAnim", &Character::playAnim, {false, false, 0});

@@ -4,6 +4,7 @@
 // health-bar colour and how long a sung note is held.
 #include <array>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,9 @@ struct CharacterAnimRecord {
     std::vector<double> offsets;
 
     static CharacterAnimRecord fromValue(const Value& record);
+    // The record as scripts read it: "anim", "name", "fps", "loop",
+    // "indices" and "offsets".
+    Value toValue() const;
 };
 
 class Character : public FlxSprite {
@@ -45,7 +49,9 @@ public:
     double singDuration = 4;
     std::string idleSuffix;
     bool danceIdle = false;
-    std::string healthIcon = "face";
+    // The file's "healthicon"; no value when the file names none (the icon
+    // lookup then shows the face).
+    std::optional<std::string> healthIcon = "face";
     std::vector<CharacterAnimRecord> animationsArray;
     std::array<double, 2> positionArray{0, 0};
     std::array<double, 2> cameraPosition{0, 0};

@@ -1,9 +1,11 @@
 #include "Conductor.h"
 
+#include <cmath>
 #include <cstdint>
 #include <utility>
 
 #include "ClientPrefs.h"
+#include "Section.h"
 #include "core/ClassBuilder.h"
 #include "core/Std.h"
 #include "core/Trace.h"
@@ -42,15 +44,19 @@ void Conductor::mapBPMChanges(const Value& song) {
     ArrayRef sections = song.getArray("notes");
     for (size_t i = 0; sections && i < sections->size(); ++i) {
         const Value& section = sections->at(i);
-        if (section.getBool("changeBPM") && section.getFloat("bpm") != curBpm) {
-            curBpm = section.getFloat("bpm");
+        // A tempo that is not above 0 is no change: the tempo in force stays.
+        const double sectionBpm = section.getFloat("bpm");
+        if (section.getBool("changeBPM") && sectionBpm > 0 && sectionBpm != curBpm) {
+            curBpm = sectionBpm;
             map.push_back({stepTotal, timeTotal, curBpm});
         }
-        // A fraction of a step is dropped.
-        int sectionSteps = section.getInt("lengthInSteps");
+        const int sectionSteps = Section::stepsIn(section);
         // Step counts of absurd charts saturate instead of overflowing.
         stepTotal = toInt32(static_cast<std::int64_t>(stepTotal) + sectionSteps);
-        timeTotal += (60 / curBpm * 1000 / 4) * sectionSteps;
+        // Sections played at a song tempo that is not above 0 take no time, so
+        // no change lands at an infinite or undefined time.
+        const double stepLength = 60 / curBpm * 1000 / 4;
+        if (std::isfinite(stepLength)) timeTotal += stepLength * sectionSteps;
     }
     bpmChangeMap = std::move(map);
     Log::trace("new BPM map BUDDY " + describe(bpmChangeMap));

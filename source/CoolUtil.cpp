@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "Paths.h"
+#include "PlayState.h"
 #include "core/ClassBuilder.h"
 #include "flixel/FlxSprite.h"
 #include "openfl/display/BitmapData.h"
@@ -25,16 +26,18 @@ std::vector<std::string> CoolUtil::defaultDifficulties = kDefaultDifficulties;
 std::string CoolUtil::defaultDifficulty = "Normal";
 std::vector<std::string> CoolUtil::difficulties;
 
-std::string CoolUtil::getDifficultyFilePath(int num) {
-    if (num < 0 || static_cast<size_t>(num) >= difficulties.size()) return "";
-    const std::string& name = difficulties[static_cast<size_t>(num)];
+std::string CoolUtil::getDifficultyFilePath(std::optional<int> num) {
+    const int index = num.value_or(PlayState::storyDifficulty);
+    if (index < 0 || static_cast<size_t>(index) >= difficulties.size()) return "";
+    const std::string& name = difficulties[static_cast<size_t>(index)];
     std::string suffix = name == defaultDifficulty ? "" : "-" + name;
     return Paths::formatToSongPath(suffix);
 }
 
-std::string CoolUtil::difficultyString(int storyDifficulty) {
-    if (storyDifficulty < 0 || static_cast<size_t>(storyDifficulty) >= difficulties.size()) return "";
-    return StringTools::toUpperCase(difficulties[static_cast<size_t>(storyDifficulty)]);
+std::string CoolUtil::difficultyString() {
+    const int index = PlayState::storyDifficulty;
+    if (index < 0 || static_cast<size_t>(index) >= difficulties.size()) return "";
+    return StringTools::toUpperCase(difficulties[static_cast<size_t>(index)]);
 }
 
 std::vector<std::string> CoolUtil::coolTextFile(std::string_view path) {
@@ -128,8 +131,11 @@ REFLECT_STATICS(CoolUtil, "CoolUtil") {
     c.staticField("defaultDifficulties", &CoolUtil::defaultDifficulties);
     c.staticField("defaultDifficulty", &CoolUtil::defaultDifficulty);
     c.staticField("difficulties", &CoolUtil::difficulties);
-    c.staticMethod("getDifficultyFilePath", [](int num) { return CoolUtil::getDifficultyFilePath(num); });
-    c.staticMethod("difficultyString", [](int num) { return CoolUtil::difficultyString(num); });
+    // Without an index (or with null) the difficulty being played.
+    c.staticMethod("getDifficultyFilePath", [](Value num) {
+        return CoolUtil::getDifficultyFilePath(num.isNull() ? std::nullopt : std::optional<int>(num.toInt()));
+    });
+    c.staticMethod("difficultyString", [] { return CoolUtil::difficultyString(); });
     c.staticMethod("coolTextFile", [](S path) { return CoolUtil::coolTextFile(path); });
     c.staticMethod("listFromString", [](S text) { return CoolUtil::listFromString(text); });
     c.staticMethod("numberArray", [](int max, int min) { return CoolUtil::numberArray(max, min); }, {0});

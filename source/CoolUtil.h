@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers shared by the menus, the gameplay state, the score store, the
 // week catalogue, the scripts and the editors.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,10 +23,11 @@ public:
 
     // The chart-file suffix of difficulties[num]: empty for the default
     // difficulty (exact comparison), else "-" + name in song-path form.
+    // Without an index, the difficulty being played (PlayState.storyDifficulty).
     // An index outside the list gives an empty suffix.
-    static std::string getDifficultyFilePath(int num);
-    // difficulties[storyDifficulty] in upper case; empty outside the list.
-    static std::string difficultyString(int storyDifficulty);
+    static std::string getDifficultyFilePath(std::optional<int> num = std::nullopt);
+    // difficulties[PlayState.storyDifficulty] in upper case; empty outside the list.
+    static std::string difficultyString();
 
     // The file's lines, each trimmed; empty when the file does not exist on disk.
     // The path is confined to the content roots, except for the program's own

@@ -20,6 +20,14 @@ REFLECT_CLASS(CustomFadeTransition, "CustomFadeTransition", MusicBeatSubstate) {
     c.field("transBlack", &CustomFadeTransition::transBlack);
     c.field("transGradient", &CustomFadeTransition::transGradient);
     c.staticField("nextCamera", &CustomFadeTransition::nextCamera);
+    // Readable only: no callable-valued static is writable by name.
+    c.staticProperty("finishCallback", [] {
+        if (!CustomFadeTransition::finishCallback) return Value();
+        return Value::function([callback = CustomFadeTransition::finishCallback](std::span<const Value>) {
+            callback();
+            return Value();
+        });
+    });
     c.noFactory();
 }
 

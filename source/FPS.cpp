@@ -14,6 +14,18 @@ REFLECT_CLASS(FPS, "openfl.display.FPS", Object) {
     c.field("currentFPS", &FPS::currentFPS);
     c.field("cacheCount", &FPS::cacheCount);
     c.field("currentTime", &FPS::currentTime);
+    c.field("times", &FPS::times);
+    // The display object's own fields, which the settings and scripts set.
+    c.field<double>("x", &FPS::x);
+    c.field<double>("y", &FPS::y);
+    c.field<bool>("visible", &FPS::visible);
+    c.field<double>("alpha", &FPS::alpha);
+    c.field<double>("scaleX", &FPS::scaleX);
+    c.field<double>("scaleY", &FPS::scaleY);
+    c.field<double>("rotation", &FPS::rotation);
+    c.field<std::string>("name", &FPS::name);
+    c.field<std::string>("text", &FPS::text);
+    c.field<unsigned int>("textColor", &FPS::textColor);
     c.noFactory();
 }
 

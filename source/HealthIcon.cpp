@@ -1,6 +1,7 @@
 #include "HealthIcon.h"
 
 #include "Paths.h"
+#include "ScriptPair.h"
 #include "core/ClassBuilder.h"
 #include "flixel/animation/FlxAnimationController.h"
 #include "flixel/graphics/FlxGraphic.h"
@@ -10,9 +11,8 @@ REFLECT_CLASS(HealthIcon, "HealthIcon", FlxSprite) {
     c.field("isOldIcon", &HealthIcon::isOldIcon);
     c.field("isPlayer", &HealthIcon::isPlayer);
     c.field("char", &HealthIcon::char_);
-    c.property("iconOffsets", [](HealthIcon& icon) {
-        return std::vector<double>{icon.iconOffsets[0], icon.iconOffsets[1]};
-    });
+    c.property("iconOffsets", [](HealthIcon& icon) { return ScriptPair::toValue(icon.iconOffsets); },
+               [](HealthIcon& icon, const Value& v) { icon.iconOffsets = ScriptPair::fromValue(v, "iconOffsets"); });
     c.method("changeIcon", &HealthIcon::changeIcon);
     c.method("getCharacter", [](HealthIcon& icon) { return icon.getCharacter(); });
     c.method("swapOldIcon", &HealthIcon::swapOldIcon);

@@ -8,6 +8,7 @@
 
 #include "core/ClassBuilder.h"
 #include "core/Json.h"
+#include "core/ScriptError.h"
 #include "core/Trace.h"
 #include "core/ValueRecord.h"
 #include "openfl/text/Font.h"
@@ -17,9 +18,19 @@ std::vector<std::string> ManifestResources::preloadLibraries;
 std::vector<std::string> ManifestResources::preloadLibraryNames;
 std::vector<std::pair<std::string, std::string>> ManifestResources::libraryPaths;
 
+Value ManifestResources::startUpStep(const std::string& qualifiedName) {
+    return Value::function([qualifiedName](std::span<const Value>) -> Value {
+        throw ScriptError(qualifiedName + " cannot be called from a script");
+    });
+}
+
+// Read-only by name: a script that moved the manifest root or the library
+// lists would redirect what the game loads.
 REFLECT_STATICS(ManifestResources, "ManifestResources") {
-    c.staticField("rootPath", &ManifestResources::rootPath);
-    c.staticMethod("init", &ManifestResources::init);
+    c.staticReadOnly("rootPath", &ManifestResources::rootPath);
+    c.staticReadOnly("preloadLibraries", &ManifestResources::preloadLibraries);
+    c.staticReadOnly("preloadLibraryNames", &ManifestResources::preloadLibraryNames);
+    c.staticProperty("init", [] { return ManifestResources::startUpStep("ManifestResources.init"); });
 }
 
 namespace {

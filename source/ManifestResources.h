@@ -4,8 +4,14 @@
 #include <utility>
 #include <vector>
 
+#include "core/Value.h"
+
 class ManifestResources {
 public:
+    // What scripts read for a start-up operation by name: a function that
+    // refuses to run (a script never reruns the start-up).
+    static Value startUpStep(const std::string& qualifiedName);
+
     // Folder below which the library manifests lie: the working folder.
     static std::string rootPath;
     // Libraries already registered when init ran (preloaded by object).

@@ -85,7 +85,7 @@ void Note::applyHoldPieceLayout(Note* previous) {
 }
 
 Ref<Note> Note::getPrevNote() {
-    if (Ref<Note> previous = prevNote.lock()) return previous;
+    if (prevNote) return prevNote;
     return self<Note>();
 }
 
@@ -205,7 +205,7 @@ void Note::update(double elapsed) {
         if (strumTime < pos + safe * earlyHitMult) {
             bool previousPlayed = false;
             if (isSustainNote) {
-                Ref<Note> previous = prevNote.lock();
+                const Ref<Note>& previous = prevNote;
                 previousPlayed = previous ? previous->wasGoodHit : wasGoodHit;
             }
             if (previousPlayed || strumTime <= pos) wasGoodHit = true;
@@ -258,7 +258,7 @@ REFLECT_CLASS(Note, "Note", FlxSprite) {
     c.field("hitByOpponent", &Note::hitByOpponent);
     c.field("noteWasHit", &Note::noteWasHit);
     c.property("prevNote", [](Note& n) { return n.getPrevNote(); },
-               [](Note& n, const Ref<Note>& p) { n.prevNote = p; });
+               [](Note& n, const Ref<Note>& p) { n.prevNote = p.get() == &n ? nullptr : p; });
     c.field("sustainLength", &Note::sustainLength);
     c.field("isSustainNote", &Note::isSustainNote);
     c.property("noteType", &Note::noteType, &Note::set_noteType);

@@ -35,7 +35,7 @@ public:
     bool noteWasHit = false;
     // The note made just before this one (a hold piece's previous piece or
     // head). Empty means the note itself; read it through getPrevNote().
-    WeakRef<Note> prevNote;
+    Ref<Note> prevNote;
     double sustainLength = 0;
     bool isSustainNote = false;
     // Written through set_noteType.

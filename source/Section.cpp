@@ -7,6 +7,8 @@ int Section::COPYCAT = 0;
 
 Section::Section(int lengthInSteps) : sectionNotes(ValueArray::make()), lengthInSteps(lengthInSteps) {}
 
+int Section::stepsIn(const Value& section) { return section.getInt("lengthInSteps", 16); }
+
 REFLECT_CLASS(Section, "Section", Object) {
     c.staticField("COPYCAT", &Section::COPYCAT);
     c.field("sectionNotes", &Section::sectionNotes);

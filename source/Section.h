@@ -18,4 +18,9 @@ public:
     bool mustHitSection = true;
 
     explicit Section(int lengthInSteps = 16);
+
+    // The length in steps of a parsed section record: its "lengthInSteps"
+    // with any fraction dropped, 16 when the key is missing or not a number.
+    // Every walk over a chart's sections counts steps this way.
+    static int stepsIn(const Value& section);
 };

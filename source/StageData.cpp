@@ -1,8 +1,11 @@
 #include "StageData.h"
 
 #include "Paths.h"
+#include "ScriptPair.h"
+#include "core/ClassBuilder.h"
 #include "core/Json.h"
 #include "core/Trace.h"
+#include "core/ValueRecord.h"
 
 std::optional<std::string> StageData::forceNextDirectory;
 
@@ -30,6 +33,20 @@ StageFile StageFile::fromValue(const Value& record) {
     readPair(record, "camera_girlfriend", file.camera_girlfriend);
     if (record.get("camera_speed").isNumber()) file.camera_speed = record.get("camera_speed").toFloat();
     return file;
+}
+
+Value StageFile::toValue() const {
+    return ValueRecord::make({{"directory", directory},
+                              {"defaultZoom", defaultZoom},
+                              {"isPixelStage", isPixelStage},
+                              {"boyfriend", ScriptPair::toValue(boyfriend)},
+                              {"girlfriend", ScriptPair::toValue(girlfriend)},
+                              {"opponent", ScriptPair::toValue(opponent)},
+                              {"hide_girlfriend", hide_girlfriend},
+                              {"camera_boyfriend", ScriptPair::toValue(camera_boyfriend)},
+                              {"camera_opponent", ScriptPair::toValue(camera_opponent)},
+                              {"camera_girlfriend", ScriptPair::toValue(camera_girlfriend)},
+                              {"camera_speed", camera_speed ? Value(*camera_speed) : Value()}});
 }
 
 std::optional<StageFile> StageData::getStageFile(const std::string& stage) {
@@ -70,4 +87,22 @@ std::string StageData::chooseStage(const Value& chart) {
 void StageData::loadDirectory(const Value& chart) {
     std::optional<StageFile> file = getStageFile(chooseStage(chart));
     forceNextDirectory = file ? file->directory : std::string();
+}
+
+// ---- Reflection: scripts read the stage files and the next directory by name ----
+
+REFLECT_STATICS(StageData, "StageData") {
+    // A String or null; anything else is stored in its text form.
+    c.staticProperty(
+        "forceNextDirectory",
+        [] { return StageData::forceNextDirectory ? Value(*StageData::forceNextDirectory) : Value(); },
+        [](const Value& v) {
+            if (v.isNull()) StageData::forceNextDirectory.reset();
+            else StageData::forceNextDirectory = v.isString() ? v.asString() : Std::string(v);
+        });
+    c.staticMethod("getStageFile", [](const std::string& stage) {
+        std::optional<StageFile> file = StageData::getStageFile(stage);
+        return file ? file->toValue() : Value();
+    });
+    c.staticMethod("loadDirectory", [](const Value& chart) { StageData::loadDirectory(chart); });
 }

@@ -23,6 +23,8 @@ struct StageFile {
     std::optional<double> camera_speed;
 
     static StageFile fromValue(const Value& record);
+    // The record as scripts read it, with the file's key names.
+    Value toValue() const;
 };
 
 class StageData {

@@ -7,6 +7,7 @@
 #include "Paths.h"
 #include "animateatlas/SpriteAnimationLibrary.h"
 #include "animateatlas/SpriteMovieClip.h"
+#include "core/ClassBuilder.h"
 #include "core/Json.h"
 #include "core/Std.h"
 #include "core/Trace.h"
@@ -99,4 +100,29 @@ std::vector<Ref<FlxFrame>> AtlasFrameMaker::getFramesArray(const Ref<SpriteMovie
         frames.push_back(frame);
     }
     return frames;
+}
+
+// ---- Reflection: the two statics by name ----
+
+REFLECT_STATICS(AtlasFrameMaker, "animateatlas.AtlasFrameMaker") {
+    // A refused or broken export gives null, with the error traced.
+    c.staticMethod(
+        "construct",
+        [](const std::string& key, const Value& labels, bool noAntialiasing) -> Ref<FlxFramesCollection> {
+            std::optional<std::vector<std::string>> wanted;
+            if (ArrayRef list = labels.asArray()) {
+                wanted.emplace();
+                for (const Value& label : list->items) wanted->push_back(Std::string(label));
+            }
+            try {
+                return AtlasFrameMaker::construct(key, wanted, noAntialiasing);
+            } catch (const std::exception& error) {
+                Log::trace("Could not bake texture atlas " + key + ": " + error.what());
+                return nullptr;
+            }
+        },
+        {Value(), false});
+    c.staticMethod("getFramesArray", [](const Ref<SpriteMovieClip>& clip, const std::string& label) {
+        return AtlasFrameMaker::getFramesArray(clip, label);
+    });
 }

@@ -126,6 +126,29 @@ TEST_F(AlphabetTest, TypedTextRunsOnItsTimerAndDiesWithTheText) {
     EXPECT_LE(built, 2);
 }
 
+TEST_F(AlphabetTest, TypingTimerStartsWithTheText) {
+    // The timer exists as soon as the text is made, so stopping it before the
+    // first frame stops the typing.
+    auto stopped = makeRef<Alphabet>(0, 0, "abc", false, true, 0.05);
+    ASSERT_TRUE(stopped->typeTimer);
+    stopped->killTheTimer();
+    EXPECT_FALSE(stopped->typeTimer);
+    state->add(stopped);
+    driver->step(30, 1.0 / 60.0);
+    EXPECT_EQ(stopped->length(), 0);
+    EXPECT_FALSE(stopped->finishedText);
+
+    // A text that was never added types on the engine's timers all the same,
+    // and one freed while typing leaves no tick behind.
+    auto loose = makeRef<Alphabet>(0, 0, "ab", false, true, 0.05);
+    auto freed = makeRef<Alphabet>(0, 0, "abcdef", false, true, 0.05);
+    driver->step(12, 1.0 / 60.0);
+    EXPECT_EQ(loose->length(), 1);
+    freed = nullptr;
+    driver->step(30, 1.0 / 60.0);
+    EXPECT_TRUE(loose->finishedText);
+}
+
 TEST_F(AlphabetTest, ChangeTextKeepsThePlace) {
     auto t = text(200, 0, "old text");
     t->changeText("new");
@@ -193,6 +216,17 @@ TEST_F(AlphabetTest, DialogueSoundFallsBack) {
     Alphabet::setDialogueSound("   ");
     ASSERT_TRUE(Alphabet::soundDialog);
     EXPECT_EQ(Alphabet::soundDialog, Paths::sound("dialogue"));
+
+    // A name without a sound file selects "dialogue" too, not a silent sound.
+    Alphabet::soundDialog = nullptr;
+    Alphabet::setDialogueSound("no-such-sound");
+    EXPECT_EQ(Alphabet::soundDialog, Paths::sound("dialogue"));
+    EXPECT_FALSE(Paths::currentTrackedSounds.has(Paths::idToFile(Paths::getPath("sounds/no-such-sound.ogg", Paths::AssetType::SOUND))));
+
+    // A name that has a file is taken.
+    Alphabet::setDialogueSound(" scrollMenu ");
+    EXPECT_EQ(Alphabet::soundDialog, Paths::sound("scrollMenu"));
+    EXPECT_NE(Alphabet::soundDialog, Paths::sound("dialogue"));
 }
 
 // ---- Glyphs -----------------------------------------------------------------

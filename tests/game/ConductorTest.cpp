@@ -6,7 +6,9 @@
 
 #include "ClientPrefs.h"
 #include "Conductor.h"
+#include "SongStep.h"
 #include "core/Json.h"
+#include "core/ValueArray.h"
 #include "ModTreeFixture.h"
 
 namespace {
@@ -71,9 +73,92 @@ TEST_F(ConductorTest, ChartWithoutChangesHasAnEmptyMap) {
     Conductor::mapBPMChanges(Json::parse(R"({"bpm": 120, "notes": [{}, {"lengthInSteps": 16}]})").value);
     EXPECT_TRUE(Conductor::bpmChangeMap.empty());
     EXPECT_TRUE(trace.contains("new BPM map BUDDY []"));
+    // The same sections followed by a change show the totals they added:
+    // the section without a length counts 16 steps like the other.
+    Conductor::mapBPMChanges(
+        Json::parse(R"({"bpm": 120, "notes": [{}, {"lengthInSteps": 16}, {"changeBPM": true, "bpm": 60}]})").value);
+    ASSERT_EQ(Conductor::bpmChangeMap.size(), 1u);
+    EXPECT_EQ(Conductor::bpmChangeMap[0].stepTime, 32);
+    EXPECT_EQ(Conductor::bpmChangeMap[0].songTime, 4000);
     // A record without sections is harmless too.
     Conductor::mapBPMChanges(Value());
     EXPECT_TRUE(Conductor::bpmChangeMap.empty());
+}
+
+struct SectionLengthCase {
+    const char* name;
+    const char* firstSections;  // JSON of the sections before a change to 200 BPM
+    int stepTime;
+    double songTime;
+};
+
+class ConductorSectionLength : public ModTreeTest, public ::testing::WithParamInterface<SectionLengthCase> {};
+
+// At 100 BPM a step is 150 ms; a section whose length is missing or not a
+// number counts 16 steps, a numeric length (0 included) counts as given.
+TEST_P(ConductorSectionLength, MissingOrNonNumericLengthsCountSixteenSteps) {
+    const SectionLengthCase& c = GetParam();
+    Conductor::mapBPMChanges(Json::parse(std::string(R"({"bpm": 100, "notes": [)") + c.firstSections +
+                                         R"(, {"changeBPM": true, "bpm": 200}]})")
+                                 .value);
+    ASSERT_EQ(Conductor::bpmChangeMap.size(), 1u);
+    EXPECT_EQ(Conductor::bpmChangeMap[0].stepTime, c.stepTime);
+    EXPECT_DOUBLE_EQ(Conductor::bpmChangeMap[0].songTime, c.songTime);
+    EXPECT_EQ(Conductor::bpmChangeMap[0].bpm, 200);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ConductorSectionLength,
+    ::testing::Values(SectionLengthCase{"TwoEmptySections", "{}, {}", 32, 4800},
+                      SectionLengthCase{"NullLength", R"({"lengthInSteps": null})", 16, 2400},
+                      SectionLengthCase{"TextLength", R"({"lengthInSteps": "8"})", 16, 2400},
+                      SectionLengthCase{"BoolLength", R"({"lengthInSteps": true})", 16, 2400},
+                      SectionLengthCase{"ListLength", R"({"lengthInSteps": [4]})", 16, 2400},
+                      SectionLengthCase{"ZeroLength", R"({"lengthInSteps": 0})", 0, 0},
+                      SectionLengthCase{"FractionDropped", R"({"lengthInSteps": 4.75})", 4, 600}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ConductorTest, ATempoNotAboveZeroIsNoChange) {
+    // Sections asking for 0 or a negative tempo keep 100 BPM in force, so the
+    // zero-length section after them and the real change stay finite.
+    Value song = Json::parse(R"({"bpm": 100, "notes": [
+        {"lengthInSteps": 16, "changeBPM": true, "bpm": 0},
+        {"lengthInSteps": 0, "changeBPM": true, "bpm": -20},
+        {"lengthInSteps": 16},
+        {"lengthInSteps": 16, "changeBPM": true, "bpm": 200}]})")
+                     .value;
+    Conductor::mapBPMChanges(song);
+    ASSERT_EQ(Conductor::bpmChangeMap.size(), 1u);
+    EXPECT_EQ(Conductor::bpmChangeMap[0].stepTime, 32);
+    EXPECT_EQ(Conductor::bpmChangeMap[0].songTime, 4800);
+    EXPECT_EQ(Conductor::bpmChangeMap[0].bpm, 200);
+    // The chart keeps the values it was given.
+    EXPECT_EQ(song.getArray("notes")->at(0).getFloat("bpm", -1), 0);
+}
+
+TEST_F(ConductorTest, ASongTempoOfZeroGivesFiniteStepTimes) {
+    // The song's own tempo 0 gives infinite step lengths; its sections then
+    // take no time instead of an infinite or undefined one.
+    Conductor::mapBPMChanges(Json::parse(R"({"bpm": 0, "notes": [
+        {"lengthInSteps": 16}, {"lengthInSteps": 0},
+        {"lengthInSteps": 16, "changeBPM": true, "bpm": 120},
+        {"lengthInSteps": 16, "changeBPM": true, "bpm": 60}]})")
+                                 .value);
+    ASSERT_EQ(Conductor::bpmChangeMap.size(), 2u);
+    for (const BPMChangeEvent& change : Conductor::bpmChangeMap) EXPECT_TRUE(std::isfinite(change.songTime));
+    EXPECT_EQ(Conductor::bpmChangeMap[0].stepTime, 16);
+    EXPECT_EQ(Conductor::bpmChangeMap[0].songTime, 0);
+    EXPECT_EQ(Conductor::bpmChangeMap[1].stepTime, 32);
+    EXPECT_EQ(Conductor::bpmChangeMap[1].songTime, 2000);
+
+    // Screens count steps from such a clock without a hang or an undefined step.
+    Conductor::bpmChangeMap.clear();
+    Conductor::changeBPM(0);
+    for (double position : {0.0, 1500.0, -300.0}) {
+        Conductor::songPosition = position;
+        EXPECT_EQ(SongStep::at(false, 0), 0) << position;
+        EXPECT_EQ(SongStep::at(true, 0), 0) << position;
+    }
 }
 
 struct JudgeCase {

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "CoolUtil.h"
+#include "PlayState.h"
+#include "core/Reflect.h"
 #include "flixel/FlxSprite.h"
 #include "openfl/display/BitmapData.h"
 #include "platform/headless/HeadlessPlatform.h"
@@ -42,8 +44,37 @@ TEST_F(ModTreeTest, DifficultyOutsideTheListIsHarmless) {
     EXPECT_EQ(CoolUtil::getDifficultyFilePath(0), "-easy");
     EXPECT_EQ(CoolUtil::getDifficultyFilePath(3), "");
     EXPECT_EQ(CoolUtil::getDifficultyFilePath(-1), "");
-    EXPECT_EQ(CoolUtil::difficultyString(2), "HARD");
-    EXPECT_EQ(CoolUtil::difficultyString(7), "");
+    PlayState::storyDifficulty = 7;
+    EXPECT_EQ(CoolUtil::getDifficultyFilePath(), "");
+    EXPECT_EQ(CoolUtil::difficultyString(), "");
+    PlayState::resetForTests();
+}
+
+Value byName(const ClassInfo* cls, const char* name, std::vector<Value> args) {
+    return Reflect::callMethod(Value(cls), name, args);
+}
+
+// Without an index both read the difficulty being played.
+TEST_F(ModTreeTest, DifficultyDefaultsToTheOneBeingPlayed) {
+    CoolUtil::difficulties = CoolUtil::defaultDifficulties;
+    const ClassInfo* cool = Type::resolveClass("CoolUtil");
+    ASSERT_NE(cool, nullptr);
+    const struct {
+        int storyDifficulty;
+        const char* suffix;
+        const char* upper;
+    } cases[] = {{0, "-easy", "EASY"}, {1, "", "NORMAL"}, {2, "-hard", "HARD"}};
+    for (const auto& c : cases) {
+        PlayState::storyDifficulty = c.storyDifficulty;
+        EXPECT_EQ(CoolUtil::getDifficultyFilePath(), c.suffix) << c.storyDifficulty;
+        EXPECT_EQ(CoolUtil::difficultyString(), c.upper) << c.storyDifficulty;
+        EXPECT_EQ(byName(cool, "getDifficultyFilePath", {}).asString(), c.suffix);
+        EXPECT_EQ(byName(cool, "difficultyString", {}).asString(), c.upper);
+        // An index given still wins.
+        EXPECT_EQ(CoolUtil::getDifficultyFilePath(0), "-easy");
+        EXPECT_EQ(byName(cool, "getDifficultyFilePath", {Value(0)}).asString(), "-easy");
+    }
+    PlayState::resetForTests();
 }
 
 TEST_F(ModTreeTest, TextFileLinesAreTrimmed) {

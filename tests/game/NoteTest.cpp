@@ -101,6 +101,31 @@ TEST_F(NoteSkinTest, OpponentPlaysOnTimeAndHoldsAfterTheirPrevious) {
     EXPECT_TRUE(piece->wasGoodHit);
 }
 
+// Gameplay frees a played head while its hold is still scrolling: the first
+// piece keeps its head and still reads whether it was played, both directly
+// (the receptor's clip) and for the opponent's early play.
+TEST_F(NoteSkinTest, AHoldPieceKeepsItsFreedHead) {
+    Conductor::safeZoneOffset = 160;
+    auto head = makeRef<Note>(1000, 2);
+    auto piece = makeRef<Note>(1050, 2, head, true);
+    Conductor::songPosition = 1000;
+    head->update(0);
+    ASSERT_TRUE(head->wasGoodHit);
+    head->destroy();
+    head = nullptr;
+
+    ASSERT_TRUE(piece->prevNote);
+    EXPECT_TRUE(piece->prevNote->wasGoodHit);
+    EXPECT_EQ(piece->getPrevNote(), piece->prevNote);
+    piece->update(0);  // 1050 < 1000 + 80: half a safe zone early
+    EXPECT_TRUE(piece->wasGoodHit);
+
+    // A note never holds itself: written by name, itself reads as empty.
+    Reflect::setProperty(Value(piece), "prevNote", Value(piece));
+    EXPECT_FALSE(piece->prevNote);
+    EXPECT_EQ(piece->getPrevNote(), piece);
+}
+
 // ---- Hold chains -------------------------------------------------------------
 
 TEST_F(NoteSkinTest, HoldOf400AtStep150GivesTwoBodiesAndAnEnd) {

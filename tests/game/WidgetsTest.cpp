@@ -11,6 +11,7 @@
 #include "CheckboxThingie.h"
 #include "ClientPrefs.h"
 #include "Paths.h"
+#include "flixel/FlxCamera.h"
 #include "flixel/FlxG.h"
 #include "flixel/FlxState.h"
 #include "flixel/animation/FlxAnimation.h"
@@ -94,7 +95,8 @@ TEST_F(WidgetsTest, CheckBoxFollowsItsTracker) {
 TEST_F(WidgetsTest, PopUpTimeline) {
     Achievements::unlockAchievement("week5_nomiss");
     int finished = 0;
-    auto popup = AchievementObject::create("week5_nomiss");
+    // Made directly: the pop-up fades in and finishes however it is made.
+    auto popup = makeRef<AchievementObject>("week5_nomiss");
     popup->onFinish = [&finished] { ++finished; };
     state->add(popup);
     // Saved before anything shows.
@@ -118,6 +120,17 @@ TEST_F(WidgetsTest, PopUpTimeline) {
     EXPECT_FALSE(popup->alphaTween);
     driver->step(60, 1.0 / 60.0);
     EXPECT_EQ(finished, 1);
+}
+
+TEST_F(WidgetsTest, PopUpDrawsOnItsCameraOrTheDefaults) {
+    auto own = makeRef<FlxCamera>();
+    auto onOwn = makeRef<AchievementObject>("hype", own);
+    auto onDefaults = makeRef<AchievementObject>("hype");
+    ASSERT_FALSE(FlxCamera::defaultCameras.empty());
+    for (const Ref<FlxSprite>& member : onOwn->members())
+        EXPECT_EQ(member->getCameras(), std::vector<Ref<FlxCamera>>{own});
+    for (const Ref<FlxSprite>& member : onDefaults->members())
+        EXPECT_EQ(member->getCameras(), FlxCamera::defaultCameras);
 }
 
 TEST_F(WidgetsTest, PopUpDestroyedWhileShownNeverFinishes) {
