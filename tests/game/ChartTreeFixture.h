@@ -6,6 +6,8 @@
 
 #include <filesystem>
 
+#include "FixturePath.h"
+
 #include "Paths.h"
 #include "PlayStateStatics.h"
 #include "Song.h"
@@ -17,8 +19,7 @@ class ChartTreeTest : public ::testing::Test {
 protected:
     void SetUp() override {
         previous_ = std::filesystem::current_path();
-        std::filesystem::current_path(std::filesystem::path(__FILE__).parent_path().parent_path() / "fixtures" /
-                                      "charts");
+        std::filesystem::current_path(fixturesRoot() / "charts");
         Log::setEcho(false);
         Paths::resetForTests();
         StageData::forceNextDirectory.reset();

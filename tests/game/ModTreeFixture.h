@@ -7,6 +7,7 @@
 
 #include "Conductor.h"
 #include "CoolUtil.h"
+#include "FixturePath.h"
 #include "Paths.h"
 #include "TraceCapture.h"
 #include "core/Trace.h"
@@ -14,7 +15,7 @@
 class ModTreeTest : public ::testing::Test {
 protected:
     static std::filesystem::path fixtureRoot() {
-        return std::filesystem::path(__FILE__).parent_path().parent_path() / "fixtures" / "modtree";
+        return fixturesRoot() / "modtree";
     }
 
     void SetUp() override {
