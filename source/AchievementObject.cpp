@@ -101,7 +101,7 @@ void AchievementObject::destroy() {
     FlxTypedSpriteGroup<FlxSprite>::destroy();
 }
 
-REFLECT_CLASS(AchievementObject, "AchievementObject", FlxSprite) {
+REFLECT_CLASS(AchievementObject, "AchievementObject", FlxSpriteGroupBase) {
     c.noFactory();
     // A script's function (or null) becomes the finish handler; anything
     // else is refused.

@@ -247,7 +247,7 @@ void Alphabet::setDialogueSound(const std::string& name) {
 
 // ---- Reflection ----
 
-REFLECT_CLASS(Alphabet, "Alphabet", FlxSprite) {
+REFLECT_CLASS(Alphabet, "Alphabet", FlxSpriteGroupBase) {
     c.noFactory();
     c.field("delay", &Alphabet::delay);
     c.field("paused", &Alphabet::paused);

@@ -25,8 +25,8 @@ public:
     // The root has no reflection info of its own (REFLECT_CLASS bases end here).
     static const ClassInfo* staticClassInfo() { return nullptr; }
 
-    // True once the object was destroyed: values and reflection then read it
-    // as null.
+    // True once the object was destroyed: reads by name still give its last
+    // values, calls by name do nothing.
     virtual bool isDestroyed() const { return false; }
 
     // The text form (Std.string): the class name unless a class says more.

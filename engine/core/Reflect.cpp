@@ -158,6 +158,7 @@ Value callMethod(const Value& target, std::string_view name, std::span<const Val
     switch (target.kind()) {
         case Value::Kind::Object: {
             Ref<Object> object = target.asObject();
+            if (object->isDestroyed()) return Value();  // a late call is harmless
             const ClassInfo* cls = object->classInfo();
             const MethodInfo* method = cls ? cls->findMethod(name) : nullptr;
             return method ? method->invoke(object.get(), args) : Value();

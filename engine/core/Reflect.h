@@ -2,7 +2,8 @@
 // By-name access to values: fields of registered classes (through their
 // accessors), entries of records and maps, statics of classes, dotted paths,
 // element access and type tests. Every operation is null-safe: anything on
-// null gives null or does nothing; a destroyed object counts as null.
+// null gives null or does nothing. A destroyed object still answers reads and
+// takes writes of its fields; its methods called by name do nothing.
 #include <span>
 #include <string>
 #include <string_view>

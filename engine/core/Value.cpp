@@ -51,13 +51,6 @@ Value Value::function(NativeFunction fn) {
     return Value(FunctionRef(makeRef<const NativeFunction>(std::move(fn))));
 }
 
-Value::Kind Value::kind() const {
-    if (auto* object = std::get_if<Ref<Object>>(&data_)) {
-        return (*object)->isDestroyed() ? Kind::Null : Kind::Object;
-    }
-    return static_cast<Kind>(data_.index());
-}
-
 bool Value::asBool() const {
     auto* b = std::get_if<bool>(&data_);
     return b ? *b : false;
@@ -94,10 +87,12 @@ MapRef Value::asMap() const {
     return m ? *m : nullptr;
 }
 
-Ref<Object> Value::asObject() const {
+Ref<Object> Value::asObject() const { return objectHandle(); }
+
+const Ref<Object>& Value::objectHandle() const {
+    static const Ref<Object> none;
     auto* o = std::get_if<Ref<Object>>(&data_);
-    if (!o || (*o)->isDestroyed()) return nullptr;
-    return *o;
+    return o ? *o : none;
 }
 
 FunctionRef Value::asFunction() const {

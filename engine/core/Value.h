@@ -6,7 +6,8 @@
 //
 // Containers have reference semantics: copying a Value that holds an Array
 // shares the list, so two owners see the same live list. An object reference
-// whose object was destroyed reads as Null.
+// stays an Object after its object was destroyed: a destroyed object keeps
+// answering reads with its last values (its calls do nothing).
 //
 // as*() are strict reads (the wrong kind gives a neutral default); to*() are
 // the forgiving conversions game code uses (Haxe-like, see Std.h).
@@ -79,9 +80,8 @@ public:
     static Value null() { return Value(); }
     static Value function(NativeFunction fn);
 
-    // Null for a destroyed object.
-    Kind kind() const;
-    bool isNull() const { return kind() == Kind::Null; }
+    Kind kind() const { return static_cast<Kind>(data_.index()); }
+    bool isNull() const { return data_.index() == 0; }
     bool isBool() const { return data_.index() == 1; }
     bool isInt() const { return data_.index() == 2; }
     bool isFloat() const { return data_.index() == 3; }
@@ -90,7 +90,7 @@ public:
     bool isArray() const { return data_.index() == 5; }
     bool isRecord() const { return data_.index() == 6; }
     bool isMap() const { return data_.index() == 7; }
-    bool isObject() const { return kind() == Kind::Object; }
+    bool isObject() const { return data_.index() == 8; }
     bool isFunction() const { return data_.index() == 9; }
     bool isEnum() const { return data_.index() == 10; }
     bool isClass() const { return data_.index() == 11; }
@@ -105,6 +105,9 @@ public:
     RecordRef asRecord() const;
     MapRef asMap() const;
     Ref<Object> asObject() const;
+    // The stored handle itself (null for other kinds), for readers that
+    // convert it without copying it first.
+    const Ref<Object>& objectHandle() const;
     template <class T>
     Ref<T> asObject() const {
         return refCast<T>(asObject());

@@ -22,6 +22,7 @@ REFLECT_CLASS(FlxBasic, EngineClass::Basic, Object) {
 void FlxBasic::destroy() {
     destroyed_ = true;
     cameras_.reset();
+    container_.reset();
     exists = false;
     alive = false;
 }
@@ -36,15 +37,33 @@ void FlxBasic::revive() {
     exists = true;
 }
 
+bool FlxBasic::containerIs(const Object* group) const {
+    Ref<Object> holder = container_.lock();
+    return holder && holder.get() == group;
+}
+
+const std::vector<Ref<FlxCamera>>* FlxBasic::fallbackCameras() const {
+    if (const std::vector<Ref<FlxCamera>>* inherited = FlxCamera::inheritedCameras()) return inherited;
+    // Up the chain of holding groups; a chain that loops ends at the limit.
+    const FlxBasic* at = this;
+    for (int depth = 0; depth < 64; ++depth) {
+        Ref<Object> holder = at->container_.lock();
+        auto* group = dynamic_cast<const FlxBasic*>(holder.get());
+        // Something else still owns a live holder, so its list outlives this call.
+        if (!group || group->destroyed_) break;
+        if (group->cameras_) return &*group->cameras_;
+        at = group;
+    }
+    return nullptr;
+}
+
 const std::vector<Ref<FlxCamera>>& FlxBasic::cameraList() const {
     if (cameras_) return *cameras_;
-    if (const std::vector<Ref<FlxCamera>>* inherited = FlxCamera::inheritedCameras()) return *inherited;
+    if (const std::vector<Ref<FlxCamera>>* fallback = fallbackCameras()) return *fallback;
     return FlxCamera::defaultCameras;
 }
 
 Ref<FlxCamera> FlxBasic::getCamera() const {
-    if (cameras_) return cameras_->empty() ? nullptr : cameras_->front();
-    if (const std::vector<Ref<FlxCamera>>* inherited = FlxCamera::inheritedCameras())
-        return inherited->empty() ? nullptr : inherited->front();
-    return FlxCamera::defaultCameras.empty() ? nullptr : FlxCamera::defaultCameras.front();
+    const std::vector<Ref<FlxCamera>>& list = cameraList();
+    return list.empty() ? nullptr : list.front();
 }

@@ -32,8 +32,9 @@ public:
     bool destroyed() const { return destroyed_; }
     bool isDestroyed() const override { return destroyed_; }
 
-    // The object's own camera list, or null (then the enclosing group's list
-    // applies while drawing, else FlxCamera::defaultCameras).
+    // The object's own camera list, or null: then the list of the group
+    // drawing it applies, else the list of the group that holds it (at any
+    // time, not only while drawing), else FlxCamera::defaultCameras.
     const std::vector<Ref<FlxCamera>>* ownCameras() const { return cameras_ ? &*cameras_ : nullptr; }
     virtual void setCameras(const std::vector<Ref<FlxCamera>>& cameras) { cameras_ = cameras; }
     virtual void clearCameras() { cameras_.reset(); }
@@ -45,7 +46,16 @@ public:
     Ref<FlxCamera> getCamera() const;
     void setCamera(const Ref<FlxCamera>& camera) { setCameras({camera}); }
 
+    // The group that holds this object for its camera list (the last one that
+    // added it); set by groups.
+    void setContainer(WeakRef<Object> group) { container_ = std::move(group); }
+    bool containerIs(const Object* group) const;
+
 private:
+    // The camera list that applies when the object has none of its own.
+    const std::vector<Ref<FlxCamera>>* fallbackCameras() const;
+
     bool destroyed_ = false;
+    WeakRef<Object> container_;
     std::optional<std::vector<Ref<FlxCamera>>> cameras_;
 };

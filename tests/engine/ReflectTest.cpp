@@ -189,12 +189,12 @@ TEST_F(ReflectTest, GroupsListsAndElements) {
     auto first = makeRef<Sample>();
     group->add(first);
     group->add(makeRef<Sample>());
-    group->members[1] = nullptr;  // a hole
+    group->members.set(1, nullptr);  // a hole
     Value g = group;
     EXPECT_TRUE(Reflect::isEngineGroup(g));
     EXPECT_TRUE(Reflect::isBasic(g));
     EXPECT_FALSE(Reflect::isEngineGroup(target));
-    EXPECT_EQ(Reflect::getPath(g, "length").asInt(), 2);
+    EXPECT_EQ(Reflect::getPath(g, "length").asInt(), 1);  // holes do not count
     EXPECT_TRUE(Reflect::getPath(g, "members.0").isNull());  // a field named "0"
     EXPECT_TRUE(Reflect::elementAt(g, 0) == Value(first));
     EXPECT_TRUE(Reflect::elementAt(g, 1).isNull());
@@ -224,14 +224,23 @@ TEST_F(ReflectTest, MethodsByName) {
     EXPECT_TRUE(add.call(two).isNull());
 }
 
-TEST_F(ReflectTest, DestroyedObjectsReadAsNull) {
+TEST_F(ReflectTest, DestroyedObjectsKeepAnsweringByName) {
     root->child = makeRef<Sample>();
     root->child->count = 3;
+    root->child->label = "kept";
     root->child->destroy();
-    EXPECT_TRUE(Reflect::getPath(target, "child").isNull());
-    EXPECT_TRUE(Reflect::getPath(target, "child.count").isNull());
-    EXPECT_NO_THROW(Reflect::setPath(target, "child.count", 9));
-    EXPECT_EQ(root->child->count, 3);
+    Value child = Reflect::getPath(target, "child");
+    EXPECT_TRUE(child.isObject());
+    EXPECT_EQ(Reflect::getPath(target, "child.count").asInt(), 3);
+    EXPECT_EQ(Reflect::getPath(target, "child.label").asString(), "kept");
+    EXPECT_FALSE(Reflect::getPath(target, "child.exists").asBool());
+    EXPECT_EQ(Reflect::getPath(target, "child.scale.x").asFloat(), 1);
+    Reflect::setPath(target, "child.count", 9);  // writes are stored
+    EXPECT_EQ(root->child->count, 9);
+    const Value args[] = {1, 2};
+    EXPECT_TRUE(Reflect::callMethod(child, "add", args).isNull());  // calls do nothing
+    EXPECT_TRUE(Reflect::hasField(child, "count"));
+    EXPECT_EQ(Type::getClass(child), Type::resolveClass("test.Sample"));
 }
 
 TEST_F(ReflectTest, FieldNamesInDeclarationOrderBaseAfter) {

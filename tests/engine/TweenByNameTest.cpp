@@ -123,7 +123,8 @@ TEST_F(TweenByName, TweensAndTimersAnswerScriptsByName) {
     EXPECT_EQ(Reflect::getProperty(timerHandle, "loopsLeft").toInt(), -2);
     EXPECT_EQ(Reflect::getProperty(timerHandle, "elapsedLoops").toInt(), 2);
     timer->destroy();
-    EXPECT_TRUE(Reflect::getProperty(timerHandle, "loops").isNull());  // a destroyed timer reads as null
+    EXPECT_EQ(Reflect::getProperty(timerHandle, "loops").toInt(), 0);  // a destroyed timer keeps its values
+    EXPECT_EQ(Reflect::getProperty(timerHandle, "elapsedLoops").toInt(), 2);
 }
 
 }  // namespace

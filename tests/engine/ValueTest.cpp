@@ -74,14 +74,17 @@ TEST(Value, Equality) {
     EXPECT_FALSE(fn == Value::function([](std::span<const Value>) { return Value(5); }));
 }
 
-TEST(Value, DestroyedObjectReadsAsNull) {
+TEST(Value, DestroyedObjectStaysAnObject) {
     auto basic = makeRef<FlxBasic>();
     Value v = basic;
     EXPECT_TRUE(v.isObject());
     basic->destroy();
-    EXPECT_TRUE(v.isNull());
-    EXPECT_EQ(v.asObject(), nullptr);
-    EXPECT_TRUE(v == Value());
+    EXPECT_TRUE(v.isObject());
+    EXPECT_FALSE(v.isNull());
+    EXPECT_EQ(v.kind(), Value::Kind::Object);
+    EXPECT_EQ(v.asObject(), basic);
+    EXPECT_TRUE(v == Value(basic));
+    EXPECT_FALSE(v == Value());
 }
 
 TEST(Value, IntegerConstructorsNarrow) {

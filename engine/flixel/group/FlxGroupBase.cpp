@@ -5,14 +5,14 @@
 
 REFLECT_CLASS(FlxGroupBase, EngineClass::Group, FlxBasic) {
     c.unlisted();
-    // A fresh list of the members at each read (holes are null).
-    c.property("members", [](FlxGroupBase& group) {
-        ArrayRef list = ValueArray::make();
-        for (std::size_t i = 0; i < group.memberCount(); ++i) list->push(group.memberAt(i));
-        return list;
-    });
-    c.property("length", [](FlxGroupBase& group) { return static_cast<int>(group.memberCount()); });
+    // The group's own list: no copy per read, a script's changes reach the group.
+    c.property("members", [](FlxGroupBase& group) { return group.memberList(); });
+    c.property("length", &FlxGroupBase::memberLength);
     c.field("maxSize", &FlxGroupBase::maxSize);
+    c.method("add", &FlxGroupBase::addMember);
+    c.method("insert", &FlxGroupBase::insertMember);
+    c.method("remove", &FlxGroupBase::removeMember, {false});
+    c.method("clear", &FlxGroupBase::clearMembers);
     c.elements([](FlxGroupBase& group, int index) -> Value {
         return index < 0 ? Value() : Value(group.memberAt(static_cast<std::size_t>(index)));
     });

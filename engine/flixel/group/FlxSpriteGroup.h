@@ -7,22 +7,33 @@
 #include <functional>
 #include <limits>
 
-#include "flixel/FlxSprite.h"
+#include "flixel/group/FlxSpriteGroupBase.h"
 #include "flixel/group/FlxTypedGroup.h"
 
 template <class T = FlxSprite>
-class FlxTypedSpriteGroup : public FlxSprite {
+class FlxTypedSpriteGroup : public FlxSpriteGroupBase {
 public:
     Ref<FlxTypedGroup<T>> group;
 
     explicit FlxTypedSpriteGroup(double x = 0, double y = 0, int maxSize = 0)
-        : FlxSprite(x, y), group(makeRef<FlxTypedGroup<T>>(maxSize)) {
+        : FlxSpriteGroupBase(x, y), group(makeRef<FlxTypedGroup<T>>(maxSize)) {
         remember();
     }
 
-    std::vector<Ref<T>>& members() {
+    // The live list of the members (the one scripts read as `members`).
+    SharedList<Ref<T>>& members() {
         sync();
         return group->members;
+    }
+
+    FlxGroupBase& memberGroup() const override { return *group; }
+    Ref<FlxBasic> addSprite(const Ref<FlxBasic>& object) override {
+        Ref<T> typed = std::dynamic_pointer_cast<T>(object);
+        return typed ? add(typed) : nullptr;
+    }
+    Ref<FlxBasic> insertSprite(int position, const Ref<FlxBasic>& object) override {
+        Ref<T> typed = std::dynamic_pointer_cast<T>(object);
+        return typed ? insert(position, typed) : nullptr;
     }
     int length() const { return group->length(); }
     int maxSize() const { return group->maxSize; }
@@ -32,12 +43,14 @@ public:
     // cameras, and its alpha is multiplied by the group's.
     Ref<T> add(const Ref<T>& sprite) {
         if (!sprite || group->contains(sprite)) return sprite;
+        holdGroup();
         sync();
         adopt(*sprite);
         return group->add(sprite);
     }
     Ref<T> insert(int position, const Ref<T>& sprite) {
         if (!sprite || group->contains(sprite)) return sprite;
+        holdGroup();
         sync();
         adopt(*sprite);
         return group->insert(position, sprite);
@@ -59,6 +72,7 @@ public:
         group->forEachExists(fn);
     }
     Ref<T> recycle(const std::function<Ref<T>()>& factory = nullptr, bool force = false, bool revive = true) {
+        holdGroup();
         sync();
         int before = group->size();
         Ref<T> result = group->recycle(factory, force, revive);
@@ -180,6 +194,9 @@ public:
     }
 
 private:
+    // Members without cameras of their own follow the sprite group's list.
+    void holdGroup() { group->setContainer(weak_from_this()); }
+
     template <class Fn>
     void eachMember(Fn fn) {
         for (std::size_t i = 0; i < group->members.size(); ++i) {

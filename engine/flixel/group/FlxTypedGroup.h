@@ -10,20 +10,25 @@
 #include <algorithm>
 #include <functional>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
+
+#include "core/SharedList.h"
 
 template <class T = FlxBasic>
 class FlxTypedGroup : public FlxGroupBase {
 public:
-    std::vector<Ref<T>> members;
+    // The members in order, holes as nulls. Scripts read this very list by
+    // name and may change it; write entries with members.set(i, m).
+    SharedList<Ref<T>> members;
 
     explicit FlxTypedGroup(int maxSize = 0) { this->maxSize = maxSize; }
 
     // Members that are not holes.
     int length() const {
         int count = 0;
-        for (auto& m : members)
-            if (m) ++count;
+        for (const Value& m : members.values())
+            if (!m.isNull()) ++count;
         return count;
     }
     int size() const { return static_cast<int>(members.size()); }
@@ -32,33 +37,51 @@ public:
     Ref<FlxBasic> memberAt(std::size_t index) const override {
         return index < members.size() ? std::static_pointer_cast<FlxBasic>(members[index]) : nullptr;
     }
+    const ArrayRef& memberList() const override { return members.array(); }
+    int memberLength() const override { return length(); }
+    Ref<FlxBasic> addMember(const Ref<FlxBasic>& object) override {
+        Ref<T> typed = std::dynamic_pointer_cast<T>(object);
+        return typed ? add(typed) : nullptr;
+    }
+    Ref<FlxBasic> insertMember(int position, const Ref<FlxBasic>& object) override {
+        Ref<T> typed = std::dynamic_pointer_cast<T>(object);
+        return typed ? insert(position, typed) : nullptr;
+    }
+    Ref<FlxBasic> removeMember(const Ref<FlxBasic>& object, bool splice) override {
+        Ref<T> typed = std::dynamic_pointer_cast<T>(object);
+        return typed ? remove(typed, splice) : nullptr;
+    }
+    void clearMembers() override { clear(); }
 
     // Adds to the first hole, else at the end; an object already present is
     // not added twice. Returns the object (null when the group is full).
     virtual Ref<T> add(const Ref<T>& object) {
         if (!object) return nullptr;
         if (indexOf(object) >= 0) return object;
-        for (auto& slot : members) {
-            if (!slot) {
-                slot = object;
-                return object;
-            }
+        if (int hole = firstHole(); hole >= 0) {
+            place(static_cast<std::size_t>(hole), object);
+            return object;
         }
         if (maxSize > 0 && size() >= maxSize) return nullptr;
         members.push_back(object);
+        noteAdded(object, members.size() - 1);
         return object;
     }
 
     virtual Ref<T> insert(int position, const Ref<T>& object) {
         if (!object) return nullptr;
         if (indexOf(object) >= 0) return object;
-        if (position >= 0 && position < size() && !members[position]) {
-            members[position] = object;
+        if (position >= 0 && position < size() && members.values()[position].isNull()) {
+            place(static_cast<std::size_t>(position), object);
             return object;
         }
         if (maxSize > 0 && size() >= maxSize) return nullptr;
         position = std::clamp(position, 0, size());
-        members.insert(members.begin() + position, object);
+        members.insert(static_cast<std::size_t>(position), object);
+        // Members before the new one are where they were; the index finds
+        // the later ones one slot up.
+        if (static_cast<std::size_t>(position) <= holeFrom_) ++holeFrom_;
+        noteAdded(object, static_cast<std::size_t>(position));
         return object;
     }
 
@@ -66,31 +89,40 @@ public:
     virtual Ref<T> remove(const Ref<T>& object, bool splice = false) {
         int index = indexOf(object);
         if (index < 0) return nullptr;
-        if (splice)
-            members.erase(members.begin() + index);
-        else
-            members[index] = nullptr;
+        std::size_t at = static_cast<std::size_t>(index);
+        if (splice) {
+            members.erase(at);
+            if (at < holeFrom_) --holeFrom_;
+        } else {
+            members.values()[at] = Value();
+            holeFrom_ = std::min(holeFrom_, at);
+        }
+        slots_.erase(identity(object));
+        indexedSize_ = members.size();
+        releaseFrom(*object);
         return object;
     }
 
     Ref<T> replace(const Ref<T>& oldObject, const Ref<T>& newObject) {
         int index = indexOf(oldObject);
         if (index < 0 || !newObject) return nullptr;
-        members[index] = newObject;
+        slots_.erase(identity(oldObject));
+        releaseFrom(*oldObject);
+        place(static_cast<std::size_t>(index), newObject);
         return newObject;
     }
 
-    int indexOf(const Ref<T>& object) const {
-        if (!object) return -1;
-        for (std::size_t i = 0; i < members.size(); ++i)
-            if (members[i] == object) return static_cast<int>(i);
-        return -1;
-    }
+    int indexOf(const Ref<T>& object) const { return object ? locate(identity(object)) : -1; }
 
     bool contains(const Ref<T>& object) const { return indexOf(object) >= 0; }
 
     // Removes every member without destroying it.
-    virtual void clear() { members.clear(); }
+    virtual void clear() {
+        for (const Value& m : members.values())
+            if (auto* basic = dynamic_cast<FlxBasic*>(m.objectHandle().get())) releaseFrom(*basic);
+        members.clear();
+        forgetIndex();
+    }
 
     void update(double elapsed) override {
         for (std::size_t i = 0; i < members.size(); ++i) {
@@ -111,8 +143,9 @@ public:
     // Destroys every member, then the group itself.
     void destroy() override {
         if (destroyed()) return;
-        std::vector<Ref<T>> old;
-        old.swap(members);
+        std::vector<Ref<T>> old = members.snapshot();
+        members.clear();
+        forgetIndex();
         for (auto& member : old)
             if (member) member->destroy();
         FlxGroupBase::destroy();
@@ -224,10 +257,13 @@ public:
     // Stable merge sort; cmp(a, b) < 0 means a comes first. Safe with an
     // inconsistent comparator. Holes go last.
     void sort(const std::function<int(const Ref<T>&, const Ref<T>&)>& cmp) {
-        stableMergeSort(members, [&](const Ref<T>& a, const Ref<T>& b) {
+        std::vector<Ref<T>> sorted = members.snapshot();
+        stableMergeSort(sorted, [&](const Ref<T>& a, const Ref<T>& b) {
             if (!a || !b) return a && !b;
             return cmp(a, b) < 0;
         });
+        for (std::size_t i = 0; i < sorted.size(); ++i) members.set(i, sorted[i]);
+        forgetIndex();
     }
     // The comparator form of FlxSort (byY(order, a, b)); order -1 ascending.
     void sort(const std::function<int(int, const Ref<T>&, const Ref<T>&)>& cmp, int order = -1) {
@@ -257,6 +293,82 @@ private:
         else
             return nullptr;
     }
+    static const Object* identity(const Ref<T>& object) { return static_cast<const Object*>(object.get()); }
+    static const Object* storedIdentity(const Value& v) { return v.objectHandle().get(); }
+
+    // Where each member was last put: a hint that is checked before use, so a
+    // member moved by a splice, an insert or a script is found by a short
+    // search around it. A list whose length changed behind the group's back
+    // (a script's push or splice) is indexed again.
+    int locate(const Object* object) const {
+        const auto& items = members.values();
+        if (indexedSize_ != items.size()) reindex();
+        auto it = slots_.find(object);
+        if (it == slots_.end()) return -1;
+        const std::size_t n = items.size(), hint = std::min(it->second, n ? n - 1 : 0);
+        for (std::size_t d = 0; d < n; ++d) {
+            bool inside = false;
+            if (hint + d < n) {
+                inside = true;
+                if (storedIdentity(items[hint + d]) == object) return found(it, hint + d);
+            }
+            if (d > 0 && d <= hint) {
+                inside = true;
+                if (storedIdentity(items[hint - d]) == object) return found(it, hint - d);
+            }
+            if (!inside) break;
+        }
+        slots_.erase(it);
+        return -1;
+    }
+    int found(typename std::unordered_map<const Object*, std::size_t>::iterator it, std::size_t at) const {
+        it->second = at;
+        return static_cast<int>(at);
+    }
+    void reindex() const {
+        slots_.clear();
+        const auto& items = members.values();
+        for (std::size_t i = items.size(); i-- > 0;)
+            if (const Object* object = storedIdentity(items[i])) slots_[object] = i;
+        indexedSize_ = items.size();
+        holeFrom_ = 0;
+    }
+    void forgetIndex() {
+        slots_.clear();
+        indexedSize_ = static_cast<std::size_t>(-1);
+        holeFrom_ = 0;
+    }
+    // The first hole at or after the point below which every slot is known
+    // to be filled, or -1.
+    int firstHole() {
+        const auto& items = members.values();
+        if (indexedSize_ != items.size()) reindex();
+        for (std::size_t i = holeFrom_; i < items.size(); ++i) {
+            if (items[i].isNull()) {
+                holeFrom_ = i;
+                return static_cast<int>(i);
+            }
+        }
+        holeFrom_ = items.size();
+        return -1;
+    }
+    void place(std::size_t index, const Ref<T>& object) {
+        members.set(index, object);
+        if (index == holeFrom_) ++holeFrom_;
+        noteAdded(object, index);
+    }
+    void noteAdded(const Ref<T>& object, std::size_t index) {
+        slots_[identity(object)] = index;
+        indexedSize_ = members.size();
+        object->setContainer(weak_from_this());
+    }
+    void releaseFrom(FlxBasic& object) const {
+        if (object.containerIs(this)) object.setContainer({});
+    }
+
+    mutable std::unordered_map<const Object*, std::size_t> slots_;
+    mutable std::size_t indexedSize_ = 0;
+    mutable std::size_t holeFrom_ = 0;
     std::size_t recycleMarker_ = 0;
 
 public:

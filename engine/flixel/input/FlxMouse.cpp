@@ -93,7 +93,9 @@ bool FlxMouse::overlapsOn(const FlxBasic& object, const Ref<FlxCamera>& camera) 
         double sy = target->scrollFactor ? target->scrollFactor->y : 1;
         double px = p->x + (cam->scroll ? cam->scroll->x : 0) * sx;
         double py = p->y + (cam->scroll ? cam->scroll->y : 0) * sy;
-        return target->x <= px && px < target->x + target->width && target->y <= py && py < target->y + target->height;
+        // Through the size accessors: a sprite group is as wide as its members.
+        return target->x <= px && px < target->x + target->getWidth() && target->y <= py &&
+               py < target->y + target->getHeight();
     };
     if (camera) return test(camera);
     for (const auto& cam : object.getCameras())

@@ -104,8 +104,7 @@ void FlxSoundFrontEnd::pause() {
         }
     };
     if (music) pauseOne(music);
-    auto members = list->members;
-    for (const auto& sound : members) pauseOne(sound);
+    for (const auto& sound : list->members.snapshot()) pauseOne(sound);
 }
 
 void FlxSoundFrontEnd::resume() {
@@ -125,9 +124,14 @@ void FlxSoundFrontEnd::update(double elapsed) {
 }
 
 void FlxSoundFrontEnd::removeDestroyed() {
-    auto& m = list->members;
-    m.erase(std::remove_if(m.begin(), m.end(), [](const Ref<FlxSound>& s) { return !s || s->destroyed(); }),
-            m.end());
+    for (std::size_t i = list->members.size(); i-- > 0;) {
+        Ref<FlxSound> sound = list->members[i];
+        if (sound && !sound->destroyed()) continue;
+        if (sound)
+            list->remove(sound, true);
+        else
+            list->members.erase(i);
+    }
 }
 
 void FlxSoundFrontEnd::handleMixerEvents() {
@@ -166,8 +170,7 @@ void FlxSoundFrontEnd::saveSettings() {
 }
 
 void FlxSoundFrontEnd::destroyNonPersistent() {
-    auto members = list->members;
-    for (const auto& sound : members) {
+    for (const auto& sound : list->members.snapshot()) {
         if (!sound || sound->persist) continue;
         sound->destroy();
         list->remove(sound, true);

@@ -69,9 +69,9 @@ TEST(Groups, SortIsStableWithHolesLast) {
     auto a = group.add(makeRef<FlxObject>(0, 5));
     auto b = group.add(makeRef<FlxObject>(0, 1));
     auto c = group.add(makeRef<FlxObject>(0, 5));
-    group.members.insert(group.members.begin(), nullptr);
+    group.members.insert(0, nullptr);
     group.sort(FlxSort::byY<FlxObject>, FlxSort::ASCENDING);
-    EXPECT_EQ(group.members, (std::vector<Ref<FlxObject>>{b, a, c, nullptr}));
+    EXPECT_EQ(group.members.snapshot(), (std::vector<Ref<FlxObject>>{b, a, c, nullptr}));
 }
 
 class SpriteGroups : public RenderScene {
