@@ -8,6 +8,7 @@
 #include "flixel/FlxG.h"
 #include "openfl/Event.h"
 #include "openfl/Stage.h"
+#include "openfl/utils/Assets.h"
 #include "platform/Platform.h"
 
 // The three start-up steps are readable by name but never run by a script.
@@ -37,6 +38,8 @@ void ApplicationMain::create(const EngineConfig& config) {
     describeApplication();
     Engine::start(config);
     ManifestResources::init();
+    // Preloading: every library is loaded from its manifest, in order.
+    for (const std::string& library : ManifestResources::preloadLibraryNames) Assets::loadLibrary(library);
 }
 
 void ApplicationMain::start() {

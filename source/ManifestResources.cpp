@@ -12,6 +12,7 @@
 #include "core/Trace.h"
 #include "core/ValueRecord.h"
 #include "openfl/text/Font.h"
+#include "openfl/utils/Assets.h"
 
 std::string ManifestResources::rootPath = "./";
 std::vector<std::string> ManifestResources::preloadLibraries;
@@ -104,6 +105,7 @@ void ManifestResources::init() {
     rootPath = "./";
     registerFonts();
     for (const char* library : LIBRARIES) libraryPaths.emplace_back(library, rootPath + "manifest/" + library + ".json");
+    Assets::setLibraryPaths(libraryPaths);
     // The engine registers its libraries as preloading starts, so at this
     // point every one of them is still asked for by name.
     for (const char* library : LIBRARIES) preloadLibraryNames.emplace_back(library);

@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "TraceCapture.h"
 #include "app/Application.h"
@@ -61,6 +64,7 @@ protected:
     void TearDown() override {
         driver.reset();
         Assets::cache.clear();
+        Assets::resetLibraries();
         fs::remove_all(folder);
     }
     void write(const std::string& relative, const std::string& text) {
@@ -127,12 +131,44 @@ TEST_F(Services, DirectoriesListSortedAndFilesReadExactly) {
     EXPECT_EQ(Sys::getCwd().back(), '/');
 }
 
-TEST_F(Services, AssetLibraries) {
+// A manifest in the content pack's format listing the given ids (each file
+// lies at its id without the library prefix).
+std::string manifest(const std::string& name, const std::string& root, const std::vector<std::pair<std::string, std::string>>& assets) {
+    std::string list;
+    for (const auto& [id, type] : assets) {
+        std::string path = id.substr(id.find(':') == std::string::npos ? 0 : id.find(':') + 1);
+        list += std::string(list.empty() ? "" : ",") + R"({"id": ")" + id + R"(", "path": ")" + path +
+                R"(", "type": ")" + type + "\"}";
+    }
+    return R"({"name": ")" + name + R"(", "rootPath": ")" + root + R"(", "assets": [)" + list + "]}";
+}
+
+TEST_F(Services, AssetLibrariesComeFromTheirManifests) {
     write("assets/shared/images/menu.png", "png");
+    write("assets/shared/images/unlisted.png", "png");
     write("assets/data/intro.txt", "hello");
     write("assets/sounds/beep.ogg", "not really ogg");
+    write("assets/songs/x/Inst.ogg", "ogg");
+    write("manifest/shared.json", manifest("shared", "assets/shared", {{"shared:assets/shared/images/menu.png", "IMAGE"},
+                                                                       {"shared:assets/shared/images/gone.png", "IMAGE"}}));
+    write("manifest/default.json", manifest("default", "assets", {{"assets/data/intro.txt", "TEXT"},
+                                                                  {"assets/sounds/beep.ogg", "SOUND"},
+                                                                  {"assets/images/real.png", "IMAGE"},
+                                                                  {"assets/data", "TEXT"}}));
+    write("manifest/songs.json", manifest("songs", "assets/songs", {{"songs:assets/songs/x/Inst.ogg", "MUSIC"}}));
+    write("manifest/videos.json", "{\"name\": \"videos\", \"assets\": [");  // damaged
+    TraceCapture trace;
+    Assets::resetLibraries();
+    for (const std::string& library : Assets::libraryPaths()) Assets::loadLibrary(library);
+    EXPECT_TRUE(trace.contains("manifest/videos.json")) << "a damaged manifest is traced";
+    ASSERT_TRUE(Assets::getLibrary("videos"));
+    EXPECT_TRUE(Assets::getLibrary("videos")->assets.empty()) << "and its library is empty";
+    EXPECT_EQ(Assets::getLibrary("shared")->rootPath, "assets/shared");
+
     EXPECT_TRUE(Assets::exists("shared:assets/shared/images/menu.png", AssetType::IMAGE));
     EXPECT_FALSE(Assets::exists("shared:assets/shared/images/menu.png", AssetType::SOUND));
+    EXPECT_FALSE(Assets::exists("shared:assets/shared/images/unlisted.png")) << "on disk but not listed";
+    EXPECT_FALSE(Assets::exists("shared:assets/shared/images/gone.png")) << "listed but not on disk";
     EXPECT_FALSE(Assets::exists("week2:assets/week2/images/menu.png")) << "only four libraries exist";
     EXPECT_TRUE(Assets::exists("preload:assets/data/intro.txt", AssetType::TEXT));
     EXPECT_TRUE(Assets::exists("assets/data/intro.txt"));
@@ -140,9 +176,10 @@ TEST_F(Services, AssetLibraries) {
     EXPECT_FALSE(Assets::exists("assets/../../etc/passwd"));
     EXPECT_EQ(Assets::getText("assets/data/intro.txt"), "hello");
     EXPECT_FALSE(Assets::getText("assets/data/none.txt"));
-    EXPECT_EQ(Assets::getPath("songs:assets/songs/x/Inst.ogg"),
-              Path::join(folder.string(), "assets/songs/x/Inst.ogg"));
+    EXPECT_EQ(Assets::getPath("songs:assets/songs/x/Inst.ogg"), Path::join(folder.string(), "assets/songs/x/Inst.ogg"));
+    EXPECT_EQ(Assets::getPath("songs:assets/songs/x/Voices.ogg"), "");
     EXPECT_EQ(Assets::getLibrary("week2"), nullptr);
+    EXPECT_EQ(Assets::getLibrary("preload"), Assets::getLibrary("default"));
     EXPECT_EQ(Assets::libraryPaths(), (std::vector<std::string>{"videos", "songs", "shared", "default"}));
     EXPECT_TRUE(Assets::getSound("assets/sounds/beep.ogg")->empty()) << "an unreadable sound is empty, not fatal";
     EXPECT_EQ(Assets::getBitmapData("shared:assets/shared/images/menu.png"), nullptr) << "not really a PNG";
@@ -154,6 +191,22 @@ TEST_F(Services, AssetLibraries) {
     EXPECT_EQ(Assets::getBitmapData("assets/images/real.png"), image) << "cached by id";
     Assets::cache.clear("assets/images");
     EXPECT_FALSE(Assets::cache.hasBitmapData("assets/images/real.png"));
+}
+
+TEST_F(Services, ManifestsLieBelowTheirConfiguredPaths) {
+    write("elsewhere/shared.json", manifest("shared", "assets/shared", {{"shared:assets/shared/a.txt", "TEXT"}}));
+    write("assets/shared/a.txt", "a");
+    write("manifest/bad.json", "[1, 2]");
+    TraceCapture trace;
+    Assets::setLibraryPaths({{"shared", "elsewhere/shared.json"}, {"default", "manifest/bad.json"}});
+    EXPECT_TRUE(Assets::loadLibrary("shared"));
+    EXPECT_FALSE(Assets::loadLibrary("default")) << "a record that is no manifest";
+    EXPECT_TRUE(trace.contains("manifest/bad.json"));
+    EXPECT_TRUE(Assets::exists("shared:assets/shared/a.txt"));
+    EXPECT_EQ(Assets::getLibrary("songs"), nullptr) << "a library without a manifest path is not registered";
+    Assets::resetLibraries();
+    // The default paths again: this folder has no manifest/shared.json, so nothing is listed.
+    EXPECT_FALSE(Assets::exists("shared:assets/shared/a.txt"));
 }
 
 TEST(AssetCacheTest, ClearsByPrefix) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "FixturePath.h"
+#include "FolderLibraries.h"
 
 #include "Paths.h"
 #include "PlayStateStatics.h"
@@ -20,6 +21,7 @@ protected:
     void SetUp() override {
         previous_ = std::filesystem::current_path();
         std::filesystem::current_path(fixturesRoot() / "charts");
+        listFolderLibraries();
         Log::setEcho(false);
         Paths::resetForTests();
         StageData::forceNextDirectory.reset();
@@ -30,6 +32,7 @@ protected:
         Paths::resetForTests();
         Log::setEcho(true);
         std::filesystem::current_path(previous_);
+        Assets::resetLibraries();
     }
 
     TraceCapture trace;

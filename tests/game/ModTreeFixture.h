@@ -8,6 +8,7 @@
 #include "Conductor.h"
 #include "CoolUtil.h"
 #include "FixturePath.h"
+#include "FolderLibraries.h"
 #include "Paths.h"
 #include "TraceCapture.h"
 #include "core/Trace.h"
@@ -21,6 +22,7 @@ protected:
     void SetUp() override {
         previous_ = std::filesystem::current_path();
         std::filesystem::current_path(fixtureRoot());
+        listFolderLibraries();
         Log::setEcho(false);
         Paths::resetForTests();
         CoolUtil::resetForTests();
@@ -33,6 +35,7 @@ protected:
         Conductor::resetForTests();
         Log::setEcho(true);
         std::filesystem::current_path(previous_);
+        Assets::resetLibraries();
     }
 
     TraceCapture trace;
