@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "TraceCapture.h"
 #include "core/Json.h"
@@ -146,17 +148,97 @@ TEST_F(Saves, EmptyNameCannotBind) {
     EXPECT_FALSE(save.flush());
 }
 
-TEST_F(Saves, DamagedFileLoadsEmptyAndIsKeptAside) {
+std::vector<std::string> filesStartingWith(const fs::path& folder, const std::string& prefix) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) == 0) names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(Saves, DamagedFilesLoadEmptyAndAreKeptAsideWithoutReplacingEachOther) {
     fs::create_directories(root / "p");
-    std::ofstream(root / "p" / "slot.json") << "{\"volume\": 0.5,";
+    TraceCapture trace;
+    for (const char* damaged : {"{\"volume\": 0.5,", "[1, 2]", "second damage"}) {
+        std::ofstream(root / "p" / "slot.json") << damaged;
+        FlxSave save;
+        ASSERT_TRUE(save.bind("slot", "p"));
+        ASSERT_TRUE(save.data);
+        EXPECT_EQ(save.data->size(), 0u);
+        EXPECT_FALSE(fs::exists(root / "p" / "slot.json"));
+    }
+    auto kept = filesStartingWith(root / "p", "slot.json.corrupt-");
+    ASSERT_EQ(kept.size(), 3u);
+    // Copies of one second are numbered in order, so the names sort by age.
+    EXPECT_EQ(readFile(root / "p" / kept[0]), "{\"volume\": 0.5,");
+    EXPECT_EQ(readFile(root / "p" / kept[1]), "[1, 2]");
+    EXPECT_EQ(readFile(root / "p" / kept[2]), "second damage");
+    for (const auto& name : kept) EXPECT_TRUE(trace.contains("kept as " + (root / "p" / name).string()));
+
+    // Only the newest few copies stay.
+    for (int i = 0; i < 6; ++i) {
+        std::ofstream(root / "p" / "slot.json") << "damage " << i;
+        FlxSave save;
+        save.bind("slot", "p");
+    }
+    kept = filesStartingWith(root / "p", "slot.json.corrupt-");
+    ASSERT_EQ(kept.size(), 5u);
+    EXPECT_EQ(readFile(root / "p" / kept.back()), "damage 5");
+    EXPECT_EQ(readFile(root / "p" / kept.front()), "damage 1");
+}
+
+TEST_F(Saves, ADamagedFileThatCannotBeKeptAsideIsTracedSo) {
+    // A slot name so long that no longer name fits beside it in the folder.
+    std::string name(240, 'n');
+    fs::create_directories(root);
+    std::ofstream(root / (name + ".json")) << "{broken";
     TraceCapture trace;
     FlxSave save;
-    ASSERT_TRUE(save.bind("slot", "p"));
-    ASSERT_TRUE(save.data);
+    ASSERT_TRUE(save.bind(name));
     EXPECT_EQ(save.data->size(), 0u);
-    EXPECT_EQ(readFile(root / "p" / "slot.json.corrupt"), "{\"volume\": 0.5,");
-    EXPECT_FALSE(fs::exists(root / "p" / "slot.json"));
-    EXPECT_TRUE(trace.contains("damaged"));
+    EXPECT_TRUE(trace.contains("could not be kept aside"));
+    EXPECT_FALSE(trace.contains("; kept as "));
+    EXPECT_EQ(readFile(root / (name + ".json")), "{broken");
+}
+
+TEST_F(Saves, AFolderInPlaceOfTheSlotIsTracedAtLoad) {
+    fs::create_directories(root / "slot.json");
+    TraceCapture trace;
+    FlxSave save;
+    ASSERT_TRUE(save.bind("slot"));
+    EXPECT_EQ(save.data->size(), 0u);
+    EXPECT_TRUE(trace.contains("Save slot " + (root / "slot.json").string() + " is not a file"));
+    EXPECT_TRUE(fs::is_directory(root / "slot.json"));
+}
+
+TEST_F(Saves, TwoWritersOfOneSlotLeaveOneWholeContent) {
+    FlxSave save;
+    ASSERT_TRUE(save.bind("slot"));
+    auto writer = [&](char fill) {
+        pid_t child = ::fork();
+        if (child == 0) {
+            for (int i = 0; i < 5; ++i) {
+                save.data->set("blob", Value(std::string(300000, fill)));
+                save.flush();
+            }
+            ::_exit(0);
+        }
+        return child;
+    };
+    for (int round = 0; round < 20; ++round) {
+        pid_t a = writer('a'), b = writer('b');
+        ASSERT_GT(a, 0);
+        ASSERT_GT(b, 0);
+        ::waitpid(a, nullptr, 0);
+        ::waitpid(b, nullptr, 0);
+        Json::Result read = Json::parse(readFile(save.filePath()));
+        ASSERT_TRUE(read.ok()) << "round " << round;
+        std::string blob = read.value.get("blob").asString();
+        ASSERT_TRUE(blob == std::string(300000, 'a') || blob == std::string(300000, 'b')) << "round " << round;
+    }
+    EXPECT_TRUE(filesStartingWith(root, "slot.json.tmp").empty());
 }
 
 TEST_F(Saves, EraseAndClose) {
@@ -211,7 +293,11 @@ TEST_F(Saves, AKilledWriterLeavesTheOldOrTheNewContent) {
         std::string blob = read.value.get("blob").asString();
         ASSERT_TRUE(blob == last || blob == next) << "generation " << generation;
         last = blob;
+        // The next write removes what a killed one left.
+        ASSERT_LE(filesStartingWith(root, "slot.json.tmp").size(), 1u) << "generation " << generation;
     }
+    ASSERT_TRUE(save.flush());
+    EXPECT_TRUE(filesStartingWith(root, "slot.json.tmp").empty());
 }
 
 TEST_F(Saves, TrayWritesVolumeAndMuteOnceWhenItHides) {

@@ -2,7 +2,13 @@
 
 #include <SDL.h>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <ctime>
+#include <vector>
 
 #include <cerrno>
 #include <cstdlib>
@@ -61,7 +67,80 @@ std::string perUserFolder() {
 
 std::string errnoText() { return std::strerror(errno); }
 
-// Writes text to file through a temporary sibling: write, fsync, rename.
+// Temporary files of a slot are "<slot file>.tmp-XXXXXX": one per write, so
+// two writers never share one.
+std::string temporaryPrefix(const std::string& file) { return file + ".tmp-"; }
+
+bool sameFile(int fd, const std::string& path) {
+    struct stat opened {}, named {};
+    return ::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
+           opened.st_ino == named.st_ino;
+}
+
+// Removes the temporary files of the slot that no writer holds: a writer
+// keeps its own locked until it is renamed, and a killed writer's lock dies
+// with it.
+void removeStrayTemporaries(const std::string& file) {
+    fs::path folder = fs::path(file).parent_path();
+    std::string prefix = fs::path(temporaryPrefix(file)).filename().string();
+    std::error_code ec;
+    std::vector<std::string> strays;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0)
+            strays.push_back(it->path().string());
+    }
+    for (const std::string& stray : strays) {
+        int fd = ::open(stray.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0) continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && sameFile(fd, stray)) ::unlink(stray.c_str());
+        ::close(fd);
+    }
+}
+
+// A fresh temporary file beside file, created and locked by this writer;
+// -1 when none can be made.
+int createTemporary(const std::string& file, std::string& temporary, std::string& error) {
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        std::string pattern = temporaryPrefix(file) + "XXXXXX";
+        std::vector<char> name(pattern.begin(), pattern.end());
+        name.push_back('\0');
+        int fd = ::mkostemp(name.data(), O_CLOEXEC);
+        if (fd < 0) {
+            error = errnoText();
+            return -1;
+        }
+        // Another writer's clean-up may have taken the file between its
+        // creation and the lock: then it is no longer linked, and a new one is made.
+        struct stat status {};
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &status) == 0 && status.st_nlink > 0) {
+            ::fchmod(fd, 0644);
+            temporary = name.data();
+            return fd;
+        }
+        ::close(fd);
+    }
+    error = "no temporary file could be kept";
+    return -1;
+}
+
+bool writeAll(int fd, const std::string& text) {
+    const char* at = text.data();
+    std::size_t left = text.size();
+    while (left > 0) {
+        ssize_t written = ::write(fd, at, left);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        at += written;
+        left -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+// Writes text to file through a temporary sibling of its own: write, fsync,
+// rename. The slot always holds one writer's whole content.
 bool writeAtomically(const std::string& file, const std::string& text, std::string& error) {
     std::error_code ec;
     fs::create_directories(fs::path(file).parent_path(), ec);
@@ -69,36 +148,20 @@ bool writeAtomically(const std::string& file, const std::string& text, std::stri
         error = ec.message();
         return false;
     }
-    std::string temporary = file + ".tmp";
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        error = errnoText();
-        return false;
-    }
-    const char* at = text.data();
-    std::size_t left = text.size();
-    while (left > 0) {
-        ssize_t written = ::write(fd, at, left);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            error = errnoText();
-            ::close(fd);
-            ::unlink(temporary.c_str());
-            return false;
-        }
-        at += written;
-        left -= static_cast<std::size_t>(written);
-    }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    removeStrayTemporaries(file);
+    std::string temporary;
+    int fd = createTemporary(file, temporary, error);
+    if (fd < 0) return false;
+    // The lock is held until the rename, so no clean-up takes the file.
+    auto fail = [&] {
         error = errnoText();
         ::unlink(temporary.c_str());
+        ::close(fd);
         return false;
-    }
-    if (::rename(temporary.c_str(), file.c_str()) != 0) {
-        error = errnoText();
-        ::unlink(temporary.c_str());
-        return false;
-    }
+    };
+    if (!writeAll(fd, text) || ::fsync(fd) != 0) return fail();
+    if (::rename(temporary.c_str(), file.c_str()) != 0) return fail();
+    ::close(fd);
     // The rename itself reaches the disk with the folder's entry.
     int dir = ::open(fs::path(file).parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
@@ -106,6 +169,65 @@ bool writeAtomically(const std::string& file, const std::string& text, std::stri
         ::close(dir);
     }
     return true;
+}
+
+// Damaged slots kept aside: "<slot file>.corrupt-<UTC time>-<n>", the newest few.
+constexpr std::size_t keptDamagedCopies = 5;
+
+std::string corruptPrefix(const std::string& file) { return file + ".corrupt-"; }
+
+// The counters of the kept copies whose names start with prefix.
+int highestCounter(const std::string& prefix) {
+    fs::path folder = fs::path(prefix).parent_path();
+    std::string start = fs::path(prefix).filename().string();
+    int highest = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (name.size() == start.size() + 4 && name.compare(0, start.size(), start) == 0)
+            highest = std::max(highest, std::atoi(name.c_str() + start.size() + 1));
+    }
+    return highest;
+}
+
+// Moves file aside under a name after every earlier copy's; "" when it cannot.
+std::string keepAside(const std::string& file, std::string& error) {
+    std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    ::gmtime_r(&now, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
+    const std::string prefix = corruptPrefix(file) + stamp;
+    for (int n = highestCounter(prefix) + 1; n <= 999; ++n) {
+        char counter[8];
+        std::snprintf(counter, sizeof counter, "-%03d", n);
+        std::string aside = prefix + counter;
+        // A link fails where the name exists, so no kept copy is replaced.
+        if (::link(file.c_str(), aside.c_str()) == 0) {
+            ::unlink(file.c_str());
+            return aside;
+        }
+        if (errno != EEXIST) {
+            error = errnoText();
+            return "";
+        }
+    }
+    error = "too many damaged copies this second";
+    return "";
+}
+
+void removeOldDamagedCopies(const std::string& file) {
+    fs::path folder = fs::path(file).parent_path();
+    std::string prefix = fs::path(corruptPrefix(file)).filename().string();
+    std::vector<fs::path> copies;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) == 0) copies.push_back(it->path());
+    }
+    if (copies.size() <= keptDamagedCopies) return;
+    std::sort(copies.begin(), copies.end());  // the names sort by time
+    for (std::size_t i = 0; i + keptDamagedCopies < copies.size(); ++i) fs::remove(copies[i], ec);
 }
 
 }  // namespace
@@ -161,7 +283,13 @@ bool FlxSave::bind(const std::string& name, const std::string& path) {
 
 void FlxSave::load() {
     std::error_code ec;
-    if (!fs::is_regular_file(file_, ec)) return;
+    fs::file_status status = fs::symlink_status(file_, ec);
+    if (!fs::exists(status)) return;
+    if (fs::is_symlink(status)) status = fs::status(file_, ec);
+    if (!fs::is_regular_file(status)) {
+        Log::engine("Save slot " + file_ + " is not a file; it loads empty and cannot be written");
+        return;
+    }
     std::ifstream in(file_, std::ios::binary);
     if (!in) {
         Log::engine("Save slot could not be read: " + file_);
@@ -176,10 +304,17 @@ void FlxSave::load() {
         return;
     }
     // Damaged: start empty and keep the file for the player (or a bug report).
-    std::string aside = file_ + ".corrupt";
-    fs::rename(file_, aside, ec);
-    Log::engine("Save slot " + file_ + " is damaged (" +
-                (parsed.error ? parsed.error->describe() : std::string("not an object")) + "); kept as " + aside);
+    in.close();
+    std::string reason = parsed.error ? parsed.error->describe() : std::string("not an object");
+    std::string error;
+    std::string aside = keepAside(file_, error);
+    if (aside.empty()) {
+        Log::engine("Save slot " + file_ + " is damaged (" + reason + "); it could not be kept aside (" + error +
+                    ") and the next save replaces it");
+        return;
+    }
+    Log::engine("Save slot " + file_ + " is damaged (" + reason + "); kept as " + aside);
+    removeOldDamagedCopies(file_);
 }
 
 bool FlxSave::flush(int minFileSize, const std::function<void(bool)>& onComplete) {

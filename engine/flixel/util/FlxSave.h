@@ -1,9 +1,11 @@
 #pragma once
 // A save slot: named fields stored as type-tagged JSON in
-// "<save root>/<path>/<name>.json". Writes are atomic (a temporary file is
-// written, flushed to disk and renamed over the slot), so a crash mid-save
-// leaves the old or the new content, never a broken file. A slot file that
-// does not parse loads as empty and is kept aside as "<name>.json.corrupt".
+// "<save root>/<path>/<name>.json". Writes are atomic (a temporary file of
+// the write's own is written, flushed to disk and renamed over the slot), so
+// a crash mid-save or a second writer leaves one whole content, never a
+// broken file; temporaries of killed writes are removed at the next write.
+// A slot file that does not parse loads as empty and is kept aside as
+// "<name>.json.corrupt-<UTC time>-<n>" (the newest few are kept).
 #include <functional>
 #include <string>
 #include <string_view>
