@@ -18,6 +18,10 @@ std::string DiscordClient::applicationId = "914273606181723136";
 namespace {
 
 constexpr auto pollInterval = std::chrono::seconds(2);
+// While the handshake waits for its answer the thread looks more often, so
+// the first activity follows the ready reply at once; a service that never
+// answers is looked at this often for one poll interval only.
+constexpr auto replyPollInterval = std::chrono::milliseconds(20);
 
 // The engine version shown in the large image text; the main menu owns the
 // text (vexelEngineVersion), this reads it from one place.
@@ -70,13 +74,22 @@ void presenceThread(std::string id) {
         if (rt.library) rt.library->initialize(id, std::move(handlers), true);
     }
     Log::trace("Discord Client started.");
+    auto quickUntil = std::chrono::steady_clock::time_point::min();
     for (;;) {
+        bool awaitingReply = false;
         {
             std::lock_guard lock(rt.libraryMutex);
-            if (rt.library) rt.library->runCallbacks();
+            if (rt.library) {
+                bool wasAwaiting = rt.library->awaitingReply();
+                rt.library->runCallbacks();
+                awaitingReply = rt.library->awaitingReply();
+                if (awaitingReply && !wasAwaiting) quickUntil = std::chrono::steady_clock::now() + pollInterval;
+            }
         }
+        bool quick = awaitingReply && std::chrono::steady_clock::now() < quickUntil;
+        std::chrono::milliseconds wait = quick ? replyPollInterval : pollInterval;
         std::unique_lock lock(rt.wakeMutex);
-        if (rt.wake.wait_for(lock, pollInterval, [&] { return rt.stopRequested; })) return;
+        if (rt.wake.wait_for(lock, wait, [&] { return rt.stopRequested; })) return;
     }
 }
 

@@ -35,6 +35,8 @@ public:
     void shutdown();
 
     bool isReady() const { return state_ == State::Ready; }
+    // True between the handshake and the service's answer to it.
+    bool awaitingReply() const { return state_ == State::SentHandshake; }
 
 private:
     enum class State { Idle, Disconnected, SentHandshake, Ready, ShutDown };

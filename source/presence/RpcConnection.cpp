@@ -1,6 +1,7 @@
 #include "presence/RpcConnection.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -12,6 +13,25 @@
 namespace {
 // A service that reads nothing must not make the game hold its messages forever.
 constexpr std::size_t maxQueuedBytes = 1024 * 1024;
+// A service that is frozen or whose queue of waiting connections is full
+// must not hold the caller: a connection not made by then is given up.
+constexpr int connectDeadlineMilliseconds = 50;
+
+// Connects the non-blocking socket fd to address, waiting at most the
+// deadline for a connection in progress.
+bool connectWithDeadline(int fd, const sockaddr_un& address) {
+    int result;
+    do result = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    while (result != 0 && errno == EINTR);
+    if (result == 0) return true;
+    // A full queue answers EAGAIN at once: the service is not taking anyone now.
+    if (errno != EINPROGRESS) return false;
+    pollfd waiting{fd, POLLOUT, 0};
+    if (::poll(&waiting, 1, connectDeadlineMilliseconds) != 1) return false;
+    int error = 0;
+    socklen_t size = sizeof error;
+    return ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0;
+}
 
 std::string environment(const char* name) {
     const char* value = std::getenv(name);
@@ -47,9 +67,9 @@ bool RpcConnection::connectTo(const std::string& path) {
     address.sun_family = AF_UNIX;
     std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
 
-    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) return false;
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    if (!connectWithDeadline(fd, address)) {
         ::close(fd);
         return false;
     }
@@ -58,11 +78,6 @@ bool RpcConnection::connectTo(const std::string& path) {
     ucred peer{};
     socklen_t peerSize = sizeof peer;
     if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &peerSize) != 0 || peer.uid != ::getuid()) {
-        ::close(fd);
-        return false;
-    }
-    int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0 || ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0) {
         ::close(fd);
         return false;
     }

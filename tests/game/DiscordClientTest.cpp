@@ -9,6 +9,7 @@
 #include "DiscordClient.h"
 #include "core/ClassInfo.h"
 #include "FakePresenceService.h"
+#include "StuckPresenceService.h"
 #include "PresenceFolder.h"
 #include "TraceCapture.h"
 
@@ -86,8 +87,9 @@ TEST(DiscordClient, ThreadShakesHandsSendsPresencesAndJoinsOnShutdown) {
     ASSERT_NE(flag, nullptr);
     EXPECT_TRUE(flag->getter(nullptr).asBool());
 
-    // The ready reply is read at the thread's next round, two seconds on.
-    ASSERT_TRUE(service.waitForFrames(1, 1));
+    // The ready reply is read as soon as it arrives: the first activity
+    // follows the handshake well before the thread's two-second round.
+    ASSERT_TRUE(service.waitForFrames(1, 1, std::chrono::milliseconds(1000)));
     auto frames = service.frames();
     EXPECT_EQ(frames[0].opcode, 0u);
     EXPECT_EQ(frames[0].payload, R"({"v":1,"client_id":")" + DiscordClient::applicationId + "\"}");
@@ -146,6 +148,19 @@ TEST(DiscordClient, WithoutAServiceStartsTwiceSafelyAndStopsAtOnce) {
     EXPECT_FALSE(trace.contains("Error!"));
     auto lines = trace.lines();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "Discord Client initialized"), 2);
+}
+
+TEST(DiscordClient, AServiceThatNeverAcceptsHoldsNoCallAndNoExit) {
+    PresenceFolder folder;
+    StuckPresenceService service(folder.path());
+    DiscordClient::initialize();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the thread tries to connect
+    auto before = std::chrono::steady_clock::now();
+    DiscordClient::changePresence("Stuck", std::nullopt);
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(300));
+    before = std::chrono::steady_clock::now();
+    DiscordClient::shutdown();
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(300));
 }
 
 TEST(DiscordClient, ScriptArgumentsBecomeTexts) {
