@@ -2,6 +2,7 @@
 
 #include "Main.h"
 #include "ManifestResources.h"
+#include "Paths.h"
 #include "app/Application.h"
 #include "app/Engine.h"
 #include "core/ClassBuilder.h"
@@ -37,6 +38,7 @@ void ApplicationMain::main(const EngineConfig& config) {
 void ApplicationMain::create(const EngineConfig& config) {
     describeApplication();
     Engine::start(config);
+    Paths::installEngineFileRules();
     ManifestResources::init();
     // Preloading: every library is loaded from its manifest, in order.
     for (const std::string& library : ManifestResources::preloadLibraryNames) Assets::loadLibrary(library);

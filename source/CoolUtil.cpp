@@ -52,6 +52,8 @@ std::vector<std::string> CoolUtil::coolTextFile(std::string_view path) {
 }
 
 std::vector<std::string> CoolUtil::listFromString(std::string_view text) {
+    // Editors that write a byte-order mark put it before the first line.
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     std::vector<std::string> lines = StringTools::split(StringTools::trim(text), "\n");
     for (std::string& line : lines) line = StringTools::trim(line);
     return lines;

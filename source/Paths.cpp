@@ -20,6 +20,7 @@
 #include "openfl/media/Sound.h"
 #include "openfl/system/System.h"
 #include "openfl/utils/Assets.h"
+#include "sys/DataFiles.h"
 #include "sys/Path.h"
 
 namespace fs = std::filesystem;
@@ -92,6 +93,37 @@ std::vector<std::string> listFolder(const std::string& path) {
     return names;
 }
 
+bool isWithin(const fs::path& path, const fs::path& folder) {
+    auto p = path.begin();
+    for (auto f = folder.begin(); f != folder.end(); ++f, ++p) {
+        if (f->empty()) continue;  // a trailing separator
+        if (p == path.end() || *p != *f) return false;
+    }
+    return true;
+}
+
+// Where the links along relative lead: true when the real location stays in
+// the real folder of the path's own root (which may itself be a link the
+// packager made). A link that leads nowhere counts as leaving, since writing
+// through it would create its target.
+bool staysInsideItsRoot(const std::string& relative) {
+    std::error_code ec;
+    fs::path full = onDisk(relative);
+    std::string root = relative.substr(0, relative.find('/'));
+    fs::path realRoot = fs::weakly_canonical(onDisk(root), ec);
+    if (ec) return false;
+    fs::path real = fs::weakly_canonical(full, ec);
+    if (ec || !isWithin(real, realRoot)) return false;
+    fs::path walked = Engine::config().workingFolder;
+    for (const fs::path& part : fs::path(relative)) {
+        walked /= part;
+        fs::file_status status = fs::symlink_status(walked, ec);
+        if (ec) break;  // nothing further exists
+        if (fs::is_symlink(status) && !fs::exists(walked, ec)) return false;
+    }
+    return true;
+}
+
 // The id's file, when it passes the path check; the asset layer is asked only then.
 bool idPassesCheck(std::string_view id) { return Paths::confine(Paths::idToFile(id)).has_value(); }
 
@@ -145,6 +177,10 @@ std::optional<std::string> Paths::confine(std::string_view path, std::span<const
 
     std::string out = segments.front();
     for (size_t i = 1; i < segments.size(); ++i) out += "/" + segments[i];
+    if (!staysInsideItsRoot(out)) {
+        Log::trace("Rejected path: " + std::string(path) + " (a link leads outside " + segments.front() + "/)");
+        return std::nullopt;
+    }
     return out;
 }
 
@@ -282,13 +318,21 @@ std::string Paths::modsAchievements(std::string_view key) {
 std::string Paths::font(std::string_view key) {
     std::string modPath = modsFont(key);
     if (existsOnDisk(modPath)) return modPath;
-    return concat({"assets/fonts/", key});
+    return confine(concat({"assets/fonts/", key})).value_or("");
 }
 
 std::string Paths::video(std::string_view key) {
     std::string modPath = modsVideo(key);
     if (existsOnDisk(modPath)) return modPath;
-    return concat({"assets/videos/", key, ".", VIDEO_EXT});
+    return confine(concat({"assets/videos/", key, ".", VIDEO_EXT})).value_or("");
+}
+
+void Paths::installEngineFileRules() {
+    DataFiles::setRule([](const std::string& path) -> std::optional<std::string> {
+        auto checked = confine(path);
+        if (!checked) return std::nullopt;
+        return diskIsFile(*checked) ? onDisk(*checked) : std::string();
+    });
 }
 
 bool Paths::fileExists(std::string_view key, AssetType type, bool ignoreMods, std::string_view library) {
@@ -353,10 +397,15 @@ void releaseGraphic(const std::string& key) {
 }  // namespace
 
 Ref<FlxGraphic> Paths::returnGraphic(std::string_view key, std::string_view library) {
+    // A file that does not decode gives no graphic and is not remembered as
+    // one (the decoder traces it), so a mended file loads on the next call.
     std::string modPath = modsImages(key);
     if (auto file = confine(modPath); file && diskIsFile(*file)) {
-        if (!currentTrackedAssets.has(modPath))
-            currentTrackedAssets.set(modPath, FlxGraphic::fromBitmapData(BitmapData::fromFile(onDisk(*file)), false, modPath));
+        if (!currentTrackedAssets.has(modPath)) {
+            Ref<FlxGraphic> graphic = FlxGraphic::fromBitmapData(BitmapData::fromFile(onDisk(*file)), false, modPath);
+            if (!graphic) return nullptr;
+            currentTrackedAssets.set(modPath, graphic);
+        }
         localTrackedAssets.push_back(modPath);
         return currentTrackedAssets.get(modPath);
     }
@@ -365,6 +414,7 @@ Ref<FlxGraphic> Paths::returnGraphic(std::string_view key, std::string_view libr
         if (!currentTrackedAssets.has(id)) {
             Ref<FlxGraphic> graphic = FlxG::bitmap ? FlxG::bitmap->add(id, false, id)
                                                    : FlxGraphic::fromBitmapData(FlxBitmapFrontEnd::loadBitmap(id), false, id);
+            if (!graphic) return nullptr;
             currentTrackedAssets.set(id, graphic);
         }
         localTrackedAssets.push_back(id);

@@ -51,7 +51,8 @@ public:
     // anywhere (drive letters, alternate streams, library ids: see idToFile);
     // a leading "/" or "\" (absolute and UNC paths); ".." that climbs above the
     // working folder; a first segment that is not one of `roots` (compared
-    // case-insensitively).
+    // case-insensitively); a path whose symbolic links, resolved on disk,
+    // lead outside the real folder of its root (or lead nowhere).
     // Accepted paths come back normalised: "\" becomes "/", empty and "."
     // segments are dropped and ".." is resolved lexically; every other
     // character stays as it was.
@@ -113,8 +114,13 @@ public:
     static std::string modsAchievements(std::string_view key);
 
     // ---- Mod-first lookups and queries -------------------------------------
+    // "" when the key leaves the tree (the default font / no video).
     static std::string font(std::string_view key);
     static std::string video(std::string_view key);
+    // Makes the engine's own reads of names from data (fonts by file, sheet
+    // descriptions given as paths) take only what the path check allows.
+    // Run once at start-up.
+    static void installEngineFileRules();
     // Whether key exists in the mod tree or as a library asset. With
     // ignoreMods the mod tree is skipped.
     static bool fileExists(std::string_view key, AssetType type, bool ignoreMods = false,

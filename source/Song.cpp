@@ -32,18 +32,22 @@ std::optional<std::string> readChartText(const std::string& key) {
 void moveOldEventRows(const Value& section, ValueArray& events) {
     ArrayRef rows = section.getArray("sectionNotes");
     if (!rows) return;
-    std::size_t i = 0;
-    while (i < rows->items.size()) {
-        const Value row = rows->items[i];
-        const Value& lane = row.at(1);
+    // One pass that keeps the other rows in place, so a section of many
+    // event rows moves in linear time.
+    auto& items = rows->items;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const Value& lane = items[i].at(1);
         if (lane.isNumber() && lane.asFloat() < 0) {
+            const Value& row = items[i];
             ArrayRef inner = ValueArray::make({ValueArray::make({row.at(2), row.at(3), row.at(4)})});
             events.push(ValueArray::make({row.at(0), inner}));
-            rows->items.erase(rows->items.begin() + static_cast<std::ptrdiff_t>(i));
         } else {
-            ++i;
+            if (kept != i) items[kept] = std::move(items[i]);
+            ++kept;
         }
     }
+    items.erase(items.begin() + static_cast<std::ptrdiff_t>(kept), items.end());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "flixel/FlxSprite.h"
 #include "core/ClassBuilder.h"
 #include "core/Reflect.h"
+#include "core/Std.h"
 #include "flixel/graphics/tile/FlxGraphicsShader.h"
 
 #include <algorithm>
@@ -92,8 +93,8 @@ void FlxSprite::setFrames(const Ref<FlxFramesCollection>& collection) {
     frameWidth = frameHeight = 0;
     if (frames && frames->numFrames() > 0) {
         showFrame(0);
-        frameWidth = static_cast<int>(frame->sourceSize.x);
-        frameHeight = static_cast<int>(frame->sourceSize.y);
+        frameWidth = toInt32(frame->sourceSize.x);
+        frameHeight = toInt32(frame->sourceSize.y);
     }
     width = frameWidth;
     height = frameHeight;
@@ -198,18 +199,18 @@ Ref<BitmapData> FlxSprite::framePixels() {
     const BitmapData& sheet = *frame->parent->bitmap;
     if (framePixels_ && framePixelsFrame_ == frame.get() && framePixelsVersion_ == sheet.version())
         return framePixels_;
-    int w = std::max(1, static_cast<int>(frame->sourceSize.x));
-    int h = std::max(1, static_cast<int>(frame->sourceSize.y));
+    int w = std::max(1, toInt32(frame->sourceSize.x));
+    int h = std::max(1, toInt32(frame->sourceSize.y));
     auto out = makeRef<BitmapData>(w, h, true, 0);
-    const int iw = static_cast<int>(frame->imageWidth()), ih = static_cast<int>(frame->imageHeight());
-    const int fx = static_cast<int>(frame->frame.x), fy = static_cast<int>(frame->frame.y);
-    const int sheetW = static_cast<int>(frame->frame.width);
+    const int iw = toInt32(frame->imageWidth()), ih = toInt32(frame->imageHeight());
+    const int fx = toInt32(frame->frame.x), fy = toInt32(frame->frame.y);
+    const int sheetW = toInt32(frame->frame.width);
     for (int b = 0; b < ih; ++b)
         for (int a = 0; a < iw; ++a) {
             // Image pixel (a, b) in the sheet, turned back for rotated pieces.
             std::uint32_t pixel = frame->angle != 0 ? sheet.getPixel32(fx + sheetW - 1 - b, fy + a)
                                                     : sheet.getPixel32(fx + a, fy + b);
-            out->setPixel32(static_cast<int>(frame->offset.x) + a, static_cast<int>(frame->offset.y) + b, pixel);
+            out->setPixel32(toInt32(frame->offset.x) + a, toInt32(frame->offset.y) + b, pixel);
         }
     framePixels_ = out;
     framePixelsFrame_ = frame.get();

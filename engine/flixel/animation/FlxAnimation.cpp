@@ -3,6 +3,7 @@
 #include "core/Reflect.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "flixel/animation/FlxAnimationController.h"
 
@@ -87,21 +88,36 @@ void FlxAnimation::update(double elapsed) {
     if (paused || finished || !(frameRate_ > 0) || frames.empty()) return;
     const double delay = 1.0 / frameRate_;
     timer_ += elapsed;
-    while (timer_ + TIMER_EPSILON >= delay && !finished) {
-        timer_ -= delay;
-        int last = numFrames() - 1;
-        bool atEnd = reversed ? curFrame_ <= 0 : curFrame_ >= last;
-        if (atEnd) {
-            if (looped) {
-                curFrame_ = reversed ? last : 0;
-                show();
-            } else {
-                finished = true;
-                if (parent_) parent_->fireFinished(name);
-            }
-        } else {
-            curFrame_ += reversed ? -1 : 1;
+    if (!(timer_ + TIMER_EPSILON >= delay)) return;
+    // The steps due are counted by division, so any frame rate costs the same.
+    double due = std::floor((timer_ + TIMER_EPSILON) / delay);
+    timer_ = std::isfinite(due) ? std::max(0.0, timer_ - due * delay) : 0.0;
+    const int n = numFrames();
+    double steps;
+    if (looped) {
+        // Whole rounds end where they began: only the rest is stepped.
+        steps = std::isfinite(due) ? std::fmod(due, n) : 0;
+    } else {
+        // The frames left to the end, then the step that finishes.
+        double left = reversed ? curFrame_ : n - 1 - curFrame_;
+        steps = std::min(due, left + 1);
+    }
+    for (int i = 0; i < static_cast<int>(steps) && !finished; ++i) step();
+}
+
+void FlxAnimation::step() {
+    int last = numFrames() - 1;
+    bool atEnd = reversed ? curFrame_ <= 0 : curFrame_ >= last;
+    if (atEnd) {
+        if (looped) {
+            curFrame_ = reversed ? last : 0;
             show();
+        } else {
+            finished = true;
+            if (parent_) parent_->fireFinished(name);
         }
+    } else {
+        curFrame_ += reversed ? -1 : 1;
+        show();
     }
 }

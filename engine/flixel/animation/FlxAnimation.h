@@ -54,6 +54,8 @@ public:
 
 private:
     void show();
+    // One frame on (or round, or the finish).
+    void step();
     FlxAnimationController* parent_;
     double frameRate_ = 30;
     int curFrame_ = 0;

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "core/Trace.h"
 #include "render/Renderer.h"
 
 namespace {
@@ -73,6 +74,11 @@ BitmapData::~BitmapData() { releaseTexture(); }
 Ref<BitmapData> BitmapData::fromFile(const std::string& path) {
     int w = 0, h = 0, channels = 0;
     unsigned char* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
+    if (!data) {
+        const char* reason = stbi_failure_reason();
+        Log::engine("image could not be loaded: " + path + " (" + (reason ? reason : "unknown error") + ")");
+        return nullptr;
+    }
     return fromDecoded(data, w, h);
 }
 

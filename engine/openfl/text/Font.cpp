@@ -1,17 +1,22 @@
 #include "openfl/text/Font.h"
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
 #include <filesystem>
 #include <map>
 #include <set>
 
 #include "core/Trace.h"
 #include "flixel/system/FlxAssets.h"
+#include "sys/DataFiles.h"
 
 namespace {
 
 struct Registry {
     std::map<std::string, std::string> families;
     std::set<std::string> traced;
+    std::map<std::string, bool> loads;  // file → opens as a font face
 };
 
 Registry& registry() {
@@ -22,6 +27,29 @@ Registry& registry() {
 bool isFile(const std::string& path) {
     std::error_code error;
     return !path.empty() && std::filesystem::is_regular_file(path, error);
+}
+
+bool opensAsFont(const std::string& file) {
+    auto [it, added] = registry().loads.try_emplace(file, false);
+    if (!added) return it->second;
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0) return it->second = true;  // the renderer reports it
+    FT_Face face = nullptr;
+    it->second = FT_New_Face(library, file.c_str(), 0, &face) == 0;
+    if (face) FT_Done_Face(face);
+    FT_Done_FreeType(library);
+    return it->second;
+}
+
+void traceOnce(const std::string& name, const std::string& line) {
+    if (registry().traced.insert(name).second) Log::engine(line);
+}
+
+// The file behind a name that is not a family: "" when there is none.
+std::string fileNamed(const std::string& nameOrPath) {
+    std::optional<std::string> file = DataFiles::check(nameOrPath);
+    if (!file) registry().traced.insert(nameOrPath);  // refused: the rule wrote the trace
+    return file.value_or("");
 }
 
 }  // namespace
@@ -46,15 +74,26 @@ const std::string& Font::defaultFontFile() {
 std::string Font::resolve(const std::string& nameOrPath) {
     if (nameOrPath.empty() || nameOrPath == "_sans" || nameOrPath == FlxAssets::FONT_DEFAULT)
         return defaultFontFile();
-    if (isFile(nameOrPath)) return nameOrPath;
     Registry& r = registry();
+    if (r.traced.count(nameOrPath)) return defaultFontFile();
+    std::string file;
     auto it = r.families.find(nameOrPath);
-    if (it != r.families.end() && isFile(it->second)) return it->second;
-    if (r.traced.insert(nameOrPath).second) Log::engine("font not found, using the default font: " + nameOrPath);
-    return defaultFontFile();
+    if (it != r.families.end() && isFile(it->second)) file = it->second;
+    else file = fileNamed(nameOrPath);
+    if (file.empty()) {
+        traceOnce(nameOrPath, "font not found, using the default font: " + nameOrPath);
+        return defaultFontFile();
+    }
+    if (!opensAsFont(file)) {
+        traceOnce(nameOrPath, "font could not be loaded, using the default font: " + file);
+        return defaultFontFile();
+    }
+    return file;
 }
 
 void Font::reset() {
-    registry().families.clear();
-    registry().traced.clear();
+    Registry& r = registry();
+    r.families.clear();
+    r.traced.clear();
+    r.loads.clear();
 }

@@ -7,9 +7,10 @@ class Font {
 public:
     // Makes familyName resolve to filePath.
     static void registerFont(const std::string& familyName, const std::string& filePath);
-    // An existing file path → that file; a registered family → its file;
-    // empty, "_sans" or the default name → the default font; anything else →
-    // the default font and one trace per name.
+    // Empty, "_sans" or the default name → the default font; a registered
+    // family → its file; a file path DataFiles allows → that file; anything
+    // else, or a file that does not load as a font → the default font, with
+    // one trace per name (none more when the rule refused and traced it).
     static std::string resolve(const std::string& nameOrPath);
     // The engine's default font file (empty when none is installed).
     static const std::string& defaultFontFile();

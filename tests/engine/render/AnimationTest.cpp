@@ -1,6 +1,7 @@
 // Atlas parsing and the animation controller's timeline.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,46 @@ TEST_F(Animation, TimelineAtTenFramesPerSecond) {
     sprite->update(0.4);
     EXPECT_EQ(shown(), "idle0000");
     EXPECT_FALSE(sprite->animation->finished());
+}
+
+TEST_F(Animation, AHugeFrameRateStepsByDivisionNotFrameByFrame) {
+    int frameCalls = 0;
+    std::vector<std::string> finished;
+    sprite->animation->callback = [&](const std::string&, int, int) { ++frameCalls; };
+    sprite->animation->finishCallback = [&](const std::string& name) { finished.push_back(name); };
+
+    // 2147483647 × (1/30 s + the 1 ns margin) = 71582790 steps: whole rounds
+    // of four, then two.
+    sprite->animation->addByPrefix("loop", "idle0", 2147483647.0, true);
+    sprite->animation->play("loop");
+    frameCalls = 0;
+    sprite->update(1.0 / 30);
+    EXPECT_EQ(shown(), "idle0002");
+    EXPECT_LE(frameCalls, 4);
+
+    // Unlooped: to the last frame and finished, once.
+    sprite->animation->addByPrefix("once", "idle0", 2147483647.0, false);
+    sprite->animation->play("once");
+    frameCalls = 0;
+    sprite->update(1.0 / 60);
+    EXPECT_EQ(shown(), "idle0003");
+    EXPECT_TRUE(sprite->animation->finished());
+    EXPECT_EQ(finished, std::vector<std::string>{"once"});
+    EXPECT_EQ(frameCalls, 3);
+
+    // Rates without a finite step count: a loop stays put, the rest finishes.
+    for (double rate : {1e308, std::numeric_limits<double>::infinity()}) {
+        SCOPED_TRACE(rate);
+        sprite->animation->play("loop", true);
+        sprite->animation->curAnim->setFrameRate(rate);
+        sprite->update(1.0 / 60);
+        EXPECT_FALSE(sprite->animation->finished());
+        sprite->animation->play("once", true, true);
+        sprite->animation->curAnim->setFrameRate(rate);
+        sprite->update(1.0 / 60);
+        EXPECT_TRUE(sprite->animation->finished());
+        EXPECT_EQ(shown(), "idle0000");
+    }
 }
 
 TEST_F(Animation, UnforcedReplayRestartsOnlyAFinishedAnimation) {

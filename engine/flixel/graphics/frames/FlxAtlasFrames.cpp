@@ -10,6 +10,7 @@
 #include "core/Trace.h"
 #include "flixel/graphics/FlxGraphic.h"
 #include "openfl/utils/Assets.h"
+#include "sys/DataFiles.h"
 
 namespace {
 
@@ -27,16 +28,58 @@ std::string trim(const std::string& s) {
     return s.substr(b, e - b + 1);
 }
 
+// The largest frame box (source size) or offset a sheet may give, so every
+// size stays a sane integer and a frame's pixels a sane allocation.
+constexpr double maxFrameExtent = 16384;
+
+bool finiteWithin(double value, double low, double high) { return std::isfinite(value) && value >= low && value <= high; }
+
+// A frame's numbers from a file: its piece must lie inside the sheet, its
+// box and offset be finite and of sane size.
+bool frameFits(const Rectangle& rect, const Point& sourceSize, const Point& offset, const FlxGraphic& sheet) {
+    const double sheetW = sheet.width(), sheetH = sheet.height();
+    return finiteWithin(rect.x, 0, sheetW) && finiteWithin(rect.y, 0, sheetH) &&
+           finiteWithin(rect.width, 0, sheetW - rect.x) && finiteWithin(rect.height, 0, sheetH - rect.y) &&
+           finiteWithin(sourceSize.x, 0, maxFrameExtent) && finiteWithin(sourceSize.y, 0, maxFrameExtent) &&
+           finiteWithin(offset.x, -maxFrameExtent, maxFrameExtent) &&
+           finiteWithin(offset.y, -maxFrameExtent, maxFrameExtent);
+}
+
+// Counts the frames a reader skipped and traces them once per sheet.
+struct SkippedFrames {
+    int count = 0;
+    std::string first;
+    void add(const std::string& name) {
+        if (count++ == 0) first = name;
+    }
+    void trace(const std::string& description) const {
+        if (count == 0) return;
+        Log::engine("atlas " + description + ": " + std::to_string(count) + " frame(s) outside the sheet, negative " +
+                    "or not finite were skipped (first: \"" + first + "\")");
+    }
+};
+
+std::string describe(const std::string& textOrPath, bool isText) { return isText ? std::string("(text)") : textOrPath; }
+
 }  // namespace
 
 bool FlxAtlasFrames::readDescription(const std::string& id, std::string& text) {
     if (id.empty()) return false;
-    // An asset id of a library, else a file path as given.
-    if (std::optional<std::string> asset = Assets::getText(id)) {
+    std::string path = id;
+    if (DataFiles::hasRule()) {
+        // The name came from data: only what the game's path check allows is
+        // read, an asset id by its file.
+        std::size_t colon = id.find(':'), slash = id.find('/');
+        if (colon != std::string::npos && (slash == std::string::npos || colon < slash)) path = id.substr(colon + 1);
+        std::optional<std::string> file = DataFiles::check(path);
+        if (!file || file->empty()) return false;
+        path = *file;
+    } else if (std::optional<std::string> asset = Assets::getText(id)) {
+        // An asset id of a library, else a file path as given.
         text = std::move(*asset);
         return true;
     }
-    std::ifstream file(id, std::ios::binary);
+    std::ifstream file(path, std::ios::binary);
     if (!file) return false;
     std::ostringstream buffer;
     buffer << file.rdbuf();
@@ -55,10 +98,11 @@ Ref<FlxAtlasFrames> FlxAtlasFrames::fromSparrow(const Ref<FlxGraphic>& graphic, 
     pugi::xml_node root;
     if (!document.load_string(xml.c_str()) || !(root = document.child("TextureAtlas"))) {
         Log::engine("atlas description is not a valid texture atlas: " +
-                    (looksLikeXml(xmlTextOrPath) ? std::string("(text)") : xmlTextOrPath));
+                    describe(xmlTextOrPath, looksLikeXml(xmlTextOrPath)));
         return nullptr;
     }
     auto frames = makeRef<FlxAtlasFrames>(graphic);
+    SkippedFrames skipped;
     for (pugi::xml_node sub = root.child("SubTexture"); sub; sub = sub.next_sibling("SubTexture")) {
         Rectangle rect(sub.attribute("x").as_double(), sub.attribute("y").as_double(),
                        sub.attribute("width").as_double(), sub.attribute("height").as_double());
@@ -74,8 +118,13 @@ Ref<FlxAtlasFrames> FlxAtlasFrames::fromSparrow(const Ref<FlxGraphic>& graphic, 
             sourceSize = Point(sub.attribute("frameWidth").as_double(imageW),
                                sub.attribute("frameHeight").as_double(imageH));
         }
+        if (!frameFits(rect, sourceSize, offset, *graphic)) {
+            skipped.add(sub.attribute("name").as_string());
+            continue;
+        }
         frames->addAtlasFrame(rect, sourceSize, offset, sub.attribute("name").as_string(), rotated ? -90 : 0);
     }
+    skipped.trace(describe(xmlTextOrPath, looksLikeXml(xmlTextOrPath)));
     return frames;
 }
 
@@ -88,6 +137,7 @@ Ref<FlxAtlasFrames> FlxAtlasFrames::fromSpriteSheetPacker(const Ref<FlxGraphic>&
         return nullptr;
     }
     auto frames = makeRef<FlxAtlasFrames>(graphic);
+    SkippedFrames skipped;
     std::istringstream lines(text);
     std::string line;
     while (std::getline(lines, line)) {
@@ -97,8 +147,13 @@ Ref<FlxAtlasFrames> FlxAtlasFrames::fromSpriteSheetPacker(const Ref<FlxGraphic>&
         std::istringstream numbers(line.substr(eq + 1));
         double x = 0, y = 0, w = 0, h = 0;
         if (!(numbers >> x >> y >> w >> h)) continue;
+        if (!frameFits(Rectangle(x, y, w, h), Point(w, h), Point(0, 0), *graphic)) {
+            skipped.add(name);
+            continue;
+        }
         frames->addAtlasFrame(Rectangle(x, y, w, h), Point(w, h), Point(0, 0), name);
     }
+    skipped.trace(describe(textOrPath, textOrPath.find('=') != std::string::npos));
     return frames;
 }
 
