@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "Character.h"
+#include "FixturePath.h"
 #include "CoolUtil.h"
 #include "Paths.h"
 #include "Song.h"
@@ -32,7 +33,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path sourceFixtures() { return fs::path(TEST_FIXTURES_DIR) / "modtree"; }
+fs::path sourceFixtures() { return fixturesRoot() / "modtree"; }
 
 // One record every reader of JSON takes as its own.
 const char* kSecretRecord =
