@@ -87,12 +87,13 @@ Ref<FlxSound> FlxSound::play(bool forceRestart, double startTime, std::optional<
     if (paused_ && !forceRestart) return resume();
     ensureVoice();
     m->discardEvents(voice_);
+    // The gain goes first: the device may mix the voice as soon as it starts.
+    applyGain();
     double end = endTime ? msToFrames(*endTime) : 0;
     m->start(voice_, sound_, msToFrames(startTime), end, looped_, msToFrames(loopTime_));
     paused_ = false;
     stoppedByCall_ = false;
     ++generation_;
-    applyGain();
     return me;
 }
 
@@ -194,6 +195,9 @@ void FlxSound::startFade(double duration, double from, double to, Callback done)
 
 Ref<FlxSound> FlxSound::fadeIn(double duration, double from, double to, Callback done) {
     if (destroyed()) return self<FlxSound>();
+    // The start volume is in place before the first buffer can be mixed.
+    if (fadeTween) fadeTween->cancel();
+    setVolume(from);
     if (!playing()) play();
     startFade(duration, from, to, std::move(done));
     return self<FlxSound>();

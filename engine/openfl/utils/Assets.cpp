@@ -288,6 +288,7 @@ Ref<Sound> Assets::getSound(const std::string& id, bool useCache) {
         Log::engine("Sound asset not found: " + id);
         sound = makeRef<Sound>();
     }
-    if (useCache && !sound->empty()) cache.setSound(id, sound);
+    // A missing or unreadable sound is remembered too, so it is traced once, not at every play.
+    if (useCache) cache.setSound(id, sound);
     return sound;
 }
