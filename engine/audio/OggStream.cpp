@@ -27,6 +27,7 @@ size_t readMemory(void* into, size_t size, size_t count, void* source) {
     if (size == 0 || !file->bytes) return 0;
     const std::size_t left = file->bytes->size() - file->at;
     const std::size_t items = std::min(count, left / size);
+    if (items == 0) return 0;
     std::memcpy(into, file->bytes->data() + file->at, items * size);
     file->at += items * size;
     return items;

@@ -81,22 +81,28 @@ void StreamReader::prime(double frame) {
     setPlayhead(frame);
     std::lock_guard<std::mutex> lock(decodeMutex_);
     // The block under the playhead and the one after cover the first mix.
-    decodePlanned(2);
+    while (decodeMissing(2)) {
+    }
 }
 
 void StreamReader::refill() {
-    std::lock_guard<std::mutex> lock(decodeMutex_);
-    decodePlanned(LOOKAHEAD);
+    // A block per turn of the lock, so a prime of the game thread never waits
+    // for more than one block.
+    for (int i = 0; i < LOOKAHEAD; ++i) {
+        std::lock_guard<std::mutex> lock(decodeMutex_);
+        if (!decodeMissing(LOOKAHEAD)) return;
+    }
 }
 
-void StreamReader::decodePlanned(int upTo) {
+bool StreamReader::decodeMissing(int upTo) {
     std::array<std::int64_t, LOOKAHEAD> planned{};
     const int count = plannedBlocks(planned);
     for (int i = 0; i < std::min(count, upTo); ++i) {
         const std::int64_t block = planned[static_cast<std::size_t>(i)];
         if (holds(block)) continue;
-        if (!decodeBlock(block, planned, count)) return;  // every slot is planned or being read
+        return decodeBlock(block, planned, count);  // false: every slot is planned or being read
     }
+    return false;
 }
 
 bool StreamReader::decodeBlock(std::int64_t block, const std::array<std::int64_t, LOOKAHEAD>& keep, int kept) {

@@ -90,8 +90,9 @@ private:
     // The blocks the voice plays next from the playhead, in order; returns how many.
     int plannedBlocks(std::array<std::int64_t, LOOKAHEAD>& into) const;
     bool holds(std::int64_t block) const;
-    // Decodes the first `upTo` planned blocks that are missing. Holds decodeMutex_.
-    void decodePlanned(int upTo);
+    // Decodes the first missing block among the first `upTo` planned ones;
+    // false when none is missing or no slot is free. Holds decodeMutex_.
+    bool decodeMissing(int upTo);
     bool decodeBlock(std::int64_t block, const std::array<std::int64_t, LOOKAHEAD>& keep, int kept);
     std::int16_t* slotData(int slot) { return storage_.data() + static_cast<std::size_t>(slot) * BLOCK_FRAMES * channels_; }
 
