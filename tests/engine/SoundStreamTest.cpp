@@ -170,6 +170,21 @@ TEST_F(Streaming, TheStreamingThreadKeepsAheadOfThePlayhead) {
     EXPECT_NEAR(mixer.position(voice, 0), 3 * 44100, BUFFER);
 }
 
+TEST_F(Streaming, TheFirstBufferAfterAStartOrASeekIsAlreadyDecoded) {
+    auto sound = Sound::fromFile(stereoPath());
+    AudioMixer mixer;
+    auto voice = std::make_shared<MixerVoice>();
+    std::vector<float> out(2 * BUFFER);
+    // Block edges and the file's last frames, right after the call, with no waiting.
+    for (double at : {0.0, 4095.5, 123456.0, 44100.0 * 12 - 100}) {
+        mixer.start(voice, sound, at, 0, true, 0);
+        mixer.render(out.data(), BUFFER, 0, false);
+        mixer.seek(voice, at + 40000);
+        mixer.render(out.data(), BUFFER, 0, false);
+    }
+    EXPECT_EQ(mixer.missedFrames(), 0u);
+}
+
 TEST_F(Streaming, RangesDecodeOnRequest) {
     auto whole = Sound::fromFile(stereoPath(), Sound::Decoding::Whole);
     auto streamed = Sound::fromFile(stereoPath());
