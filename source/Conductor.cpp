@@ -28,7 +28,7 @@ double Conductor::lastSongPos = 0;
 double Conductor::offset = 0;
 // From the settings' start value (a constant, so it is in place before this runs).
 double Conductor::safeZoneOffset = safeZoneOf(ClientPrefs::safeFrames);
-std::vector<BPMChangeEvent> Conductor::bpmChangeMap;
+SharedList<BPMChangeEvent> Conductor::bpmChangeMap;
 
 void Conductor::changeBPM(double newBpm) {
     bpm = newBpm;
@@ -37,7 +37,8 @@ void Conductor::changeBPM(double newBpm) {
 }
 
 void Conductor::mapBPMChanges(const Value& song) {
-    std::vector<BPMChangeEvent> map;
+    // A new list replaces the old one, which scripts may still hold.
+    SharedList<BPMChangeEvent> map;
     double curBpm = song.getFloat("bpm");
     int stepTotal = 0;
     double timeTotal = 0;
@@ -70,12 +71,7 @@ std::string Conductor::judgeNote(const Ref<Note>& /*note*/, double diff) {
     return "shit";
 }
 
-std::string Conductor::describe(const std::vector<BPMChangeEvent>& map) {
-    ArrayRef list = ValueArray::make();
-    for (const BPMChangeEvent& change : map)
-        list->push(ValueRecord::make({{"stepTime", change.stepTime}, {"songTime", change.songTime}, {"bpm", change.bpm}}));
-    return Std::string(Value(list));
-}
+std::string Conductor::describe(const SharedList<BPMChangeEvent>& map) { return Std::string(Value(map.array())); }
 
 void Conductor::resetForTests() {
     changeBPM(kStartBpm);
@@ -88,24 +84,6 @@ void Conductor::resetForTests() {
 
 // ---- Reflection: scripts and the chart editor read the clock by name -------
 
-namespace {
-
-Value tempoMapValue() {
-    ArrayRef list = ValueArray::make();
-    for (const BPMChangeEvent& change : Conductor::bpmChangeMap)
-        list->push(ValueRecord::make({{"stepTime", change.stepTime}, {"songTime", change.songTime}, {"bpm", change.bpm}}));
-    return Value(list);
-}
-
-void setTempoMap(const Value& value) {
-    std::vector<BPMChangeEvent> map;
-    if (ArrayRef list = value.asArray())
-        for (const Value& entry : list->items)
-            map.push_back({entry.getInt("stepTime"), entry.getFloat("songTime"), entry.getFloat("bpm")});
-    Conductor::bpmChangeMap = std::move(map);
-}
-
-}  // namespace
 
 REFLECT_STATICS(Conductor, "Conductor") {
     c.staticField("bpm", &Conductor::bpm);
@@ -115,7 +93,7 @@ REFLECT_STATICS(Conductor, "Conductor") {
     c.staticField("lastSongPos", &Conductor::lastSongPos);
     c.staticField("offset", &Conductor::offset);
     c.staticField("safeZoneOffset", &Conductor::safeZoneOffset);
-    c.staticProperty("bpmChangeMap", [] { return tempoMapValue(); }, [](Value map) { setTempoMap(map); });
+    c.staticField("bpmChangeMap", &Conductor::bpmChangeMap);
     c.staticMethod("changeBPM", [](double newBpm) { Conductor::changeBPM(newBpm); });
     c.staticMethod("mapBPMChanges", [](Value song) { Conductor::mapBPMChanges(song); });
     c.staticMethod("judgeNote", [](Value /*note*/, double diff) { return Conductor::judgeNote(nullptr, diff); }, {0.0});

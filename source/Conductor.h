@@ -7,6 +7,7 @@
 
 #include "BPMChangeEvent.h"
 #include "core/Ref.h"
+#include "core/SharedList.h"
 #include "core/Value.h"
 
 class Note;
@@ -27,8 +28,9 @@ public:
     static double offset;
     // Milliseconds of the hit window around a note: safeFrames / 60 * 1000.
     static double safeZoneOffset;
-    // Tempo changes of the loaded chart, in chart order.
-    static std::vector<BPMChangeEvent> bpmChangeMap;
+    // Tempo changes of the loaded chart, in chart order. Scripts read and
+    // change this very list by name (its entries are records).
+    static SharedList<BPMChangeEvent> bpmChangeMap;
 
     // Sets the tempo and the beat and step lengths; 0 gives infinite lengths.
     // The tempo map and the song position are left alone.
@@ -49,7 +51,7 @@ public:
     static std::string judgeNote(const Ref<Note>& note, double diff = 0);
 
     // The text form of a tempo map, as traced by mapBPMChanges.
-    static std::string describe(const std::vector<BPMChangeEvent>& map);
+    static std::string describe(const SharedList<BPMChangeEvent>& map);
 
     // Restores every static to its start value (tests).
     static void resetForTests();

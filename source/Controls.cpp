@@ -101,7 +101,7 @@ Controls::Controls(std::string name, KeyboardScheme scheme) : Controls(std::move
 Controls::Controls(std::string name, KeyboardScheme scheme, const Value& keyMap) : FlxActionSet(std::move(name)) {
     for (const Spec& spec : kActions) this->*spec.member = makeRef<FlxActionDigital>(std::string(spec.actionName));
     for (const Spec& spec : kActions) add(this->*spec.member);
-    for (const auto& action : digitalActions) byName[action->name] = action;
+    for (const auto& action : digitalActions) byName.set(action->name, action);
     setKeyboardScheme(scheme, false, keyMap);
 }
 

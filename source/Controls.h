@@ -17,6 +17,7 @@
 
 #include "Control.h"
 #include "KeyboardScheme.h"
+#include "TrackedMap.h"
 #include "core/Value.h"
 #include "flixel/input/FlxInputState.h"
 #include "flixel/input/actions/FlxActionDigital.h"
@@ -57,7 +58,7 @@ public:
     Ref<FlxActionDigital> _accept, _back, _pause, _reset;
 
     // Every action by its name ("ui_up", "note_left-press", "accept" ...).
-    std::map<std::string, Ref<FlxActionDigital>, std::less<>> byName;
+    TrackedMap<Ref<FlxActionDigital>> byName;
     // Ids of the gamepads whose default buttons were bound, once per binding.
     std::vector<int> gamepadsAdded;
     // The scheme last applied.

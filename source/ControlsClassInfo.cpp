@@ -24,20 +24,6 @@ std::vector<int> codes(const Value& list) {
     return out;
 }
 
-// byName is handed out as a fresh Map; writing a Map back replaces it.
-MapRef actionsByName(Controls& controls) {
-    MapRef map = ValueMap::make();
-    for (const auto& [name, action] : controls.byName) map->set(Value(name), Value(action));
-    return map;
-}
-
-void setActionsByName(Controls& controls, const MapRef& map) {
-    controls.byName.clear();
-    if (!map) return;
-    for (const auto& [key, value] : map->entries())
-        if (auto action = value.asObject<FlxActionDigital>()) controls.byName[key.toString()] = action;
-}
-
 }  // namespace
 
 REFLECT_CLASS(Controls, "Controls", FlxActionSet) {
@@ -48,7 +34,8 @@ REFLECT_CLASS(Controls, "Controls", FlxActionSet) {
         c.method("get_" + property, read);
     }
     for (const auto& spec : Controls::actionTable()) c.field(spec.field, spec.member);
-    c.property("byName", &actionsByName, &setActionsByName);
+    // The live map: scripts that change it change what the game looks up.
+    c.field("byName", &Controls::byName);
     c.field("gamepadsAdded", &Controls::gamepadsAdded);
     c.field("keyboardScheme", &Controls::keyboardScheme);
 

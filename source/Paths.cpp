@@ -131,11 +131,19 @@ bool idPassesCheck(std::string_view id) { return Paths::confine(Paths::idToFile(
 
 std::string Paths::currentModDirectory;
 std::optional<std::string> Paths::currentLevel;
-std::vector<std::string> Paths::ignoreModFolders = kReservedModFolders;
+namespace {
+SharedList<std::string> listOf(const std::vector<std::string>& items) {
+    SharedList<std::string> list;
+    for (const std::string& item : items) list.push_back(item);
+    return list;
+}
+}  // namespace
+
+SharedList<std::string> Paths::ignoreModFolders = listOf(kReservedModFolders);
 TrackedMap<Ref<FlxGraphic>> Paths::currentTrackedAssets;
 TrackedMap<Ref<Sound>> Paths::currentTrackedSounds;
-std::vector<std::string> Paths::localTrackedAssets;
-std::vector<std::string> Paths::dumpExclusions = kDumpExclusions;
+SharedList<std::string> Paths::localTrackedAssets;
+SharedList<std::string> Paths::dumpExclusions = listOf(kDumpExclusions);
 
 // ---- The path check --------------------------------------------------------
 
@@ -361,7 +369,7 @@ std::vector<std::string> Paths::getModDirectories() {
     for (const std::string& entry : listFolder(root)) {
         // Listed names are data: a name the check refuses is no mod folder.
         if (!isFolderOnDisk(root + entry)) continue;
-        bool reserved = std::find(ignoreModFolders.begin(), ignoreModFolders.end(), entry) != ignoreModFolders.end();
+        bool reserved = ignoreModFolders.contains(entry);
         bool listed = std::find(list.begin(), list.end(), entry) != list.end();
         if (!reserved && !listed) list.push_back(entry);
     }
@@ -383,9 +391,7 @@ std::optional<std::string> Paths::assetText(std::string_view id) {
 
 namespace {
 
-bool contains(const std::vector<std::string>& list, const std::string& key) {
-    return std::find(list.begin(), list.end(), key) != list.end();
-}
+bool contains(const SharedList<std::string>& list, const std::string& key) { return list.contains(key); }
 
 // Drops a graphic from the engine's cache and destroys it; sprites that still
 // show it keep their pixels until they let go.
@@ -531,11 +537,11 @@ void Paths::clearUnusedMemory() {
 void Paths::resetForTests() {
     currentModDirectory.clear();
     currentLevel.reset();
-    ignoreModFolders = kReservedModFolders;
+    ignoreModFolders = listOf(kReservedModFolders);
     currentTrackedAssets.clear();
     currentTrackedSounds.clear();
     localTrackedAssets.clear();
-    dumpExclusions = kDumpExclusions;
+    dumpExclusions = listOf(kDumpExclusions);
 }
 
 // ---- Reflection: scripts read and write the statics and call the operations by name ----
@@ -543,13 +549,6 @@ void Paths::resetForTests() {
 namespace {
 
 Value optionalText(const std::optional<std::string>& text) { return text ? Value(*text) : Value(); }
-
-template <class T>
-Value trackedSnapshot(const TrackedMap<Ref<T>>& tracked) {
-    MapRef map = ValueMap::make();
-    for (const std::string& key : tracked.keys()) map->set(Value(key), Value(tracked.get(key)));
-    return Value(map);
-}
 
 AssetType assetTypeOf(const std::string& name) {
     static const std::pair<const char*, AssetType> names[] = {
@@ -572,8 +571,8 @@ REFLECT_STATICS(Paths, "Paths") {
             else Paths::currentLevel = level.toString();
         });
     c.staticField("ignoreModFolders", &Paths::ignoreModFolders);
-    c.staticProperty("currentTrackedAssets", [] { return trackedSnapshot(Paths::currentTrackedAssets); });
-    c.staticProperty("currentTrackedSounds", [] { return trackedSnapshot(Paths::currentTrackedSounds); });
+    c.staticField("currentTrackedAssets", &Paths::currentTrackedAssets);
+    c.staticField("currentTrackedSounds", &Paths::currentTrackedSounds);
     c.staticField("localTrackedAssets", &Paths::localTrackedAssets);
     c.staticField("dumpExclusions", &Paths::dumpExclusions);
     c.staticProperty("SOUND_EXT", [] { return std::string(Paths::SOUND_EXT); });

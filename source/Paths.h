@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "TrackedMap.h"
+#include "core/SharedList.h"
 #include "core/Ref.h"
 #include "openfl/utils/AssetType.h"
 
@@ -38,7 +39,7 @@ public:
     // Library tried first by getPath; unset until setCurrentLevel, always lower case.
     static std::optional<std::string> currentLevel;
     // Content folders of the shared mod root: never mod folders.
-    static std::vector<std::string> ignoreModFolders;
+    static SharedList<std::string> ignoreModFolders;
 
     // ---- The path check ----------------------------------------------------
     //
@@ -147,10 +148,10 @@ public:
     // file path below "assets/".
     static TrackedMap<Ref<Sound>> currentTrackedSounds;
     // Keys handed out since the last clearStoredMemory, once per request.
-    static std::vector<std::string> localTrackedAssets;
+    static SharedList<std::string> localTrackedAssets;
     // Keys the release operations never drop: the menu music and the two
     // pause tracks to start with.
-    static std::vector<std::string> dumpExclusions;
+    static SharedList<std::string> dumpExclusions;
 
     // The graphic of "images/<key>.png": the mod copy when one exists on
     // disk, else the library asset; null (and a trace line) when neither does.

@@ -1,56 +1,63 @@
 #pragma once
 // A string-keyed map that walks its entries in insertion order, as every map
-// the game exposes does.
-#include <algorithm>
+// the game exposes does. Its entries live in a ValueMap, so scripts that read
+// the map by name get this very map: what they add or remove is what the game
+// reads next, and the reverse.
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "core/Std.h"
+#include "core/ValueMap.h"
+#include "core/ValueTraits.h"
 
 template <class V>
 class TrackedMap {
 public:
-    bool has(const std::string& key) const { return index_.count(key) > 0; }
+    TrackedMap() : map_(ValueMap::make()) {}
 
-    // The value under key, or a default value.
+    bool has(const std::string& key) const { return map_->has(Value(key)); }
+
+    // The value under key, or a default value (also for an entry a script set
+    // to something that is not a V).
     V get(const std::string& key) const {
-        auto it = index_.find(key);
-        return it == index_.end() ? V{} : entries_[it->second].second;
+        V out{};
+        ValueTraits<V>::read(map_->get(Value(key)), out);
+        return out;
     }
 
-    void set(const std::string& key, V value) {
-        auto it = index_.find(key);
-        if (it != index_.end()) {
-            entries_[it->second].second = std::move(value);
-            return;
-        }
-        index_.emplace(key, entries_.size());
-        entries_.emplace_back(key, std::move(value));
-    }
+    void set(const std::string& key, V value) { map_->set(Value(key), ValueTraits<V>::toValue(value)); }
 
-    void remove(const std::string& key) {
-        auto it = index_.find(key);
-        if (it == index_.end()) return;
-        entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(it->second));
-        index_.erase(it);
-        for (size_t i = 0; i < entries_.size(); ++i) index_[entries_[i].first] = i;
-    }
+    void remove(const std::string& key) { map_->remove(Value(key)); }
 
     // A copy of the keys in insertion order: callers may remove while walking it.
     std::vector<std::string> keys() const {
         std::vector<std::string> out;
-        out.reserve(entries_.size());
-        for (const auto& e : entries_) out.push_back(e.first);
+        out.reserve(map_->size());
+        for (const Value& key : map_->keys()) out.push_back(key.isString() ? key.asString() : Std::string(key));
         return out;
     }
 
-    size_t size() const { return entries_.size(); }
-    void clear() {
-        entries_.clear();
-        index_.clear();
-    }
+    size_t size() const { return map_->size(); }
+    void clear() { map_->clear(); }
+
+    // The map scripts see (never null).
+    const MapRef& map() const { return map_; }
+    // Shares another map (null: a new empty one).
+    void share(MapRef map) { map_ = map ? std::move(map) : ValueMap::make(); }
 
 private:
-    std::vector<std::pair<std::string, V>> entries_;
-    std::unordered_map<std::string, size_t> index_;
+    MapRef map_;
+};
+
+// By-name reads give the map itself; writing a Map shares it, anything else
+// gives a new empty map.
+template <class V>
+struct ValueTraits<TrackedMap<V>> {
+    static constexpr FieldType type = FieldType::Map;
+    static Value toValue(const TrackedMap<V>& map) { return Value(map.map()); }
+    static bool read(const Value& v, TrackedMap<V>& out) {
+        out.share(v.asMap());
+        return true;
+    }
 };

@@ -121,7 +121,7 @@ std::vector<std::string> WeekData::searchRoots() {
         const std::string& folder = fields[0];
         if (folder.empty()) continue;
         std::string dir = "mods/" + folder;
-        if (Paths::isFolderOnDisk(dir) && !contains(Paths::ignoreModFolders, folder) && !contains(disabled, folder) &&
+        if (Paths::isFolderOnDisk(dir) && !Paths::ignoreModFolders.contains(folder) && !contains(disabled, folder) &&
             !contains(roots, dir + "/"))
             roots.push_back(dir + "/");
     }

@@ -351,7 +351,7 @@ TEST(ClientPrefsEngine, LoadingRebindsPlayerOneAndTheTray) {
     ASSERT_TRUE(FlxG::sound->muteKeys);
     EXPECT_EQ(*FlxG::sound->muteKeys, std::vector<int>{FlxKey::M});
     EXPECT_EQ(*FlxG::sound->volumeUpKeys, (std::vector<int>{FlxKey::NUMPADPLUS, FlxKey::PLUS}));
-    auto accept = PlayerSettings::player1->controls->byName.at("accept");
+    auto accept = PlayerSettings::player1->controls->byName.get("accept");
     bool boundJ = false, boundSpace = false;
     for (const auto& input : accept->inputs) {
         boundJ |= input->inputID == FlxKey::J;

@@ -160,12 +160,12 @@ TEST(Controls, ConstructionBuildsTheActionTableWithoutInputs) {
         const auto& action = controls.digitalActions[i];
         EXPECT_EQ(action, controls.*spec.member);
         EXPECT_EQ(action->name, spec.actionName);
-        EXPECT_EQ(controls.byName.at(action->name), action);
+        EXPECT_EQ(controls.byName.get(action->name), action);
         EXPECT_EQ(controls.getActionField(spec.field), action);
     }
     EXPECT_EQ(controls.digitalActions.front()->name, "ui_up");
     EXPECT_EQ(controls.digitalActions.back()->name, "reset");
-    EXPECT_EQ(controls.byName.count("note_left-press"), 1u);
+    EXPECT_TRUE(controls.byName.has("note_left-press"));
     EXPECT_TRUE(inputsOf(controls).empty());
 }
 
@@ -389,6 +389,12 @@ TEST(ControlsReflection, FieldsByName) {
     Value byName = Reflect::getProperty(target, "byName");
     EXPECT_EQ(byName.size(), 28u);
     EXPECT_EQ(byName.get("note_left-press").asObject<FlxActionDigital>(), controls->_note_leftP);
+    // The live map: a script's change is the game's.
+    EXPECT_EQ(Reflect::getProperty(target, "byName").asMap(), byName.asMap());
+    byName.asMap()->remove(Value("accept"));
+    EXPECT_FALSE(controls->byName.has("accept"));
+    controls->byName.set("mine", controls->_accept);
+    EXPECT_EQ(byName.get("mine").asObject<FlxActionDigital>(), controls->_accept);
 
     auto replacement = makeRef<FlxActionDigital>("mine");
     Reflect::setProperty(target, "_back", Value(replacement));

@@ -1,12 +1,17 @@
 // Scripts reach the statics and operations of Paths, CoolUtil and Conductor by name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "ModTreeFixture.h"
 #include "core/Json.h"
 #include "core/Reflect.h"
 #include "core/ValueArray.h"
+#include "core/ValueMap.h"
+#include "flixel/graphics/FlxGraphic.h"
+#include "openfl/media/Sound.h"
 
 namespace {
 
@@ -63,6 +68,67 @@ TEST_F(ServicesReflection, ConductorByName) {
 
     Reflect::setStatic(conductor, "bpmChangeMap", Value(ValueArray::make()));
     EXPECT_TRUE(Conductor::bpmChangeMap.empty());
+}
+
+// The lists scripts change by name are the game's own: a change on either
+// side is seen by the other, with no copy in between.
+TEST_F(ServicesReflection, LiveListsAreTheGamesOwn) {
+    const ClassInfo* conductor = Type::resolveClass("Conductor");
+    const ClassInfo* paths = Type::resolveClass("Paths");
+    ASSERT_NE(conductor, nullptr);
+    ASSERT_NE(paths, nullptr);
+
+    ArrayRef tempo = Reflect::getStatic(conductor, "bpmChangeMap").asArray();
+    ASSERT_TRUE(tempo);
+    tempo->push(Json::parse(R"({"stepTime": 8, "songTime": 600, "bpm": 150})").value);
+    ASSERT_EQ(Conductor::bpmChangeMap.size(), 1u);
+    EXPECT_EQ(Conductor::bpmChangeMap[0].stepTime, 8);
+    EXPECT_EQ(Conductor::bpmChangeMap[0].bpm, 150);
+    Conductor::bpmChangeMap.push_back({16, 1000, 90});
+    EXPECT_EQ(tempo->size(), 2u);
+    EXPECT_EQ(tempo->at(1).getFloat("bpm"), 90);
+    EXPECT_EQ(Reflect::getStatic(conductor, "bpmChangeMap").asArray(), tempo) << "the same list at every read";
+
+    for (const char* name : {"dumpExclusions", "localTrackedAssets", "ignoreModFolders"}) {
+        SCOPED_TRACE(name);
+        ArrayRef list = Reflect::getStatic(paths, name).asArray();
+        ASSERT_TRUE(list);
+        const std::size_t before = list->size();
+        list->push(Value("from-a-script"));
+        EXPECT_EQ(Reflect::getStatic(paths, name).asArray(), list);
+        EXPECT_EQ(list->size(), before + 1);
+    }
+    EXPECT_TRUE(Paths::dumpExclusions.contains("from-a-script"));
+    EXPECT_TRUE(Paths::localTrackedAssets.contains("from-a-script"));
+    EXPECT_TRUE(Paths::ignoreModFolders.contains("from-a-script"));
+    Paths::excludeAsset("assets/kept.png");
+    EXPECT_GE(Reflect::getStatic(paths, "dumpExclusions").asArray()->indexOf(Value("assets/kept.png")), 0);
+    // A folder a script reserves is no mod folder any more.
+    std::vector<std::string> mods = Paths::getModDirectories();
+    ASSERT_FALSE(mods.empty());
+    Reflect::getStatic(paths, "ignoreModFolders").asArray()->push(Value(mods.front()));
+    std::vector<std::string> after = Paths::getModDirectories();
+    EXPECT_EQ(std::count(after.begin(), after.end(), mods.front()), 0);
+
+    // The two caches are live maps: what a script removes is released from the cache.
+    Ref<Sound> sound = Paths::sound("scrollMenu");
+    MapRef sounds = Reflect::getStatic(paths, "currentTrackedSounds").asMap();
+    ASSERT_TRUE(sounds);
+    ASSERT_EQ(sounds->size(), Paths::currentTrackedSounds.size());
+    std::string key = Paths::currentTrackedSounds.keys().front();
+    EXPECT_EQ(sounds->get(Value(key)).asObject<Sound>(), sound);
+    sounds->remove(Value(key));
+    EXPECT_FALSE(Paths::currentTrackedSounds.has(key));
+    MapRef assets = Reflect::getStatic(paths, "currentTrackedAssets").asMap();
+    ASSERT_TRUE(assets);
+    Ref<FlxGraphic> graphic = Paths::image("menuBG");
+    EXPECT_EQ(assets->size(), Paths::currentTrackedAssets.size());
+    EXPECT_EQ(assets->size(), 1u);
+    // Writing a Map by name makes the cache that map.
+    MapRef fresh = ValueMap::make();
+    Reflect::setStatic(paths, "currentTrackedAssets", Value(fresh));
+    EXPECT_EQ(Paths::currentTrackedAssets.size(), 0u);
+    EXPECT_EQ(Reflect::getStatic(paths, "currentTrackedAssets").asMap(), fresh);
 }
 
 }  // namespace
