@@ -13,7 +13,10 @@ public:
     int curStep = 0;
     int curBeat = 0;
 
-    MusicBeatState() = default;
+    // The two transitions are kept (transIn / transOut); the game's only wipe
+    // is CustomFadeTransition.
+    MusicBeatState(Ref<TransitionData> transIn = nullptr, Ref<TransitionData> transOut = nullptr)
+        : FlxUIState(std::move(transIn), std::move(transOut)) {}
 
     // Player 1's control set, read fresh every time.
     Ref<Controls> controls() const;

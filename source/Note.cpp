@@ -6,7 +6,7 @@
 #include "ColorSwap.h"
 #include "Conductor.h"
 #include "Paths.h"
-#include "PlayStateStatics.h"
+#include "PlayState.h"
 #include "core/ClassBuilder.h"
 #include "editors/ChartingStateStatics.h"
 #include "flixel/animation/FlxAnimation.h"
@@ -28,7 +28,7 @@ std::string Note::colourName(int direction) {
 }
 
 std::string Note::chartSkin() {
-    std::string skin = PlayStateStatics::SONG.getString("arrowSkin");
+    std::string skin = PlayState::SONG.getString("arrowSkin");
     return skin.empty() ? "NOTE_assets" : skin;
 }
 
@@ -38,7 +38,7 @@ Note::Note(double strumTime_, int noteData_, const Ref<Note>& prev, bool sustain
     isSustainNote = sustainNote;
     inEditor = inEditor_;
 
-    x = (ClientPrefs::middleScroll ? PlayStateStatics::STRUM_X_MIDDLESCROLL : PlayStateStatics::STRUM_X) + 50;
+    x = (ClientPrefs::middleScroll ? PlayState::STRUM_X_MIDDLESCROLL : PlayState::STRUM_X) + 50;
     y = -2000;
     strumTime = strumTime_ + (inEditor ? 0 : ClientPrefs::noteOffset);
     noteData = noteData_;
@@ -65,21 +65,23 @@ void Note::applyHoldPieceLayout(Note* previous) {
     animation->play(colourName(noteData) + "holdend");
     updateHitbox();
     offsetX -= width / 2;
-    if (PlayStateStatics::isPixelStage) offsetX += 30;
+    if (PlayState::isPixelStage) offsetX += 30;
 
     if (previous == this || !previous->isSustainNote) return;
     // The previous piece becomes a body stretched over one step (5 per cent
     // more, so that the pieces overlap).
     previous->animation->play(colourName(previous->noteData) + "hold");
     previous->scale->y *= Conductor::stepCrochet / 100 * 1.05;
-    if (PlayStateStatics::runningSongSpeed) previous->scale->y *= *PlayStateStatics::runningSongSpeed;
-    if (PlayStateStatics::isPixelStage) {
+    // The running play state's scroll speed (1 without one).
+    Ref<PlayState> state = PlayState::instance.lock();
+    previous->scale->y *= state ? state->songSpeed : 1;
+    if (PlayState::isPixelStage) {
         previous->scale->y *= 1.19;
         if (height != 0) previous->scale->y *= 6 / height;
     }
     previous->updateHitbox();
-    if (PlayStateStatics::isPixelStage) {
-        scale->y *= PlayStateStatics::daPixelZoom;
+    if (PlayState::isPixelStage) {
+        scale->y *= PlayState::daPixelZoom;
         updateHitbox();
     }
 }
@@ -98,19 +100,19 @@ void Note::reloadNote(const std::string& prefix, const std::string& textureName,
     std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
     skin = skin.substr(0, nameStart) + prefix + skin.substr(nameStart) + suffix;
 
-    if (PlayStateStatics::isPixelStage) {
+    if (PlayState::isPixelStage) {
         Ref<FlxGraphic> sheet = Paths::image("pixelUI/" + skin + (isSustainNote ? "ENDS" : ""));
         int sheetWidth = sheet ? sheet->width() : 0, sheetHeight = sheet ? sheet->height() : 0;
         int cellWidth = sheetWidth / 4;
         int cellHeight = isSustainNote ? sheetHeight / 2 : sheetHeight / 5;
         if (isSustainNote) originalHeightForCalcs = cellHeight;
         if (sheet && cellWidth > 0 && cellHeight > 0) loadGraphic(sheet, true, cellWidth, cellHeight);
-        setGraphicSize(static_cast<int>(width * PlayStateStatics::daPixelZoom));
+        setGraphicSize(static_cast<int>(width * PlayState::daPixelZoom));
         loadPixelNoteAnims();
         antialiasing = false;
         if (isSustainNote) {
             offsetX += lastNoteOffsetXForPixelAutoAdjusting;
-            lastNoteOffsetXForPixelAutoAdjusting = (cellWidth - 7) * (PlayStateStatics::daPixelZoom / 2);
+            lastNoteOffsetXForPixelAutoAdjusting = (cellWidth - 7) * (PlayState::daPixelZoom / 2);
             offsetX -= lastNoteOffsetXForPixelAutoAdjusting;
         }
     } else {
@@ -162,7 +164,7 @@ void Note::loadPixelNoteAnims() {
 std::string Note::set_noteType(const std::string& value) {
     // Event markers have no lane colour and take no type.
     if (noteData < 0 || !colorSwap) return value;
-    noteSplashTexture = PlayStateStatics::SONG.getString("splashSkin");
+    noteSplashTexture = PlayState::SONG.getString("splashSkin");
     applyLaneShift(*colorSwap, noteData);
     if (value != noteType) {
         if (value == "Hurt Note") {

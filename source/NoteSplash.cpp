@@ -4,7 +4,7 @@
 #include "ColorSwap.h"
 #include "Note.h"
 #include "Paths.h"
-#include "PlayStateStatics.h"
+#include "PlayState.h"
 #include "core/ClassBuilder.h"
 #include "flixel/FlxG.h"
 #include "flixel/animation/FlxAnimation.h"
@@ -14,7 +14,7 @@
 #include "flixel/math/FlxRandom.h"
 
 std::string NoteSplash::chartSkin() {
-    std::string skin = PlayStateStatics::SONG.getString("splashSkin");
+    std::string skin = PlayState::SONG.getString("splashSkin");
     return skin.empty() ? "noteSplashes" : skin;
 }
 

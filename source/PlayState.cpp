@@ -1,22 +1,108 @@
+// The play state's data: statics, construction and the by-name table.
 #include "PlayState.h"
 
+#include "AchievementObject.h"
+#include "AttachedSprite.h"
+#include "BGSprite.h"
+#include "BackgroundDancer.h"
+#include "BackgroundGirls.h"
+#include "Boyfriend.h"
+#include "Character.h"
+#include "DebugLuaText.h"
+#include "HealthIcon.h"
+#include "ModchartSprite.h"
+#include "Note.h"
+#include "NoteSplash.h"
+#include "StrumNote.h"
+#include "WiggleEffect.h"
 #include "core/ClassBuilder.h"
+#include "flixel/FlxCamera.h"
+#include "flixel/FlxObject.h"
+#include "flixel/math/FlxPoint.h"
+#include "flixel/sound/FlxSound.h"
+#include "flixel/text/FlxText.h"
+#include "flixel/tweens/FlxTween.h"
+#include "flixel/ui/FlxBar.h"
+#include "flixel/util/FlxTimer.h"
 
-int PlayState::storyWeek = 0;
-bool PlayState::isStoryMode = false;
-int PlayState::storyDifficulty = 1;
-std::int32_t PlayState::campaignScore = 0;
+#define PLAYSTATE_DEFINE_STATIC(type, name, init) type PlayState::name = init;
+PLAYSTATE_STATICS(PLAYSTATE_DEFINE_STATIC)
+#undef PLAYSTATE_DEFINE_STATIC
 
-void PlayState::resetForTests() {
-    storyWeek = 0;
-    isStoryMode = false;
-    storyDifficulty = 1;
-    campaignScore = 0;
+ArrayRef PlayState::defaultRatingStuff() {
+    // The last two thresholds are the Int 1; readers convert them to Float.
+    return ValueArray::make({
+        ValueArray::make({"You Suck!", 0.2}),
+        ValueArray::make({"Shit", 0.4}),
+        ValueArray::make({"Bad", 0.5}),
+        ValueArray::make({"Bruh", 0.6}),
+        ValueArray::make({"Meh", 0.69}),
+        ValueArray::make({"Nice", 0.7}),
+        ValueArray::make({"Good", 0.8}),
+        ValueArray::make({"Great", 0.9}),
+        ValueArray::make({"Sick!", 1}),
+        ValueArray::make({"Perfect!!", 1}),
+    });
 }
 
-REFLECT_STATICS(PlayState, "PlayState") {
-    c.staticField("storyWeek", &PlayState::storyWeek);
-    c.staticField("isStoryMode", &PlayState::isStoryMode);
-    c.staticField("storyDifficulty", &PlayState::storyDifficulty);
-    c.staticField("campaignScore", &PlayState::campaignScore);
+std::vector<std::string> PlayState::defaultDialogue() { return {"blah blah blah", "coolswag"}; }
+
+std::vector<std::string> PlayState::defaultSingAnimations() { return {"singLEFT", "singDOWN", "singUP", "singRIGHT"}; }
+
+Ref<WiggleEffect> PlayState::makeWiggleEffect() { return makeRef<WiggleEffect>(); }
+
+PlayState::PlayState(Ref<TransitionData> transIn, Ref<TransitionData> transOut)
+    : MusicBeatState(std::move(transIn), std::move(transOut)) {}
+
+PlayState::~PlayState() = default;
+
+void PlayState::resetForTests() {
+#define PLAYSTATE_RESET_STATIC(type, name, init) name = init;
+    PLAYSTATE_STATICS(PLAYSTATE_RESET_STATIC)
+#undef PLAYSTATE_RESET_STATIC
+}
+
+REFLECT_CLASS(PlayState, "PlayState", MusicBeatState) {
+#define PLAYSTATE_REGISTER_STATIC(type, name, init) c.staticField(#name, &PlayState::name);
+    PLAYSTATE_STATICS(PLAYSTATE_REGISTER_STATIC)
+#undef PLAYSTATE_REGISTER_STATIC
+    c.staticMethod("cancelMusicFadeTween", &PlayState::cancelMusicFadeTween);
+
+#define PLAYSTATE_REGISTER_FIELD(type, name, init) c.field(#name, &PlayState::name);
+#define PLAYSTATE_REGISTER_PROPERTY(type, name, init, setter) c.property(#name, &PlayState::name, &PlayState::setter);
+    PLAYSTATE_FIELDS(PLAYSTATE_REGISTER_FIELD, PLAYSTATE_REGISTER_PROPERTY)
+#undef PLAYSTATE_REGISTER_FIELD
+#undef PLAYSTATE_REGISTER_PROPERTY
+
+    // Methods by name, bound to the instance; arguments convert to the
+    // parameter types (missing numbers 0, null strings kept where a
+    // parameter may be null, objects class-checked).
+    // Screen operations.
+    c.method("create", &PlayState::create);
+    c.method("update", &PlayState::update);
+    c.method("destroy", &PlayState::destroy);
+    c.method("beatHit", &PlayState::beatHit);
+    c.method("stepHit", &PlayState::stepHit);
+    // Scripts.
+    c.method("callOnLuas", [](PlayState& s, std::string event, ArrayRef args) {
+        return s.callOnLuas(event, args ? args->items : std::vector<Value>{});
+    });
+    c.method("setOnLuas", &PlayState::setOnLuas);
+    c.method("removeLua", [](PlayState& s, Value host) {
+        if (auto handle = host.asObject<ScriptHostHandle>()) s.removeLua(handle->host);
+    });
+    c.method("addTextToDebug", &PlayState::addTextToDebug);
+    // Rating and receptors.
+    c.method("RecalculateRating", &PlayState::RecalculateRating);
+    c.method("StrumPlayAnim", &PlayState::StrumPlayAnim);
+    c.method("getControl", &PlayState::getControl);
+    // Notes, speed and music.
+    c.method("set_songSpeed", &PlayState::set_songSpeed);
+    c.method("clearNotesBefore", &PlayState::clearNotesBefore);
+    c.method("KillNotes", &PlayState::KillNotes);
+    c.method("sortByShit", [](PlayState&, Ref<Note> a, Ref<Note> b) { return PlayState::sortByShit(a, b); });
+    // Chart events.
+    c.method("checkEventNote", &PlayState::checkEventNote);
+    c.method("triggerEventNote", &PlayState::triggerEventNote);
+    c.method("sortByTime", [](PlayState&, Value a, Value b) { return PlayState::sortByTime(a, b); });
 }

@@ -1,19 +1,339 @@
 #pragma once
-// The gameplay state. For now only the statics the menus, the week catalogue
-// and the score store share; the state itself is built by its own owner.
-#include <cstdint>
+// The screen on which one song is played: its statics (shared with the
+// menus, the editors, the overlays, the notes and the scripts), its instance
+// fields (the names scripts read and write) and its operations.
+//
+// The fields are declared once, in the lists below, which also give the
+// by-name table (PlayState.cpp): the two can never drift apart. The methods
+// live in several source files by concern: PlayState.cpp (data and by-name
+// table), PlayStateCreate.cpp (creation, destruction, script hosts),
+// PlayStateScripts.cpp (script dispatch and debug lines),
+// PlayStateJudgement.cpp (rating, receptors, input), PlayStateSongFlow.cpp
+// (notes, scroll speed, music) and PlayStateEvents.cpp (chart events).
+#include <optional>
+#include <string>
+#include <vector>
 
-class PlayState {
+#include "MusicBeatState.h"
+#include "ScriptHostList.h"
+#include "core/ValueArray.h"
+#include "core/ValueMap.h"
+#include "flixel/group/FlxSpriteGroup.h"
+#include "flixel/group/FlxTypedGroup.h"
+
+class AchievementObject;
+class AttachedSprite;
+class BGSprite;
+class BackgroundDancer;
+class BackgroundGirls;
+class Boyfriend;
+class Character;
+class DebugLuaText;
+class FlxBar;
+class FlxCamera;
+class FlxObject;
+class FlxPoint;
+class FlxSound;
+class FlxText;
+class FlxTimer;
+class FlxTween;
+class HealthIcon;
+class ModchartSprite;
+class Note;
+class NoteSplash;
+class StrumNote;
+class WiggleEffect;
+
+// The chart's notes not yet on screen, in time order.
+using NoteList = std::vector<Ref<Note>>;
+// Pending chart events: records with "strumTime", "event", "value1", "value2".
+using EventNoteList = ArrayRef;
+// A String that may be null.
+using NullableString = std::optional<std::string>;
+
+// The statics: S(type, name, initial value).
+#define PLAYSTATE_STATICS(S)                              \
+    S(int, STRUM_X, 42)                                   \
+    S(int, STRUM_X_MIDDLESCROLL, -278)                    \
+    S(ArrayRef, ratingStuff, defaultRatingStuff())        \
+    S(std::string, curStage, "")                          \
+    S(bool, isPixelStage, false)                          \
+    S(Value, SONG, Value())                               \
+    S(bool, isStoryMode, false)                           \
+    S(int, storyWeek, 0)                                  \
+    S(std::vector<std::string>, storyPlaylist, {})        \
+    S(int, storyDifficulty, 1)                            \
+    S(Ref<FlxPoint>, prevCamFollow, nullptr)              \
+    S(Ref<FlxObject>, prevCamFollowPos, nullptr)          \
+    S(bool, changedDifficulty, false)                     \
+    S(bool, chartingMode, false)                          \
+    S(int, campaignScore, 0)                              \
+    S(int, campaignMisses, 0)                             \
+    S(bool, seenCutscene, false)                          \
+    S(int, deathCounter, 0)                               \
+    S(double, daPixelZoom, 6)                             \
+    S(WeakRef<PlayState>, instance, {})                   \
+    S(double, startOnTime, 0)
+
+// The instance fields in declaration order (the order of name enumeration):
+// F(type, name, initial value) for a plain field, P(type, name, initial
+// value, setter) for a property whose by-name writes run the setter.
+#define PLAYSTATE_FIELDS(F, P)                                                        \
+    F(MapRef, modchartTweens, ValueMap::make())                                       \
+    F(MapRef, modchartSprites, ValueMap::make())                                      \
+    F(MapRef, modchartTimers, ValueMap::make())                                       \
+    F(MapRef, modchartSounds, ValueMap::make())                                       \
+    F(MapRef, modchartTexts, ValueMap::make())                                        \
+    F(MapRef, modchartSaves, ValueMap::make())                                        \
+    F(bool, isCameraOnForcedPos, false)                                               \
+    F(MapRef, boyfriendMap, ValueMap::make())                                         \
+    F(MapRef, dadMap, ValueMap::make())                                               \
+    F(MapRef, gfMap, ValueMap::make())                                                \
+    F(double, BF_X, 770)                                                              \
+    F(double, BF_Y, 100)                                                              \
+    F(double, DAD_X, 100)                                                             \
+    F(double, DAD_Y, 100)                                                             \
+    F(double, GF_X, 400)                                                              \
+    F(double, GF_Y, 130)                                                              \
+    F(Ref<FlxTween>, songSpeedTween, nullptr)                                         \
+    P(double, songSpeed, 1, set_songSpeed)                                            \
+    F(std::string, songSpeedType, "multiplicative")                                   \
+    F(double, noteKillOffset, 350)                                                    \
+    F(Ref<FlxSpriteGroup>, boyfriendGroup, nullptr)                                   \
+    F(Ref<FlxSpriteGroup>, dadGroup, nullptr)                                         \
+    F(Ref<FlxSpriteGroup>, gfGroup, nullptr)                                          \
+    F(Ref<FlxSound>, vocals, nullptr)                                                 \
+    F(Ref<Character>, dad, nullptr)                                                   \
+    F(Ref<Character>, gf, nullptr)                                                    \
+    F(Ref<Boyfriend>, boyfriend, nullptr)                                             \
+    F(Ref<FlxTypedGroup<Note>>, notes, nullptr)                                       \
+    F(NoteList, unspawnNotes, {})                                                     \
+    F(EventNoteList, eventNotes, ValueArray::make())                                  \
+    F(Ref<FlxSprite>, strumLine, nullptr)                                             \
+    F(Ref<FlxPoint>, camFollow, nullptr)                                              \
+    F(Ref<FlxObject>, camFollowPos, nullptr)                                          \
+    F(Ref<FlxTypedGroup<StrumNote>>, strumLineNotes, nullptr)                         \
+    F(Ref<FlxTypedGroup<StrumNote>>, opponentStrums, nullptr)                         \
+    F(Ref<FlxTypedGroup<StrumNote>>, playerStrums, nullptr)                           \
+    F(Ref<FlxTypedGroup<NoteSplash>>, grpNoteSplashes, nullptr)                       \
+    F(bool, camZooming, false)                                                        \
+    F(std::string, curSong, "")                                                       \
+    F(int, gfSpeed, 1)                                                                \
+    F(double, health, 1)                                                              \
+    F(int, combo, 0)                                                                  \
+    F(Ref<AttachedSprite>, healthBarBG, nullptr)                                      \
+    F(Ref<FlxBar>, healthBar, nullptr)                                                \
+    F(double, songPercent, 0)                                                         \
+    F(Ref<AttachedSprite>, timeBarBG, nullptr)                                        \
+    F(Ref<FlxBar>, timeBar, nullptr)                                                  \
+    F(int, sicks, 0)                                                                  \
+    F(int, goods, 0)                                                                  \
+    F(int, bads, 0)                                                                   \
+    F(int, shits, 0)                                                                  \
+    F(bool, generatedMusic, false)                                                    \
+    F(bool, endingSong, false)                                                        \
+    F(bool, startingSong, false)                                                      \
+    F(bool, updateTime, true)                                                         \
+    F(double, healthGain, 1)                                                          \
+    F(double, healthLoss, 1)                                                          \
+    F(bool, instakillOnMiss, false)                                                   \
+    F(bool, cpuControlled, false)                                                     \
+    F(bool, practiceMode, false)                                                      \
+    F(double, botplaySine, 0)                                                         \
+    F(Ref<FlxText>, botplayTxt, nullptr)                                              \
+    F(Ref<FlxText>, sleepypumpy, nullptr)                                             \
+    F(Ref<FlxText>, subs, nullptr)                                                    \
+    F(Ref<FlxSprite>, tvborder, nullptr)                                              \
+    F(Ref<FlxSprite>, gameboyborder, nullptr)                                         \
+    F(Ref<FlxSprite>, balck, nullptr)                                                 \
+    F(Ref<FlxSprite>, white, nullptr)                                                 \
+    F(Ref<FlxSprite>, lines, nullptr)                                                 \
+    F(Ref<FlxSprite>, line, nullptr)                                                  \
+    F(Ref<FlxTypedGroup<FlxSprite>>, poisonGroup, nullptr)                            \
+    F(Ref<HealthIcon>, iconP1, nullptr)                                               \
+    F(Ref<HealthIcon>, iconP2, nullptr)                                               \
+    F(Ref<FlxCamera>, camHUD, nullptr)                                                \
+    F(Ref<FlxCamera>, camGame, nullptr)                                               \
+    F(Ref<FlxCamera>, camOther, nullptr)                                              \
+    F(double, cameraSpeed, 1)                                                         \
+    F(std::vector<std::string>, dialogue, defaultDialogue())                          \
+    F(Value, dialogueJson, Value())                                                   \
+    F(Ref<BGSprite>, halloweenBG, nullptr)                                            \
+    F(Ref<BGSprite>, halloweenWhite, nullptr)                                         \
+    F(Ref<FlxTypedGroup<BGSprite>>, phillyCityLights, nullptr)                        \
+    F(Ref<BGSprite>, phillyTrain, nullptr)                                            \
+    F(Ref<ModchartSprite>, blammedLightsBlack, nullptr)                               \
+    F(Ref<FlxTween>, blammedLightsBlackTween, nullptr)                                \
+    F(Ref<FlxTypedGroup<BGSprite>>, phillyCityLightsEvent, nullptr)                   \
+    F(Ref<FlxTween>, phillyCityLightsEventTween, nullptr)                             \
+    F(Ref<FlxSound>, trainSound, nullptr)                                             \
+    F(int, limoKillingState, 0)                                                       \
+    F(Ref<BGSprite>, limo, nullptr)                                                   \
+    F(Ref<BGSprite>, limoMetalPole, nullptr)                                          \
+    F(Ref<BGSprite>, limoLight, nullptr)                                              \
+    F(Ref<BGSprite>, limoCorpse, nullptr)                                             \
+    F(Ref<BGSprite>, limoCorpseTwo, nullptr)                                          \
+    F(Ref<BGSprite>, bgLimo, nullptr)                                                 \
+    F(Ref<FlxTypedGroup<BGSprite>>, grpLimoParticles, nullptr)                        \
+    F(Ref<FlxTypedGroup<BackgroundDancer>>, grpLimoDancers, nullptr)                  \
+    F(Ref<BGSprite>, fastCar, nullptr)                                                \
+    F(Ref<BGSprite>, upperBoppers, nullptr)                                           \
+    F(Ref<BGSprite>, bottomBoppers, nullptr)                                          \
+    F(Ref<BGSprite>, santa, nullptr)                                                  \
+    F(double, heyTimer, 0)                                                            \
+    F(Ref<BackgroundGirls>, bgGirls, nullptr)                                         \
+    F(Ref<WiggleEffect>, wiggleShit, makeWiggleEffect())                              \
+    F(Ref<BGSprite>, bgGhouls, nullptr)                                               \
+    F(int, songScore, 0)                                                              \
+    F(int, songHits, 0)                                                               \
+    F(int, songMisses, 0)                                                             \
+    F(Ref<FlxText>, scoreTxt, nullptr)                                                \
+    F(Ref<FlxText>, timeTxt, nullptr)                                                 \
+    F(Ref<FlxTween>, scoreTxtTween, nullptr)                                          \
+    F(bool, alreadyMoving, false)                                                     \
+    F(double, defaultCamZoom, 1.05)                                                   \
+    F(std::vector<std::string>, singAnimations, defaultSingAnimations())              \
+    F(bool, inCutscene, false)                                                        \
+    F(bool, skipCountdown, false)                                                     \
+    F(double, songLength, 0)                                                          \
+    F(ArrayRef, boyfriendCameraOffset, nullptr)                                       \
+    F(ArrayRef, opponentCameraOffset, nullptr)                                        \
+    F(ArrayRef, girlfriendCameraOffset, nullptr)                                      \
+    F(std::string, storyDifficultyText, "")                                           \
+    F(std::string, detailsText, "")                                                   \
+    F(std::string, detailsPausedText, "")                                             \
+    F(std::vector<bool>, keysPressed, {})                                             \
+    F(double, boyfriendIdleTime, 0)                                                   \
+    F(bool, boyfriendIdled, false)                                                    \
+    F(ScriptHostList, luaArray, {})                                                   \
+    F(Ref<FlxTypedGroup<DebugLuaText>>, luaDebugGroup, nullptr)                       \
+    F(std::string, introSoundsSuffix, "")                                             \
+    F(ArrayRef, debugKeysChart, nullptr)                                              \
+    F(ArrayRef, debugKeysCharacter, nullptr)                                          \
+    F(ArrayRef, keysArray, nullptr)                                                   \
+    F(int, dialogueCount, 0)                                                          \
+    /* The JSON dialogue box (a sprite group) while it is open. */                   \
+    F(Ref<FlxSpriteGroup>, vexelDialogue, nullptr)                                    \
+    F(Ref<FlxTimer>, startTimer, nullptr)                                             \
+    F(Ref<FlxTimer>, finishTimer, nullptr)                                            \
+    F(Ref<FlxSprite>, countdownReady, nullptr)                                        \
+    F(Ref<FlxSprite>, countdownSet, nullptr)                                          \
+    F(Ref<FlxSprite>, countdownGo, nullptr)                                           \
+    F(int, previousFrameTime, 0)                                                      \
+    F(int, lastReportedPlayheadPosition, 0)                                           \
+    F(double, songTime, 0)                                                            \
+    F(int, debugNum, 0)                                                               \
+    F(MapRef, noteTypeMap, ValueMap::make())                                          \
+    F(MapRef, eventPushedMap, ValueMap::make())                                       \
+    F(bool, skipArrowStartTween, false)                                               \
+    F(bool, paused, false)                                                            \
+    F(bool, startedCountdown, false)                                                  \
+    F(bool, canPause, true)                                                           \
+    F(double, limoSpeed, 0)                                                           \
+    F(bool, isDead, false)                                                            \
+    F(Ref<FlxTween>, cameraTwn, nullptr)                                              \
+    F(bool, transitioning, false)                                                     \
+    F(Ref<AchievementObject>, achievementObj, nullptr)                                \
+    F(int, totalPlayed, 0)                                                            \
+    F(double, totalNotesHit, 0)                                                       \
+    F(bool, showCombo, true)                                                          \
+    F(bool, showRating, true)                                                         \
+    F(bool, fastCarCanDrive, true)                                                    \
+    F(Ref<FlxTimer>, carTimer, nullptr)                                               \
+    F(bool, trainMoving, false)                                                       \
+    F(double, trainFrameTiming, 0)                                                    \
+    F(int, trainCars, 8)                                                              \
+    F(bool, trainFinishing, false)                                                    \
+    F(int, trainCooldown, 0)                                                          \
+    F(bool, startedMoving, false)                                                     \
+    F(bool, preventLuaRemove, false)                                                  \
+    F(int, lastStepHit, -1)                                                           \
+    F(int, lightningStrikeBeat, 0)                                                    \
+    F(int, lightningOffset, 8)                                                        \
+    F(int, lastBeatHit, -1)                                                           \
+    F(ScriptHostList, closeLuas, {})                                                  \
+    F(std::string, ratingName, "?")                                                   \
+    F(double, ratingPercent, 0)                                                       \
+    F(NullableString, ratingFC, std::nullopt)                                         \
+    F(int, curLight, 0)                                                               \
+    F(int, curLightEvent, 0)
+
+class PlayState : public MusicBeatState {
 public:
-    // Index into WeekData::weeksList of the week being played or shown.
-    static int storyWeek;
-    // True while a story-mode run is under way.
-    static bool isStoryMode;
-    // Index into CoolUtil::difficulties of the difficulty being played.
-    static int storyDifficulty;
-    // Summed score of the current story run.
-    static std::int32_t campaignScore;
+    REFLECTED_CLASS()
+
+#define PLAYSTATE_DECLARE_STATIC(type, name, init) static type name;
+    PLAYSTATE_STATICS(PLAYSTATE_DECLARE_STATIC)
+#undef PLAYSTATE_DECLARE_STATIC
+
+#define PLAYSTATE_DECLARE_FIELD(type, name, init) type name = init;
+#define PLAYSTATE_DECLARE_PROPERTY(type, name, init, setter) type name = init;
+    PLAYSTATE_FIELDS(PLAYSTATE_DECLARE_FIELD, PLAYSTATE_DECLARE_PROPERTY)
+#undef PLAYSTATE_DECLARE_FIELD
+#undef PLAYSTATE_DECLARE_PROPERTY
+
+    // The two transitions go to the base screen unchanged. Nothing is loaded
+    // or shown before create.
+    PlayState(Ref<TransitionData> transIn = nullptr, Ref<TransitionData> transOut = nullptr);
+    ~PlayState() override;
+
+    // ---- creation and destruction (PlayStateCreate.cpp) ----
+    void create() override;
+    void destroy() override;
+    // The one place the play state makes its script hosts: a host for the
+    // script at path, appended to luaArray once its constructor has returned.
+    Ref<TambleLua> makeLuaHost(const std::string& path);
+
+    // ---- scripts (PlayStateScripts.cpp) ----
+    // Calls the event on every listed host and returns the last result that
+    // differs from Function_Continue (null counts as different); then stops
+    // and drops the hosts that asked to close.
+    Value callOnLuas(const std::string& event, const std::vector<Value>& args = {});
+    // Sets the global on every listed host.
+    void setOnLuas(const std::string& variable, const Value& arg);
+    // Drops the host from luaArray unless preventLuaRemove is set.
+    void removeLua(const Ref<TambleLua>& lua);
+    // A line at the top of the debug lines on camOther; older lines move down.
+    void addTextToDebug(const std::string& text);
+
+    // ---- rating and receptors (PlayStateJudgement.cpp) ----
+    // Recomputes accuracy, rating name and full-combo label and publishes
+    // them with the score, misses and hits to the scripts.
+    void RecalculateRating();
+    // The confirm flash of one receptor: member id of strumLineNotes (isDad)
+    // or of playerStrums, back to static after time seconds.
+    void StrumPlayAnim(bool isDad, int id, double time);
+    // The player's control of that name as a truth value (false when missing).
+    bool getControl(const std::string& key);
+
+    // ---- notes, speed and music (PlayStateSongFlow.cpp) ----
+    // Setter of songSpeed: rescales the hold bodies once the chart is
+    // generated, stores the speed and the matching noteKillOffset.
+    double set_songSpeed(double value);
+    // Removes every note, spawned or not, that starts less than 500 ms after time.
+    void clearNotesBefore(double time);
+    // Removes every spawned note and empties unspawnNotes and eventNotes.
+    void KillNotes();
+    // Ascending strumTime order of notes (-1, 0, 1).
+    static int sortByShit(const Ref<Note>& a, const Ref<Note>& b);
+    // Cancels and clears the fade tween of the playing music.
+    static void cancelMusicFadeTween();
+
+    // ---- chart events (PlayStateEvents.cpp) ----
+    // Fires every pending event whose time has come, in list order.
+    void checkEventNote();
+    // Runs one event, then reports it to the scripts ("onEvent").
+    void triggerEventNote(const NullableString& eventName, const NullableString& value1,
+                          const NullableString& value2);
+    // Ascending "strumTime" order of event records (-1, 0, 1).
+    static int sortByTime(const Value& a, const Value& b);
 
     // Restores the statics to their start values (tests).
     static void resetForTests();
+
+private:
+    static ArrayRef defaultRatingStuff();
+    static std::vector<std::string> defaultDialogue();
+    static std::vector<std::string> defaultSingAnimations();
+    static Ref<WiggleEffect> makeWiggleEffect();
 };

@@ -6,7 +6,7 @@
 #include "ColorSwap.h"
 #include "Note.h"
 #include "Paths.h"
-#include "PlayStateStatics.h"
+#include "PlayState.h"
 #include "core/ClassBuilder.h"
 #include "flixel/FlxG.h"
 #include "flixel/animation/FlxAnimation.h"
@@ -49,7 +49,7 @@ StrumNote::StrumNote(double x_, double y_, int leData, int player_) : FlxSprite(
     noteData = leData;
     player = player_;
     // Receptors need a skin name of two characters at least.
-    std::string skin = PlayStateStatics::SONG.getString("arrowSkin");
+    std::string skin = PlayState::SONG.getString("arrowSkin");
     set_texture(skin.size() >= 2 ? skin : "NOTE_assets");
     scrollFactor->set(0, 0);
 }
@@ -65,12 +65,12 @@ std::string StrumNote::set_texture(const std::string& value) {
 void StrumNote::reloadNote() {
     std::string lastAnim = animation->name();
     int lane = std::abs(noteData);
-    if (PlayStateStatics::isPixelStage) {
+    if (PlayState::isPixelStage) {
         Ref<FlxGraphic> sheet = Paths::image("pixelUI/" + texture);
         int cellWidth = sheet ? sheet->width() / 4 : 0, cellHeight = sheet ? sheet->height() / 5 : 0;
         if (sheet && cellWidth > 0 && cellHeight > 0) loadGraphic(sheet, true, cellWidth, cellHeight);
         antialiasing = false;
-        setGraphicSize(static_cast<int>(width * PlayStateStatics::daPixelZoom));
+        setGraphicSize(static_cast<int>(width * PlayState::daPixelZoom));
         addPixelAnims(*animation, lane);
     } else {
         setFrames(Paths::getSparrowAtlas(texture));
@@ -112,7 +112,7 @@ void StrumNote::update(double elapsed) {
             resetAnim = 0;
         }
     }
-    if (animation->name() == "confirm" && !PlayStateStatics::isPixelStage) centerOrigin();
+    if (animation->name() == "confirm" && !PlayState::isPixelStage) centerOrigin();
     FlxSprite::update(elapsed);
 }
 

@@ -4,12 +4,13 @@
 // write is to be ignored (an enum value it cannot name).
 //
 // Supported: bool, integers (Int), floating point (Float), std::string,
-// Value (Dynamic), ArrayRef, RecordRef, MapRef, FunctionRef, Ref<T> and
+// std::optional<std::string> (a String that may be null), Value (Dynamic), ArrayRef, RecordRef, MapRef, FunctionRef, Ref<T> and
 // WeakRef<T> of Object classes (a value of another class reads as null),
 // std::vector<T> of supported types (read as a fresh Array), and enums
 // declared with DECLARE_REFLECTED_ENUM (others travel as Int). Specialise
 // ValueTraits for a type of your own to make it reflectable.
 #include <concepts>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -70,6 +71,22 @@ struct ValueTraits<std::string> {
     static bool read(const Value& v, std::string& out) {
         out = v.isString() ? v.asString() : v.isNull() ? std::string() : Std::string(v);
         return true;
+    }
+};
+
+// A String that may be null: null reads as no value and no value writes null;
+// anything else converts as for std::string.
+template <>
+struct ValueTraits<std::optional<std::string>> {
+    static constexpr FieldType type = FieldType::String;
+    static Value toValue(const std::optional<std::string>& s) { return s ? Value(*s) : Value(); }
+    static bool read(const Value& v, std::optional<std::string>& out) {
+        if (v.isNull()) {
+            out.reset();
+            return true;
+        }
+        out.emplace();
+        return ValueTraits<std::string>::read(v, *out);
     }
 };
 

@@ -10,7 +10,7 @@
 #include "FolderLibraries.h"
 
 #include "Paths.h"
-#include "PlayStateStatics.h"
+#include "PlayState.h"
 #include "Song.h"
 #include "StageData.h"
 #include "TraceCapture.h"

@@ -7,7 +7,7 @@
 #include "ClientPrefs.h"
 #include "Conductor.h"
 #include "Paths.h"
-#include "PlayStateStatics.h"
+#include "PlayState.h"
 #include "core/Trace.h"
 #include "core/ValueRecord.h"
 #include "flixel/FlxG.h"
@@ -21,12 +21,12 @@ protected:
         Paths::setCurrentLevel("shared");
         ClientPrefs::resetToDefaults();
         Conductor::resetForTests();
-        PlayStateStatics::resetForTests();
+        PlayState::resetForTests();
         setChart({});
     }
 
     void TearDown() override {
-        PlayStateStatics::resetForTests();
+        PlayState::resetForTests();
         ClientPrefs::resetToDefaults();
         Conductor::resetForTests();
         Paths::resetForTests();
@@ -36,6 +36,6 @@ protected:
 
     // The chart in play: a record with just these skin keys.
     static void setChart(std::initializer_list<ValueRecord::Entry> keys) {
-        PlayStateStatics::SONG = Value(ValueRecord::make(keys));
+        PlayState::SONG = Value(ValueRecord::make(keys));
     }
 };

@@ -163,7 +163,9 @@ TEST_F(NoteSkinTest, HoldOf400AtStep150GivesTwoBodiesAndAnEnd) {
 
 TEST_F(NoteSkinTest, RunningSongSpeedStretchesBodiesAndLeadsPieces) {
     Conductor::changeBPM(100);
-    PlayStateStatics::runningSongSpeed = 2.0;
+    auto state = makeRef<PlayState>();
+    state->songSpeed = 2.0;
+    PlayState::instance = state;
     auto head = makeRef<Note>(0, 3);
     head->sustainLength = 300;
     auto pieces = Note::makeHoldChain(head, 0, 150, 2.004);
@@ -254,7 +256,7 @@ TEST_F(NoteSkinTest, EditorNotesAreGridSizedUnshiftedAndNeverFade) {
 }
 
 TEST_F(NoteSkinTest, PixelNotesUseTheGridSheets) {
-    PlayStateStatics::isPixelStage = true;
+    PlayState::isPixelStage = true;
     auto head = makeRef<Note>(0, 3);
     EXPECT_EQ(sheetKey(head), "shared:assets/shared/images/pixelUI/NOTE_assets.png");
     EXPECT_EQ(head->frameWidth, 17);

@@ -81,7 +81,7 @@ TEST_F(NoteSkinTest, TextureReloadsOnlyWhenItChanges) {
 }
 
 TEST_F(NoteSkinTest, PixelConfirmOfLaneTwoRunsSlower) {
-    PlayStateStatics::isPixelStage = true;
+    PlayState::isPixelStage = true;
     for (int lane = 0; lane < 4; ++lane) {
         auto strum = makeRef<StrumNote>(0, 0, lane, 0);
         auto confirm = strum->animation->getByName("confirm");

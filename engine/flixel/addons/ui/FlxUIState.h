@@ -9,6 +9,8 @@ class Object;
 
 class FlxUIState : public FlxTransitionableState {
 public:
+    using FlxTransitionableState::FlxTransitionableState;
+
     // id is the event name ("click_button", "change_numeric_stepper"...);
     // sender is the widget; data and params are the widget's own extras.
     virtual void getEvent(const std::string& id, const Ref<Object>& sender, const Ref<Object>& data,

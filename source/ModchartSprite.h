@@ -1,0 +1,14 @@
+#pragma once
+// A sprite that scripts create and address by tag.
+#include "flixel/FlxSprite.h"
+
+class ModchartSprite : public FlxSprite {
+public:
+    REFLECTED_CLASS()
+
+    // True while the sprite is in a screen's members through a script's add call.
+    bool wasAdded = false;
+
+    // At (x, y) with no graphic yet, smoothed by the global setting.
+    ModchartSprite(double x = 0, double y = 0);
+};

@@ -1,0 +1,68 @@
+// The play state's script dispatch and debug lines.
+#include <algorithm>
+
+#include "DebugLuaText.h"
+#include "PlayState.h"
+#include "core/Trace.h"
+
+namespace {
+
+bool listed(const ScriptHostList& hosts, const Ref<TambleLua>& host) {
+    return std::find(hosts.begin(), hosts.end(), host) != hosts.end();
+}
+
+void removeFirst(ScriptHostList& hosts, const Ref<TambleLua>& host) {
+    auto it = std::find(hosts.begin(), hosts.end(), host);
+    if (it != hosts.end()) hosts.erase(it);
+}
+
+}  // namespace
+
+Value PlayState::callOnLuas(const std::string& event, const std::vector<Value>& args) {
+    const Value continueValue(TambleLua::Function_Continue);
+    Value result = continueValue;
+    // The hosts listed when the pass starts, each called once while it is
+    // still listed; hosts added meanwhile wait for the next event.
+    const ScriptHostList hosts = luaArray;
+    for (const auto& host : hosts) {
+        if (!listed(luaArray, host)) continue;
+        Value answer = host->call(event, args);
+        if (!(answer == continueValue)) result = answer;
+    }
+    // Hosts that asked to close leave now; the handles above keep them
+    // alive until the pass is over.
+    const ScriptHostList closing = std::move(closeLuas);
+    closeLuas.clear();
+    for (const auto& host : closing) {
+        removeFirst(luaArray, host);
+        host->stop();
+    }
+    return result;
+}
+
+void PlayState::setOnLuas(const std::string& variable, const Value& arg) {
+    const ScriptHostList hosts = luaArray;
+    for (const auto& host : hosts)
+        if (listed(luaArray, host)) host->set(variable, arg);
+}
+
+void PlayState::removeLua(const Ref<TambleLua>& lua) {
+    if (!preventLuaRemove) removeFirst(luaArray, lua);
+}
+
+void PlayState::addTextToDebug(const std::string& text) {
+    if (!luaDebugGroup) {
+        Log::trace(text);
+        return;
+    }
+    luaDebugGroup->forEachAlive([](const Ref<DebugLuaText>& line) { line->y += 20; });
+    // Lines that expired left holes: close them, then keep at most 35 lines.
+    auto& members = luaDebugGroup->members;
+    members.erase(std::remove(members.begin(), members.end(), nullptr), members.end());
+    if (members.size() > 34) {
+        Ref<DebugLuaText> oldest = members[34];
+        luaDebugGroup->remove(oldest, true);
+        oldest->destroy();
+    }
+    luaDebugGroup->insert(0, makeRef<DebugLuaText>(text, luaDebugGroup));
+}
