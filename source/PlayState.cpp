@@ -45,9 +45,9 @@ ArrayRef PlayState::defaultRatingStuff() {
     });
 }
 
-std::vector<std::string> PlayState::defaultDialogue() { return {"blah blah blah", "coolswag"}; }
+SharedList<std::string> PlayState::defaultDialogue() { return {"blah blah blah", "coolswag"}; }
 
-std::vector<std::string> PlayState::defaultSingAnimations() { return {"singLEFT", "singDOWN", "singUP", "singRIGHT"}; }
+SharedList<std::string> PlayState::defaultSingAnimations() { return {"singLEFT", "singDOWN", "singUP", "singRIGHT"}; }
 
 Ref<WiggleEffect> PlayState::makeWiggleEffect() { return makeRef<WiggleEffect>(); }
 

@@ -16,8 +16,10 @@
 
 #include "MusicBeatState.h"
 #include "ScriptHostList.h"
+#include "core/SharedList.h"
 #include "core/ValueArray.h"
 #include "core/ValueMap.h"
+#include "core/ValueRecord.h"
 #include "flixel/group/FlxSpriteGroup.h"
 #include "flixel/group/FlxTypedGroup.h"
 
@@ -44,10 +46,11 @@ class NoteSplash;
 class StrumNote;
 class WiggleEffect;
 
-// The chart's notes not yet on screen, in time order.
-using NoteList = std::vector<Ref<Note>>;
-// Pending chart events: records with "strumTime", "event", "value1", "value2".
-using EventNoteList = ArrayRef;
+// The chart's notes not yet on screen, in time order (live by name).
+using NoteList = SharedList<Ref<Note>>;
+// Pending chart events, in firing order: records with "strumTime", "event",
+// "value1" and "value2" (live by name).
+using EventNoteList = SharedList<RecordRef>;
 // A String that may be null.
 using NullableString = std::optional<std::string>;
 
@@ -61,7 +64,7 @@ using NullableString = std::optional<std::string>;
     S(Value, SONG, Value())                               \
     S(bool, isStoryMode, false)                           \
     S(int, storyWeek, 0)                                  \
-    S(std::vector<std::string>, storyPlaylist, {})        \
+    S(SharedList<std::string>, storyPlaylist, {})        \
     S(int, storyDifficulty, 1)                            \
     S(Ref<FlxPoint>, prevCamFollow, nullptr)              \
     S(Ref<FlxObject>, prevCamFollowPos, nullptr)          \
@@ -108,7 +111,7 @@ using NullableString = std::optional<std::string>;
     F(Ref<Boyfriend>, boyfriend, nullptr)                                             \
     F(Ref<FlxTypedGroup<Note>>, notes, nullptr)                                       \
     F(NoteList, unspawnNotes, {})                                                     \
-    F(EventNoteList, eventNotes, ValueArray::make())                                  \
+    F(EventNoteList, eventNotes, {})                                  \
     F(Ref<FlxSprite>, strumLine, nullptr)                                             \
     F(Ref<FlxPoint>, camFollow, nullptr)                                              \
     F(Ref<FlxObject>, camFollowPos, nullptr)                                          \
@@ -156,7 +159,7 @@ using NullableString = std::optional<std::string>;
     F(Ref<FlxCamera>, camGame, nullptr)                                               \
     F(Ref<FlxCamera>, camOther, nullptr)                                              \
     F(double, cameraSpeed, 1)                                                         \
-    F(std::vector<std::string>, dialogue, defaultDialogue())                          \
+    F(SharedList<std::string>, dialogue, defaultDialogue())                          \
     F(Value, dialogueJson, Value())                                                   \
     F(Ref<BGSprite>, halloweenBG, nullptr)                                            \
     F(Ref<BGSprite>, halloweenWhite, nullptr)                                         \
@@ -192,7 +195,7 @@ using NullableString = std::optional<std::string>;
     F(Ref<FlxTween>, scoreTxtTween, nullptr)                                          \
     F(bool, alreadyMoving, false)                                                     \
     F(double, defaultCamZoom, 1.05)                                                   \
-    F(std::vector<std::string>, singAnimations, defaultSingAnimations())              \
+    F(SharedList<std::string>, singAnimations, defaultSingAnimations())              \
     F(bool, inCutscene, false)                                                        \
     F(bool, skipCountdown, false)                                                     \
     F(double, songLength, 0)                                                          \
@@ -202,7 +205,7 @@ using NullableString = std::optional<std::string>;
     F(std::string, storyDifficultyText, "")                                           \
     F(std::string, detailsText, "")                                                   \
     F(std::string, detailsPausedText, "")                                             \
-    F(std::vector<bool>, keysPressed, {})                                             \
+    F(SharedList<bool>, keysPressed, {})                                             \
     F(double, boyfriendIdleTime, 0)                                                   \
     F(bool, boyfriendIdled, false)                                                    \
     F(ScriptHostList, luaArray, {})                                                   \
@@ -333,7 +336,7 @@ public:
 
 private:
     static ArrayRef defaultRatingStuff();
-    static std::vector<std::string> defaultDialogue();
-    static std::vector<std::string> defaultSingAnimations();
+    static SharedList<std::string> defaultDialogue();
+    static SharedList<std::string> defaultSingAnimations();
     static Ref<WiggleEffect> makeWiggleEffect();
 };

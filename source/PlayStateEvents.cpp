@@ -6,8 +6,8 @@
 namespace {
 
 // An event record's value as text; an absent or null value is "".
-std::string eventText(const Value& record, std::string_view key) {
-    const Value& v = record.get(key);
+std::string eventText(const RecordRef& record, std::string_view key) {
+    const Value& v = record->get(key);
     if (v.isNull()) return "";
     return v.isString() ? v.asString() : Std::string(v);
 }
@@ -15,13 +15,18 @@ std::string eventText(const Value& record, std::string_view key) {
 }  // namespace
 
 void PlayState::checkEventNote() {
-    while (eventNotes && !eventNotes->empty()) {
-        Value first = eventNotes->items.front();
-        if (Conductor::songPosition < first.get("strumTime").toFloat()) break;
+    while (!eventNotes.empty()) {
+        RecordRef first = eventNotes.front();
+        if (!first) {
+            // An entry a script replaced by something else fires nothing.
+            eventNotes.erase(0);
+            continue;
+        }
+        if (Conductor::songPosition < first->get("strumTime").toFloat()) break;
         triggerEventNote(eventText(first, "event"), eventText(first, "value1"), eventText(first, "value2"));
         // The event may have changed the list (a script killing the notes):
         // drop this very record, wherever it is now.
-        if (eventNotes) eventNotes->remove(first);
+        eventNotes.remove(first);
     }
 }
 

@@ -58,7 +58,8 @@ void PlayState::addTextToDebug(const std::string& text) {
     luaDebugGroup->forEachAlive([](const Ref<DebugLuaText>& line) { line->y += 20; });
     // Lines that expired left holes: close them, then keep at most 35 lines.
     auto& members = luaDebugGroup->members;
-    members.erase(std::remove(members.begin(), members.end(), nullptr), members.end());
+    for (std::size_t i = members.size(); i-- > 0;)
+        if (!members[i]) members.erase(i);
     if (members.size() > 34) {
         Ref<DebugLuaText> oldest = members[34];
         luaDebugGroup->remove(oldest, true);

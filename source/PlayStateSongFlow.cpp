@@ -54,7 +54,7 @@ void PlayState::clearNotesBefore(double time) {
         Ref<Note> note = unspawnNotes[i];
         if (!startsBefore(note, time)) continue;
         retire(note);
-        unspawnNotes.erase(unspawnNotes.begin() + static_cast<std::ptrdiff_t>(i));
+        unspawnNotes.erase(i);
         note->destroy();
     }
     if (!notes) return;
@@ -72,7 +72,7 @@ void PlayState::KillNotes() {
     while (notes && !notes->members.empty()) {
         Ref<Note> note = notes->members.front();
         if (!note) {
-            notes->members.erase(notes->members.begin());
+            notes->members.erase(0);
             continue;
         }
         note->active = false;
@@ -82,7 +82,7 @@ void PlayState::KillNotes() {
         note->destroy();
     }
     unspawnNotes = NoteList();
-    eventNotes = ValueArray::make();
+    eventNotes = EventNoteList();
 }
 
 int PlayState::sortByShit(const Ref<Note>& a, const Ref<Note>& b) {

@@ -147,9 +147,10 @@ TEST_F(PlayStateDataTest, AConstructedStateReportsEveryStartValue) {
     // Every instance has containers and a wave effect of its own.
     auto other = makeRef<PlayState>();
     EXPECT_NE(other->modchartTweens, state->modchartTweens);
-    EXPECT_NE(other->eventNotes, state->eventNotes);
+    EXPECT_NE(other->eventNotes.array(), state->eventNotes.array());
+    EXPECT_NE(other->unspawnNotes.array(), state->unspawnNotes.array());
     EXPECT_NE(other->wiggleShit, state->wiggleShit);
-    state->singAnimations[0] = "singLEFT-alt";
+    state->singAnimations.set(0, "singLEFT-alt");
     EXPECT_EQ(other->singAnimations[0], "singLEFT");
     EXPECT_EQ(state->transIn, nullptr);
     EXPECT_EQ(state->transOut, nullptr);
@@ -208,7 +209,7 @@ TEST_F(PlayStateDataTest, WritesByNameConvertToTheFieldsType) {
     }
     // A list field takes a list converted entry by entry; anything else empties it.
     Reflect::setProperty(target, "singAnimations", Value(ValueArray::make({"a", 2})));
-    EXPECT_EQ(state->singAnimations, (std::vector<std::string>{"a", "2"}));
+    EXPECT_EQ(state->singAnimations.snapshot(), (std::vector<std::string>{"a", "2"}));
     Reflect::setProperty(target, "unspawnNotes", "x");
     EXPECT_TRUE(state->unspawnNotes.empty());
 }

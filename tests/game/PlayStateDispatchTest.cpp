@@ -36,8 +36,8 @@ protected:
         return h;
     }
 
-    static Value eventRecord(double time, const std::string& name, Value v1 = "", Value v2 = "") {
-        return Value(ValueRecord::make({{"strumTime", time}, {"event", name}, {"value1", v1}, {"value2", v2}}));
+    static RecordRef eventRecord(double time, const std::string& name, Value v1 = "", Value v2 = "") {
+        return ValueRecord::make({{"strumTime", time}, {"event", name}, {"value1", v1}, {"value2", v2}});
     }
 
     Ref<PlayState> state;
@@ -247,9 +247,9 @@ TEST_F(PlayStateDispatchTest, AStoppedRatingKeepsItsFieldsAndStillPublishesAllSi
 
 TEST_F(PlayStateDispatchTest, DueEventsFireInListOrderAndLaterOnesWait) {
     auto h = host("h");
-    state->eventNotes->push(eventRecord(100, "First", "1", Value()));
-    state->eventNotes->push(eventRecord(100, "Second", 2.5));
-    state->eventNotes->push(eventRecord(101, "Later"));
+    state->eventNotes.push_back(eventRecord(100, "First", "1", Value()));
+    state->eventNotes.push_back(eventRecord(100, "Second", 2.5));
+    state->eventNotes.push_back(eventRecord(101, "Later"));
     Conductor::songPosition = 100;
     state->checkEventNote();
     ASSERT_EQ(h->calls.size(), 2u);
@@ -257,12 +257,12 @@ TEST_F(PlayStateDispatchTest, DueEventsFireInListOrderAndLaterOnesWait) {
     EXPECT_EQ(Value(ValueArray::make(h->calls[0].second)).toString(), "[First,1,]");
     EXPECT_TRUE(h->calls[0].second[2].isString());
     EXPECT_EQ(Value(ValueArray::make(h->calls[1].second)).toString(), "[Second,2.5,]");
-    ASSERT_EQ(state->eventNotes->size(), 1u);
-    EXPECT_EQ(state->eventNotes->at(0).getString("event"), "Later");
+    ASSERT_EQ(state->eventNotes.size(), 1u);
+    EXPECT_EQ(state->eventNotes.at(0)->get("event").asString(), "Later");
     Conductor::songPosition = 101;
     state->checkEventNote();
     EXPECT_EQ(h->calls.size(), 3u);
-    EXPECT_TRUE(state->eventNotes->empty());
+    EXPECT_TRUE(state->eventNotes.empty());
     EXPECT_NO_THROW(state->checkEventNote());
 }
 
@@ -271,11 +271,11 @@ TEST_F(PlayStateDispatchTest, AnEventThatEmptiesTheListEndsTheWalk) {
         state->KillNotes();
         return Value(0);
     });
-    state->eventNotes->push(eventRecord(0, "a"));
-    state->eventNotes->push(eventRecord(0, "b"));
+    state->eventNotes.push_back(eventRecord(0, "a"));
+    state->eventNotes.push_back(eventRecord(0, "b"));
     state->checkEventNote();
     EXPECT_EQ(log, (std::vector<std::string>{"killer:onEvent"}));
-    EXPECT_TRUE(state->eventNotes->empty());
+    EXPECT_TRUE(state->eventNotes.empty());
 }
 
 TEST_F(PlayStateDispatchTest, SortOrdersOfNotesAndEvents) {
@@ -284,9 +284,9 @@ TEST_F(PlayStateDispatchTest, SortOrdersOfNotesAndEvents) {
     EXPECT_EQ(PlayState::sortByShit(early, late), -1);
     EXPECT_EQ(PlayState::sortByShit(late, early), 1);
     EXPECT_EQ(PlayState::sortByShit(early, early), 0);
-    EXPECT_EQ(PlayState::sortByTime(eventRecord(5, "a"), eventRecord(5.5, "b")), -1);
-    EXPECT_EQ(PlayState::sortByTime(eventRecord(6, "a"), eventRecord(5.5, "b")), 1);
-    EXPECT_EQ(PlayState::sortByTime(eventRecord(5, "a"), eventRecord(5, "b")), 0);
+    EXPECT_EQ(PlayState::sortByTime(Value(eventRecord(5, "a")), Value(eventRecord(5.5, "b"))), -1);
+    EXPECT_EQ(PlayState::sortByTime(Value(eventRecord(6, "a")), Value(eventRecord(5.5, "b"))), 1);
+    EXPECT_EQ(PlayState::sortByTime(Value(eventRecord(5, "a")), Value(eventRecord(5, "b"))), 0);
 }
 
 TEST_F(PlayStateDispatchTest, ClearingBeforeAPositionDropsNotesStartingUpTo500MsAfterIt) {
@@ -297,7 +297,7 @@ TEST_F(PlayStateDispatchTest, ClearingBeforeAPositionDropsNotesStartingUpTo500Ms
     state->notes->add(spawnedGone);
     state->notes->add(spawnedKept);
     state->clearNotesBefore(10000);
-    EXPECT_EQ(state->unspawnNotes, (NoteList{waitingKept}));
+    EXPECT_EQ(state->unspawnNotes.snapshot(), std::vector<Ref<Note>>{waitingKept});
     ASSERT_EQ(state->notes->members.size(), 1u);
     EXPECT_EQ(state->notes->members[0], spawnedKept);
     for (const auto& gone : {waitingGone, spawnedGone}) {
@@ -313,13 +313,13 @@ TEST_F(PlayStateDispatchTest, ClearingBeforeAPositionDropsNotesStartingUpTo500Ms
 }
 
 TEST_F(PlayStateDispatchTest, KillNotesClearsSpawnedNotesAndEmptiesBothLists) {
-    ArrayRef oldEvents = state->eventNotes;
-    oldEvents->push(eventRecord(0, "a"));
+    ArrayRef oldEvents = state->eventNotes.array();
+    oldEvents->push(Value(eventRecord(0, "a")));
     state->unspawnNotes.push_back(makeRef<Note>(0, -1));
     state->KillNotes();  // no notes group yet
     EXPECT_TRUE(state->unspawnNotes.empty());
-    EXPECT_TRUE(state->eventNotes->empty());
-    EXPECT_NE(state->eventNotes, oldEvents);
+    EXPECT_TRUE(state->eventNotes.empty());
+    EXPECT_NE(state->eventNotes.array(), oldEvents);
 
     state->notes = makeRef<FlxTypedGroup<Note>>();
     auto a = makeRef<Note>(0, -1), b = makeRef<Note>(5, -1);
@@ -396,7 +396,7 @@ TEST_F(NoteSkinTest, ScrollSpeedChangesRescaleHoldBodiesButNotTails) {
 
     // Before the chart is generated the notes are left alone.
     state->unspawnNotes = {head};
-    state->unspawnNotes.insert(state->unspawnNotes.end(), pieces.begin(), pieces.end() - 1);
+    for (std::size_t i = 0; i + 1 < pieces.size(); ++i) state->unspawnNotes.push_back(pieces[i]);
     state->notes = makeRef<FlxTypedGroup<Note>>();
     state->notes->add(tail);
     state->set_songSpeed(2);
