@@ -4,8 +4,11 @@
 #include FT_FREETYPE_H
 
 #include <fstream>
+#include <optional>
+#include <span>
 #include <sstream>
 
+#include "EmbeddedFonts.h"
 #include "core/ClassBuilder.h"
 #include "core/Json.h"
 #include "core/ScriptError.h"
@@ -46,18 +49,18 @@ std::string readFile(const std::string& path) {
     return text.str();
 }
 
-// The family and style names stored inside a font file.
+// The family and style names stored inside a font.
 struct FaceNames {
     std::string family;
     std::string style;
 };
 
-std::optional<FaceNames> faceNames(const std::string& path) {
+std::optional<FaceNames> faceNames(std::span<const unsigned char> bytes) {
     FT_Library library = nullptr;
     if (FT_Init_FreeType(&library) != 0) return std::nullopt;
     std::optional<FaceNames> names;
     FT_Face face = nullptr;
-    if (FT_New_Face(library, path.c_str(), 0, &face) == 0) {
+    if (FT_New_Memory_Face(library, bytes.data(), static_cast<FT_Long>(bytes.size()), 0, &face) == 0) {
         names = FaceNames{face->family_name ? face->family_name : "", face->style_name ? face->style_name : ""};
         FT_Done_Face(face);
     }
@@ -82,20 +85,26 @@ const std::vector<std::string>& ManifestResources::fontFiles() {
 }
 
 void ManifestResources::registerFonts() {
-    for (const std::string& file : fontFiles()) {
-        std::string path = rootPath + "assets/fonts/" + file;
-        auto names = faceNames(path);
-        if (!names) {
-            Log::engine("font not found: " + path);
-            continue;
+    // The content pack's extra names ("_sans" and the like) first, so that the
+    // embedded fonts' own names below never depend on them.
+    registerAliases(rootPath);
+    for (const EmbeddedFont& font : EmbeddedFonts::all()) {
+        const std::string file = font.file;
+        // By file: serves when no file of that name is on disk.
+        Font::registerFontData("assets/fonts/" + file, font.bytes);
+        if (auto names = faceNames(font.bytes); names && !names->family.empty()) {
+            Font::registerFontData(names->family, font.bytes);
+            if (!names->style.empty()) Font::registerFontData(names->family + " " + names->style, font.bytes);
+        } else {
+            Log::engine("embedded font does not load: " + file);
         }
-        Font::registerFont("assets/fonts/" + file, path);
-        if (!names->family.empty()) {
-            Font::registerFont(names->family, path);
-            if (!names->style.empty()) Font::registerFont(names->family + " " + names->style, path);
+        // The family names the game's texts use for these two.
+        if (file == "vcr.ttf") Font::registerFontData("VCR OSD Mono", font.bytes);
+        if (file == "pixel.otf") {
+            Font::registerFontData("Pixel Arial 11 Bold", font.bytes);
+            Font::registerFontData("Pixel Arial 11", font.bytes);
         }
     }
-    registerAliases(rootPath);
 }
 
 void ManifestResources::init() {

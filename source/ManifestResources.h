@@ -28,8 +28,10 @@ public:
     // libraries for preloading: videos, songs, shared, default.
     static void init();
 
-    // Makes each font usable by its file ("assets/fonts/vcr.ttf") and by the
-    // names its data carries (family, and family with style), plus the
-    // family names the content pack lists in "assets/fonts/aliases.json".
+    // Makes each embedded font usable by its file ("assets/fonts/vcr.ttf",
+    // used when no such file is on disk), by the names its data carries
+    // (family, and family with style) and by the names the game's texts use
+    // ("VCR OSD Mono", "Pixel Arial 11 Bold"); the content pack's other names
+    // come from "assets/fonts/aliases.json".
     static void registerFonts();
 };

@@ -74,6 +74,19 @@ private:
 
 }  // namespace
 
+namespace {
+std::unordered_map<std::string, std::span<const unsigned char>>& memoryFonts() {
+    static std::unordered_map<std::string, std::span<const unsigned char>> fonts;
+    return fonts;
+}
+}  // namespace
+
+void GlyphCache::addMemoryFont(const std::string& name, std::span<const unsigned char> bytes) {
+    memoryFonts()[name] = bytes;
+}
+
+bool GlyphCache::hasMemoryFont(const std::string& name) { return memoryFonts().count(name) > 0; }
+
 SizedFont* GlyphCache::get(const std::string& file, int pixelSize, bool bold, bool italic) {
     Library& lib = library();
     if (!lib.handle() || file.empty()) return nullptr;
@@ -83,7 +96,12 @@ SizedFont* GlyphCache::get(const std::string& file, int pixelSize, bool bold, bo
     if (it != lib.fonts_.end()) return it->second.get();
     if (lib.failed_.count(key)) return nullptr;
     FT_Face face = nullptr;
-    if (FT_New_Face(lib.handle(), file.c_str(), 0, &face) != 0 ||
+    auto memory = memoryFonts().find(file);
+    const int opened = memory != memoryFonts().end()
+                           ? FT_New_Memory_Face(lib.handle(), memory->second.data(),
+                                                static_cast<FT_Long>(memory->second.size()), 0, &face)
+                           : FT_New_Face(lib.handle(), file.c_str(), 0, &face);
+    if (opened != 0 ||
         FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize)) != 0) {
         if (face) FT_Done_Face(face);
         lib.failed_[key] = true;

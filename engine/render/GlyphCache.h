@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -28,6 +29,11 @@ public:
 
 class GlyphCache {
 public:
-    // Null when the file cannot be opened as a font.
+    // Null when the file cannot be opened as a font. A name registered with
+    // addMemoryFont opens those bytes instead of a file.
     static SizedFont* get(const std::string& file, int pixelSize, bool bold = false, bool italic = false);
+    // Makes name stand for a font file held in memory for the whole run (an
+    // embedded font); the bytes are not copied.
+    static void addMemoryFont(const std::string& name, std::span<const unsigned char> bytes);
+    static bool hasMemoryFont(const std::string& name);
 };

@@ -8,6 +8,10 @@
 
 #include "Achievements.h"
 #include "ClientPrefs.h"
+#include "Paths.h"
+#include "flixel/group/FlxTypedGroup.h"
+#include "flixel/sound/FlxSound.h"
+#include "flixel/system/FlxSoundFrontEnd.h"
 #include "core/ValueArray.h"
 #include "core/ValueMap.h"
 #include "core/ValueRecord.h"
@@ -52,7 +56,15 @@ TEST_F(AchievementsTest, IndexIsExactAndCaseSensitive) {
 }
 
 TEST_F(AchievementsTest, UnlockMarksAnyTag) {
+    const std::size_t soundsBefore = FlxG::sound->list->members.size();
     Achievements::unlockAchievement("hype");
+    // Every unlock plays the confirm sound at 0.7.
+    ASSERT_EQ(FlxG::sound->list->members.size(), soundsBefore + 1);
+    Ref<FlxSound> played = FlxG::sound->list->members.back();
+    ASSERT_TRUE(played);
+    EXPECT_EQ(played->sound(), Paths::sound("confirmMenu"));
+    EXPECT_DOUBLE_EQ(played->volume(), 0.7);
+    EXPECT_TRUE(played->playing());
     Achievements::unlockAchievement("not_in_table");
     EXPECT_TRUE(Achievements::isAchievementUnlocked("hype"));
     EXPECT_TRUE(Achievements::isAchievementUnlocked("not_in_table"));

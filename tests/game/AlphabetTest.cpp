@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "AlphaCharacter.h"
@@ -13,6 +14,7 @@
 #include "Paths.h"
 #include "flixel/FlxG.h"
 #include "flixel/FlxState.h"
+#include "flixel/sound/FlxSound.h"
 #include "flixel/util/FlxTimer.h"
 #include "openfl/display/BitmapData.h"
 #include "test/TestDriver.h"
@@ -227,6 +229,67 @@ TEST_F(AlphabetTest, DialogueSoundFallsBack) {
     Alphabet::setDialogueSound(" scrollMenu ");
     EXPECT_EQ(Alphabet::soundDialog, Paths::sound("scrollMenu"));
     EXPECT_NE(Alphabet::soundDialog, Paths::sound("dialogue"));
+}
+
+TEST_F(AlphabetTest, TypedSpacesAreTwentyPixelsTimesTheSize) {
+    for (double size : {1.0, 0.5}) {
+        auto t = text(0, 0, "a b  c", true, true, 0, size);
+        ASSERT_EQ(t->length(), 3);
+        EXPECT_DOUBLE_EQ(glyph(t, 1)->x, right(glyph(t, 0)) + 3 + 20 * size) << size;
+        EXPECT_DOUBLE_EQ(glyph(t, 2)->x, right(glyph(t, 1)) + 3 + 40 * size) << size;
+    }
+}
+
+// A typed line breaks at the first space met once the next glyph's place is
+// at least 0.65 of the game's width, never inside a word.
+TEST_F(AlphabetTest, TypedLinesBreakAtASpacePastTwoThirdsOfTheWidth) {
+    std::string words;
+    for (int i = 0; i < 30; ++i) words += std::string(i % 3 + 1, 'a') + " ";
+    auto t = text(0, 0, words, true, true, 0);
+    const double limit = 0.65 * FlxG::width;
+    int breaks = 0, keptNearTheLimit = 0;
+    std::size_t glyphIndex = 0;
+    Ref<FlxSprite> previous;
+    bool spaceBefore = false;
+    for (char ch : words) {
+        if (ch == ' ') {
+            spaceBefore = true;
+            continue;
+        }
+        Ref<FlxSprite> g = glyph(t, glyphIndex++);
+        auto row = [](const Ref<FlxSprite>& s) { return refCast<AlphaCharacter>(s)->row; };
+        if (previous) {
+            // The place of the glyph before the space, as the typing saw it.
+            const double placed = previous->x - 90 - t->x;
+            const bool breaks_here = spaceBefore && placed >= limit;
+            EXPECT_EQ(row(g), row(previous) + (breaks_here ? 1 : 0)) << glyphIndex;
+            if (breaks_here) {
+                ++breaks;
+                EXPECT_DOUBLE_EQ(g->x - t->x, 90) << "a new line starts at the left";
+            }
+            if (spaceBefore && !breaks_here && placed >= limit - 100) ++keptNearTheLimit;
+        }
+        previous = g;
+        spaceBefore = false;
+    }
+    EXPECT_GE(breaks, 1);
+    EXPECT_GE(keptNearTheLimit, 1) << "a space just before the limit keeps the line";
+}
+
+TEST_F(AlphabetTest, EveryTypedGlyphPlaysTheTypingSound) {
+    Alphabet::setDialogueSound();
+    auto t = text(0, 0, "ab c", false, true, 0.05);
+    std::set<Ref<FlxSound>> played;
+    for (int frame = 0; frame < 60 && !t->finishedText; ++frame) {
+        driver->step();
+        if (t->dialogueSound) {
+            EXPECT_EQ(t->dialogueSound->sound(), Alphabet::soundDialog);
+            played.insert(t->dialogueSound);
+        }
+    }
+    ASSERT_TRUE(t->finishedText);
+    EXPECT_EQ(t->length(), 3);
+    EXPECT_EQ(played.size(), 3u) << "one sound per glyph, none for the space";
 }
 
 // ---- Glyphs -----------------------------------------------------------------

@@ -175,6 +175,28 @@ TEST(AtlasSymbol, RotatedPieceIsTurnedAndMovedDown) {
     EXPECT_EQ(piece->_bitmap->bitmapData->getPixel32(1, 1), 0xFFFF0000u);
 }
 
+// The eight colour keys, with exactly their capitals; other spellings are ignored.
+TEST(AtlasSymbol, ColourKeysAreSpelledExactly) {
+    const std::string colour =
+        R"(,"color":{"mode":"Advanced","RedMultiplier":0.1,"greenMultiplier":0.2,"blueMultiplier":0.3,)"
+        R"("alphaMultiplier":0.4,"redOffset":5,"greenOffset":6,"blueOffset":7,"AlphaOffset":8,)"
+        R"("redMultiplier":0.9,"GreenMultiplier":0.9,"alphaOffset":99,"RedOffset":99})";
+    const std::string main = symbol("main", layer("a", keyframe(0, 1, instance("box", colour))));
+    auto clip = library(animation(main, symbol("box", "")))->createAnimation();
+    clip->setCurrentFrame(0);
+    auto box = refCast<SpriteSymbol>(clip->symbol->getChildAt(0));
+    ASSERT_TRUE(box);
+    const ColorTransform& c = box->getColorTransform();
+    EXPECT_EQ(c.redMultiplier, 0.1);
+    EXPECT_EQ(c.greenMultiplier, 0.2);
+    EXPECT_EQ(c.blueMultiplier, 0.3);
+    EXPECT_EQ(c.alphaMultiplier, 0.4);
+    EXPECT_EQ(c.redOffset, 5);
+    EXPECT_EQ(c.greenOffset, 6);
+    EXPECT_EQ(c.blueOffset, 7);
+    EXPECT_EQ(c.alphaOffset, 8);
+}
+
 TEST(AtlasSymbol, InstanceColourAndMatrix) {
     const std::string tinted = instance("box", R"(,"color":{"mode":"Advanced","AlphaOffset":10})", 7, 8);
     const std::string main = symbol("main", layer("a", keyframe(0, 1, tinted) + "," + keyframe(1, 1, instance("box"))));

@@ -151,8 +151,19 @@ TEST_F(CharacterTest, GirlfriendSingsSetTheDanceSide) {
     gf->playAnim("singUP");
     EXPECT_EQ(gf->danced, before);
     gf->playAnim("singLEFT");
+    EXPECT_TRUE(gf->danced);
     gf->dance();
     EXPECT_EQ(current(*gf), "danceLeft");
+    // Right sets the other side, whatever it was.
+    for (bool side : {true, false}) {
+        gf->danced = side;
+        gf->playAnim("singRIGHT");
+        EXPECT_FALSE(gf->danced);
+        gf->dance();
+        EXPECT_EQ(current(*gf), "danceRight");
+    }
+    gf->playAnim("singDOWN");
+    EXPECT_FALSE(gf->danced) << "down turns the side, like up";
 }
 
 TEST_F(CharacterTest, ZeroSingDurationReturnsToDanceEachFrame) {
@@ -181,6 +192,8 @@ TEST_F(CharacterTest, FinishedAnimationPassesToItsLoopCompanion) {
     Ref<Character> gf = makeRef<Character>(0, 0, "gf-test");
     gf->singDuration = 1000;
     gf->playAnim("singUP");
+    gf->update(0.01);
+    EXPECT_EQ(current(*gf), "singUP") << "the companion waits for the finish";
     finish(*gf);
     gf->update(0.01);
     EXPECT_EQ(current(*gf), "singUP-loop");
@@ -193,10 +206,14 @@ TEST_F(CharacterTest, PlayerIsMirroredAndLeavesMissForIdleFrame10) {
     EXPECT_TRUE(bf->isPlayer);
     EXPECT_TRUE(bf->flipX);
     EXPECT_FALSE(bf->originalFlipX);
+    // An idle long enough to start at frame 10.
+    bf->animation->addByIndices("idle", "BF idle dance", {0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1}, "", 24, false);
     bf->playAnim("singLEFTmiss");
     finish(*bf);
     bf->update(0);
     EXPECT_EQ(current(*bf), "idle");
+    ASSERT_GT(bf->animation->curAnim->numFrames(), 10);
+    EXPECT_EQ(bf->animation->curAnim->curFrame(), 10);
     EXPECT_EQ(bf->offset->x, -5);
 }
 
@@ -206,6 +223,9 @@ TEST_F(CharacterTest, PlayerHoldTimerAndDeathLoop) {
     bf->update(0.25);
     EXPECT_DOUBLE_EQ(bf->holdTimer, 0.25);
     EXPECT_EQ(current(*bf), "singLEFT");  // the player's pose is ended by the gameplay state
+    bf->playAnim("idle");
+    bf->update(0.1);
+    EXPECT_EQ(bf->holdTimer, 0) << "any other animation resets the timer";
     bf->playAnim("firstDeath");
     finish(*bf);
     bf->update(0);

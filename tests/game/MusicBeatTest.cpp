@@ -2,6 +2,7 @@
 // skip flags, the wipe's geometry and the asset level of the loading switch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -20,6 +21,10 @@
 #include "flixel/FlxCamera.h"
 #include "flixel/FlxG.h"
 #include "flixel/FlxSprite.h"
+#include "flixel/sound/FlxSound.h"
+#include "flixel/system/FlxSoundFrontEnd.h"
+#include "flixel/util/FlxSave.h"
+#include "core/ValueRecord.h"
 #include "openfl/Stage.h"
 #include "flixel/system/FlxCameraFrontEnd.h"
 #include "platform/headless/HeadlessPlatform.h"
@@ -349,6 +354,54 @@ TEST(FirstScreen, ErrorWhileBuildingItEndsWithTheBoxAndMinusOne) {
     EXPECT_TRUE(trace.contains("no title today"));
     ASSERT_EQ(boxes->size(), 1u);
     EXPECT_EQ(boxes->front().first, "Error");
+}
+
+TEST_F(Switching, ASecondSwitchDuringTheWipeOutGoesStraightToItsTarget) {
+    framesUntil([&] { return first->subState == nullptr; });
+    auto second = makeRef<Screen>("second", log);
+    auto third = makeRef<Screen>("third", log);
+    MusicBeatState::switchState(second);
+    driver->step(5);
+    ASSERT_TRUE(first->wipingOut());
+    MusicBeatState::switchState(third);
+    // The second wipe replaces the first, whose end runs the newest switch:
+    // the third screen comes at once, not after a second wipe.
+    int frames = framesUntil([&] { return FlxG::state == third; }, 36);
+    EXPECT_GE(frames, 1);
+    EXPECT_LE(frames, 3);
+    EXPECT_EQ(std::count(log->begin(), log->end(), "second.create"), 0);
+    EXPECT_EQ(std::count(log->begin(), log->end(), "third.create"), 1);
+}
+
+TEST_F(Switching, LoadAndSwitchStateSetsTheLevelStopsTheMusicAndWipes) {
+    FlxG::sound->playMusic(Paths::music("freakyMenu"));
+    ASSERT_TRUE(FlxG::sound->music);
+    ASSERT_TRUE(FlxG::sound->music->playing());
+    StageData::forceNextDirectory = std::string("week2");
+    auto second = makeRef<Screen>("second", log);
+    LoadingState::loadAndSwitchState(second, true);
+    EXPECT_FALSE(FlxG::sound->music->playing()) << "the music stops at once";
+    EXPECT_EQ(Paths::currentLevel.value_or(""), "week2");
+    driver->step();
+    EXPECT_TRUE(first->wipingOut()) << "through the wipe";
+    EXPECT_GT(framesUntil([&] { return FlxG::state == second; }), 30);
+
+    // Without the request the music plays on.
+    FlxG::sound->playMusic(Paths::music("freakyMenu"));
+    LoadingState::getNextState(makeRef<Screen>("third", log));
+    EXPECT_TRUE(FlxG::sound->music->playing());
+    Paths::resetForTests();
+}
+
+TEST_F(Switching, EveryFrameStoresTheFullscreenFlagInTheSlot) {
+    if (!FlxG::save->data) FlxG::save->data = ValueRecord::make({});  // an unbound slot in memory
+    framesUntil([&] { return first->subState == nullptr; });  // the screen updates once its fade-in is over
+    for (bool full : {true, false}) {
+        FlxG::setFullscreen(full);
+        driver->step();
+        EXPECT_EQ(FlxG::save->data->get("fullscreen").toBool(), full);
+        EXPECT_TRUE(FlxG::save->data->get("fullscreen").isBool());
+    }
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 // and speed, and the kill once the burst has finished.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "ColorSwap.h"
 #include "NoteSkinFixture.h"
 #include "NoteSplash.h"
@@ -28,6 +31,17 @@ TEST_F(NoteSkinTest, SplashSitsAboveAndLeftOfTheReceptor) {
     double rate = splash->animation->curAnim->frameRate();
     EXPECT_GE(rate, 22);
     EXPECT_LE(rate, 26);
+
+    // Over many bursts every variant and every rate from 22 to 26 turns up.
+    std::set<std::string> variants;
+    std::set<double> rates;
+    for (int i = 0; i < 200; ++i) {
+        splash->setupNoteSplash(100, 50, 3);
+        variants.insert(splash->animation->curAnim->name);
+        rates.insert(splash->animation->curAnim->frameRate());
+    }
+    EXPECT_EQ(variants, (std::set<std::string>{"note3-1", "note3-2"}));
+    EXPECT_EQ(rates, (std::set<double>{22, 23, 24, 25, 26}));
 }
 
 TEST_F(NoteSkinTest, SplashLoadsASheetOnlyWhenItChanges) {

@@ -193,10 +193,15 @@ TEST_F(NoteSkinTest, ChartSkinFallsBackToTheDefaultSheet) {
 }
 
 TEST_F(NoteSkinTest, HurtTypeAppliesOnceAndIsNeverUndone) {
+    ClientPrefs::arrowHSV->set(1, Value(ValueArray::make({-20, 30, 10})));
     auto note = makeRef<Note>(0, 1);
     note->mustPress = true;
     Reflect::setProperty(Value(note), "noteType", Value("Hurt Note"));
     EXPECT_EQ(note->noteType, "Hurt Note");
+    // The hurt skin keeps its own colours: the lane's shift is undone.
+    EXPECT_EQ(note->colorSwap->hue, 0);
+    EXPECT_EQ(note->colorSwap->saturation, 0);
+    EXPECT_EQ(note->colorSwap->brightness, 0);
     EXPECT_EQ(sheetKey(note), "shared:assets/shared/images/HURTNOTE_assets.png");
     EXPECT_EQ(animName(note), "blueScroll");
     EXPECT_TRUE(note->ignoreNote);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "../engine/render/RenderFixture.h"
 #include "WiggleEffect.h"
@@ -116,5 +117,69 @@ TEST_F(WigglePixels, ZeroAmplitudeLeavesThePictureAlone) {
         EXPECT_TRUE(colorNear(image->getPixel32(24, 24), 0xFF0000FF));
     }
 }
+
+// Each style samples the picture at the displaced coordinate of its formula:
+// a four-colour picture (red top left, blue top right, green bottom left,
+// white bottom right) shows, at every pixel whose displaced coordinate lies
+// clearly inside one quarter, that quarter's colour.
+struct WaveCase {
+    const char* name;
+    WiggleEffectType type;
+    // The wave carries pixels across the middle lines (the heat waves, which
+    // follow the coordinate they move, stay within their quarter here).
+    bool crosses;
+};
+
+class WigglePictures : public WigglePixels, public ::testing::WithParamInterface<WaveCase> {};
+
+TEST_P(WigglePictures, EveryPixelShowsItsDisplacedCoordinate) {
+    sprite->graphic->bitmap->fillRect(Rectangle(0, 0, 16, 16), 0xFFFF0000);
+    sprite->graphic->bitmap->fillRect(Rectangle(16, 0, 16, 16), 0xFF0000FF);
+    sprite->graphic->bitmap->fillRect(Rectangle(0, 16, 16, 16), 0xFF00FF00);
+    sprite->graphic->bitmap->fillRect(Rectangle(16, 16, 16, 16), 0xFFFFFFFF);
+    const double f = 2 * M_PI, t = 0.3, a = 0.15;
+    effect.set_effectType(GetParam().type);
+    effect.set_waveFrequency(f);
+    effect.set_waveSpeed(1);
+    effect.set_waveAmplitude(a);
+    effect.setValue(t);
+    auto image = frame();
+    ASSERT_TRUE(image);
+    int checked = 0, moved = 0;
+    for (int py = 0; py < 32; ++py) {
+        for (int px = 0; px < 32; ++px) {
+            const double x = (px + 0.5) / 32, y = (py + 0.5) / 32;
+            double sx = x, sy = y;
+            switch (GetParam().type) {
+                case WiggleEffectType::DREAMY: sx = x + std::sin(y * f + t) * a; break;
+                case WiggleEffectType::WAVY: sy = y + std::sin(x * f + t) * a; break;
+                case WiggleEffectType::HEAT_WAVE_HORIZONTAL: sx = x + std::sin(x * f + t) * a; break;
+                case WiggleEffectType::HEAT_WAVE_VERTICAL: sy = y + std::sin(y * f + t) * a; break;
+                case WiggleEffectType::FLAG:
+                    sx = x + std::sin(x * f + 5 * y + t) * a;
+                    sy = y + std::sin(y * f + 10 * x + t) * a;
+                    break;
+            }
+            // Only coordinates clearly inside one quarter of the picture.
+            auto clear = [](double c) { return c > 0.05 && c < 0.95 && std::abs(c - 0.5) > 0.05; };
+            if (!clear(sx) || !clear(sy)) continue;
+            const bool right = sx > 0.5, bottom = sy > 0.5;
+            const unsigned expected = bottom ? (right ? 0xFFFFFFFF : 0xFF00FF00) : (right ? 0xFF0000FF : 0xFFFF0000);
+            if ((x > 0.5) != right || (y > 0.5) != bottom) ++moved;
+            ++checked;
+            EXPECT_TRUE(colorNear(image->getPixel32(px, py), expected)) << px << ", " << py;
+        }
+    }
+    EXPECT_GT(checked, 300);
+    if (GetParam().crosses) EXPECT_GT(moved, 20) << "the wave moves a good part of the picture across a quarter";
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, WigglePictures,
+                         ::testing::Values(WaveCase{"Dreamy", WiggleEffectType::DREAMY, true},
+                                           WaveCase{"Wavy", WiggleEffectType::WAVY, true},
+                                           WaveCase{"HeatWaveHorizontal", WiggleEffectType::HEAT_WAVE_HORIZONTAL, false},
+                                           WaveCase{"HeatWaveVertical", WiggleEffectType::HEAT_WAVE_VERTICAL, false},
+                                           WaveCase{"Flag", WiggleEffectType::FLAG, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

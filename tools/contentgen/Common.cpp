@@ -92,34 +92,42 @@ const std::vector<std::string>& creditIconKeys() {
 }
 
 namespace {
-struct FontCopy {
-    const char* target;  // below assets/
-    std::vector<const char*> sources;
-};
+const std::string kDejaVu = "/usr/share/fonts/truetype/dejavu/";
+const std::string kIbm = "/usr/share/fonts/truetype/3270/";
 
-void writeFonts(Pack& pack) {
-    namespace fs = std::filesystem;
-    const std::string dejavu = "/usr/share/fonts/truetype/dejavu/";
-    const std::string ibm = "/usr/share/fonts/truetype/3270/";
-    std::vector<std::pair<std::string, std::vector<std::string>>> copies = {
-        {"assets/fonts/vcr.ttf", {ibm + "3270-Regular.ttf", dejavu + "DejaVuSansMono.ttf"}},
-        {"assets/fonts/pixel.otf", {dejavu + "DejaVuSansMono-Bold.ttf"}},
-        {"assets/fonts/smw.ttf", {dejavu + "DejaVuSans-Bold.ttf"}},
-        {"assets/fonts/nes.otf", {ibm + "3270SemiCondensed-Regular.ttf", dejavu + "DejaVuSansMono.ttf"}},
-        {"assets/fonts/arcade.ttf", {ibm + "3270Condensed-Regular.ttf", dejavu + "DejaVuSansMono.ttf"}},
+// Each shipped font file and the system fonts it is copied from, first found first.
+const std::vector<std::pair<std::string, std::vector<std::string>>>& fontCopies() {
+    static const std::vector<std::pair<std::string, std::vector<std::string>>> copies = {
+        {"assets/fonts/vcr.ttf", {kIbm + "3270-Regular.ttf", kDejaVu + "DejaVuSansMono.ttf"}},
+        {"assets/fonts/pixel.otf", {kDejaVu + "DejaVuSansMono-Bold.ttf"}},
+        {"assets/fonts/smw.ttf", {kDejaVu + "DejaVuSans-Bold.ttf"}},
+        {"assets/fonts/nes.otf", {kIbm + "3270SemiCondensed-Regular.ttf", kDejaVu + "DejaVuSansMono.ttf"}},
+        {"assets/fonts/arcade.ttf", {kIbm + "3270Condensed-Regular.ttf", kDejaVu + "DejaVuSansMono.ttf"}},
         // The HUD asks for this spelling; a case-sensitive file system needs both.
-        {"assets/fonts/arcade.TTF", {ibm + "3270Condensed-Regular.ttf", dejavu + "DejaVuSansMono.ttf"}},
-        {"assets/engine/fonts/sans.ttf", {dejavu + "DejaVuSans.ttf"}},
-        {"assets/engine/fonts/mono.ttf", {dejavu + "DejaVuSansMono.ttf"}},
+        {"assets/fonts/arcade.TTF", {kIbm + "3270Condensed-Regular.ttf", kDejaVu + "DejaVuSansMono.ttf"}},
+        {"assets/engine/fonts/sans.ttf", {kDejaVu + "DejaVuSans.ttf"}},
+        {"assets/engine/fonts/mono.ttf", {kDejaVu + "DejaVuSansMono.ttf"}},
     };
+    return copies;
+}
+}  // namespace
+
+std::string fontSource(const std::string& target) {
+    for (const auto& [file, sources] : fontCopies())
+        if (file == target)
+            for (const auto& source : sources)
+                if (std::filesystem::exists(source)) return source;
+    return {};
+}
+
+namespace {
+void writeFonts(Pack& pack) {
     bool used3270 = false;
-    for (const auto& [target, sources] : copies) {
-        for (const auto& source : sources) {
-            if (!fs::exists(source)) continue;
-            pack.copyFile(target, source, AssetType::Font);
-            if (source.rfind(ibm, 0) == 0) used3270 = true;
-            break;
-        }
+    for (const auto& [target, sources] : fontCopies()) {
+        std::string source = fontSource(target);
+        if (source.empty()) continue;
+        pack.copyFile(target, source, AssetType::Font);
+        if (source.rfind(kIbm, 0) == 0) used3270 = true;
     }
     pack.copyFile("assets/fonts/LICENSE-DejaVu.txt", "/usr/share/doc/fonts-dejavu-core/copyright", AssetType::Text);
     if (used3270) pack.copyFile("assets/fonts/LICENSE-3270.txt", "/usr/share/doc/fonts-3270/copyright", AssetType::Text);

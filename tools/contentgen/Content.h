@@ -2,6 +2,7 @@
 // through the Pack; they share no state, so main runs them in parallel.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,6 +24,10 @@ struct Job {
 std::vector<Job> allJobs();
 
 void addFontJobs(std::vector<Job>& jobs);
+// The system font file that the pack copies to target ("assets/fonts/vcr.ttf"), "" when none exists.
+std::string fontSource(const std::string& target);
+// Writes the C++ source that embeds the five game fonts (see EmbeddedFonts.cpp).
+bool writeEmbeddedFonts(const std::filesystem::path& out);
 void addInterfaceJobs(std::vector<Job>& jobs);
 void addMenuJobs(std::vector<Job>& jobs);
 void addNoteJobs(std::vector<Job>& jobs);

@@ -1,6 +1,7 @@
 // make_content: writes the default content pack into a game folder.
 //
 //   make_content <game folder>
+//   make_content --embedded-fonts <file.cpp>   the source that embeds the game's fonts
 //
 // Everything is made here: images are drawn procedurally (text with FreeType
 // from Debian's free fonts), sounds and music are synthesised and encoded to
@@ -34,6 +35,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <exception>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -46,6 +48,10 @@ int main(int argc, char** argv) {
     if (argc < 2) {
         std::fprintf(stderr, "usage: make_content <game folder>\n");
         return 2;
+    }
+    if (std::string(argv[1]) == "--embedded-fonts") {
+        if (argc < 3) return 2;
+        return writeEmbeddedFonts(argv[2]) ? 0 : 1;
     }
     Pack pack{std::filesystem::path(argv[1])};
     pack.clearPrevious();

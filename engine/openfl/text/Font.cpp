@@ -3,11 +3,13 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <set>
 
 #include "core/Trace.h"
+#include "render/GlyphCache.h"
 #include "flixel/system/FlxAssets.h"
 #include "sys/DataFiles.h"
 
@@ -58,6 +60,14 @@ void Font::registerFont(const std::string& familyName, const std::string& filePa
     registry().families[familyName] = filePath;
 }
 
+void Font::registerFontData(const std::string& familyName, std::span<const unsigned char> bytes) {
+    // One name per distinct font in memory, which the glyph cache opens.
+    std::string key = "embedded:" + std::to_string(reinterpret_cast<std::uintptr_t>(bytes.data())) + ":" +
+                      std::to_string(bytes.size());
+    GlyphCache::addMemoryFont(key, bytes);
+    registry().families[familyName] = key;
+}
+
 const std::string& Font::defaultFontFile() {
     // The engine's own open font, from the system's font packages.
     static const std::string file = [] {
@@ -78,6 +88,8 @@ std::string Font::resolve(const std::string& nameOrPath) {
     if (r.traced.count(nameOrPath)) return defaultFontFile();
     std::string file;
     auto it = r.families.find(nameOrPath);
+    // A font held in memory (embedded in the program) answers for itself.
+    if (it != r.families.end() && GlyphCache::hasMemoryFont(it->second)) return it->second;
     if (it != r.families.end() && isFile(it->second)) file = it->second;
     else file = fileNamed(nameOrPath);
     if (file.empty()) {

@@ -1,12 +1,16 @@
 #pragma once
 // Font names to font files: registered families, the default font and the
 // "_sans" device alias.
+#include <span>
 #include <string>
 
 class Font {
 public:
     // Makes familyName resolve to filePath.
     static void registerFont(const std::string& familyName, const std::string& filePath);
+    // Makes familyName resolve to a font held in memory for the whole run
+    // (an embedded font). The same bytes may carry several names.
+    static void registerFontData(const std::string& familyName, std::span<const unsigned char> bytes);
     // Empty, "_sans" or the default name → the default font; a registered
     // family → its file; a file path DataFiles allows → that file; anything
     // else, or a file that does not load as a font → the default font, with

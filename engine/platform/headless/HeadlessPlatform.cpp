@@ -17,6 +17,7 @@ HeadlessPlatform::~HeadlessPlatform() {
 }
 
 void HeadlessPlatform::openWindow(const WindowAttributes& attributes) {
+    attributes_ = attributes;
     title_ = attributes.title;
     if (!offscreenGL_) return;
     // A hidden window on the offscreen driver gives a real context without

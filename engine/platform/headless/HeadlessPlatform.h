@@ -18,6 +18,8 @@ public:
     ~HeadlessPlatform() override;
 
     void openWindow(const WindowAttributes& attributes) override;
+    // The attributes the window was opened with (tests).
+    const WindowAttributes& windowAttributes() const { return attributes_; }
     bool hasWindow() const override { return false; }
     bool hasGL() const override { return glContext_ != nullptr; }
     void pollEvents(std::vector<PlatformEvent>& out) override;
@@ -60,6 +62,7 @@ public:
     std::shared_ptr<const BoxLog> boxLog() const { return boxes_; }
 
 private:
+    WindowAttributes attributes_;
     std::deque<PlatformEvent> queue_;
     std::shared_ptr<BoxLog> boxes_ = std::make_shared<BoxLog>();
     std::string title_;
