@@ -3,8 +3,11 @@
 // read and write of one of its fields against direct access.
 #include <benchmark/benchmark.h>
 
+#include "Paths.h"
 #include "PlayState.h"
+#include "flixel/FlxG.h"
 #include "core/Reflect.h"
+#include "core/ValueRecord.h"
 
 namespace {
 
@@ -52,5 +55,48 @@ void BM_PlayStateFieldWriteByName(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PlayStateFieldWriteByName);
+
+}  // namespace
+
+namespace {
+
+// A chart of 100 000 notes in 16-note sections, one in five with a hold of
+// two steps, and an event every section.
+Value benchmarkChart() {
+    ArrayRef sections = ValueArray::make();
+    ArrayRef events = ValueArray::make();
+    const int notes = 100000;
+    for (int s = 0; s < notes / 16; ++s) {
+        ArrayRef rows = ValueArray::make();
+        for (int n = 0; n < 16; ++n) {
+            double time = (s * 16 + n) * 93.75;
+            rows->push(ValueArray::make({time, n % 8, n % 5 == 0 ? 187.5 : 0.0}));
+        }
+        sections->push(ValueRecord::make({{"sectionNotes", rows}, {"mustHitSection", s % 2 == 0}}));
+        events->push(ValueArray::make({s * 1500.0, ValueArray::make({ValueArray::make({"Hey!", "", ""})})}));
+    }
+    return Value(ValueRecord::make({{"song", "Benchmark"}, {"bpm", 160}, {"speed", 2.7}, {"needsVoices", false},
+                                    {"notes", sections}, {"events", events}}));
+}
+
+// Every note object of the chart built and sorted (run from the game folder,
+// which holds the note sheets).
+void BM_GenerateSong100kNotes(benchmark::State& state) {
+    FlxG::initServices();
+    Paths::setCurrentLevel("shared");
+    PlayState::SONG = benchmarkChart();
+    for (auto _ : state) {
+        auto play = makeRef<PlayState>();
+        PlayState::instance = play;
+        play->generateSong("benchmark");
+        benchmark::DoNotOptimize(play->unspawnNotes.size());
+        state.PauseTiming();
+        play->destroy();
+        play.reset();
+        state.ResumeTiming();
+    }
+    PlayState::resetForTests();
+}
+BENCHMARK(BM_GenerateSong100kNotes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

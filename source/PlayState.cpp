@@ -83,6 +83,24 @@ REFLECT_CLASS(PlayState, "PlayState", MusicBeatState) {
     c.method("destroy", &PlayState::destroy);
     c.method("beatHit", &PlayState::beatHit);
     c.method("stepHit", &PlayState::stepHit);
+    // The chart, characters and camera.
+    c.method("generateSong", &PlayState::generateSong);
+    c.method("generateStaticArrows", &PlayState::generateStaticArrows);
+    c.method("startCharacterPos", &PlayState::startCharacterPos, {false});
+    c.method("startCharacterLua", &PlayState::startCharacterLua);
+    c.method("reloadHealthBarColors", &PlayState::reloadHealthBarColors);
+    c.method("addCharacterToList", &PlayState::addCharacterToList);
+    c.method("moveCameraSection", &PlayState::moveCameraSection, {0});
+    c.method("moveCamera", &PlayState::moveCamera);
+    c.method("snapCamFollowToPos", &PlayState::snapCamFollowToPos);
+    c.method("tweenCamIn", &PlayState::tweenCamIn);
+    c.method("tweenCamera", [](PlayState& s, double zoom, double time, FunctionRef ease) {
+        // A script's easing function runs through the value bridge; none is linear.
+        EaseFunction curve = FlxEase::linear;
+        if (ease) curve = [ease](double t) { return (*ease)(std::vector<Value>{t}).toFloat(); };
+        s.tweenCamera(zoom, time, curve);
+    });
+    c.method("tweenStrumLineNotes", &PlayState::tweenStrumLineNotes);
     // Scripts.
     c.method("callOnLuas", [](PlayState& s, std::string event, ArrayRef args) {
         return s.callOnLuas(event, args ? args->items : std::vector<Value>{});
@@ -104,5 +122,7 @@ REFLECT_CLASS(PlayState, "PlayState", MusicBeatState) {
     // Chart events.
     c.method("checkEventNote", &PlayState::checkEventNote);
     c.method("triggerEventNote", &PlayState::triggerEventNote);
+    c.method("eventNoteEarlyTrigger", [](PlayState& s, Value event) { return s.eventNoteEarlyTrigger(event.asRecord()); });
+    c.method("eventPushed", [](PlayState& s, Value event) { s.eventPushed(event.asRecord()); });
     c.method("sortByTime", [](PlayState&, Value a, Value b) { return PlayState::sortByTime(a, b); });
 }

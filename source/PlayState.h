@@ -7,6 +7,9 @@
 // by-name table (PlayState.cpp): the two can never drift apart. The methods
 // live in several source files by concern: PlayState.cpp (data and by-name
 // table), PlayStateCreate.cpp (creation, destruction, script hosts),
+// PlayStateChart.cpp (chart to notes, receptor rows), PlayStateCharacters.cpp
+// (placement, character scripts, preloading), PlayStateCamera.cpp (camera
+// target and tweens),
 // PlayStateScripts.cpp (script dispatch and debug lines),
 // PlayStateJudgement.cpp (rating, receptors, input), PlayStateSongFlow.cpp
 // (notes, scroll speed, music) and PlayStateEvents.cpp (chart events).
@@ -21,6 +24,7 @@
 #include "core/ValueMap.h"
 #include "core/ValueRecord.h"
 #include "flixel/group/FlxSpriteGroup.h"
+#include "flixel/tweens/FlxEase.h"
 #include "flixel/group/FlxTypedGroup.h"
 
 class AchievementObject;
@@ -287,6 +291,39 @@ public:
     // script at path, appended to luaArray once its constructor has returned.
     Ref<TambleLua> makeLuaHost(const std::string& path);
 
+    // ---- the chart (PlayStateChart.cpp) ----
+    // Turns the chart in SONG (the argument is not read) and the song's
+    // events file into unspawnNotes and eventNotes, both in time order, and
+    // lists the song's two tracks.
+    void generateSong(const std::string& dataPath);
+    // One row of four receptors: player 0 the opponent's, 1 the player's.
+    void generateStaticArrows(int player);
+
+    // ---- characters (PlayStateCharacters.cpp) ----
+    // Moves a character by its file's offsets; with gfCheck an opponent that
+    // is a girlfriend character first takes her place.
+    void startCharacterPos(const Ref<Character>& character, bool gfCheck = false);
+    // Starts characters/<name>.lua (mods first) unless it runs already.
+    void startCharacterLua(const std::string& name);
+    // The health bar in the opponent's and the player's colours.
+    void reloadHealthBarColors();
+    // Loads a character for a later change, hidden: type 0 player, 1
+    // opponent, 2 girlfriend (only while there is one).
+    void addCharacterToList(const std::string& name, int type);
+
+    // ---- camera (PlayStateCamera.cpp) ----
+    // Points the camera target at the singer of chart section sec and tells
+    // the scripts ("onMoveCamera").
+    void moveCameraSection(int sec = 0);
+    void moveCamera(bool isDad);
+    void snapCamFollowToPos(double x, double y);
+    // The zoom-in of the tutorial song.
+    void tweenCamIn();
+    // Tweens the main camera's zoom; defaultCamZoom takes the zoom at once.
+    void tweenCamera(double zoom, double time, const EaseFunction& ease = FlxEase::linear);
+    // The receptor rows' spin and slide to the left.
+    void tweenStrumLineNotes();
+
     // ---- scripts (PlayStateScripts.cpp) ----
     // Calls the event on every listed host and returns the last result that
     // differs from Function_Continue (null counts as different); then stops
@@ -328,6 +365,13 @@ public:
     // Runs one event, then reports it to the scripts ("onEvent").
     void triggerEventNote(const NullableString& eventName, const NullableString& value1,
                           const NullableString& value2);
+    // Milliseconds an event fires before its chart time: a script's
+    // "eventEarlyTrigger" answer when it is a number other than 0, else 280
+    // for "Kill Henchmen" and 0 for the rest.
+    double eventNoteEarlyTrigger(const RecordRef& event);
+    // Prepares what an event will need ("Change Character" preloads) and
+    // notes its name in eventPushedMap.
+    void eventPushed(const RecordRef& event);
     // Ascending "strumTime" order of event records (-1, 0, 1).
     static int sortByTime(const Value& a, const Value& b);
 
@@ -335,6 +379,10 @@ public:
     static void resetForTests();
 
 private:
+    void pushChartEvents(const Value& entries);
+    void placeChartNote(const Ref<Note>& note) const;
+    void tweenCameraZoomForTutorial(double zoom);
+
     static ArrayRef defaultRatingStuff();
     static SharedList<std::string> defaultDialogue();
     static SharedList<std::string> defaultSingAnimations();

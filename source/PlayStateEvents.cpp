@@ -1,4 +1,7 @@
 // The play state's chart events.
+#include <algorithm>
+#include <cctype>
+
 #include "Conductor.h"
 #include "PlayState.h"
 #include "core/Std.h"
@@ -41,4 +44,26 @@ int PlayState::sortByTime(const Value& a, const Value& b) {
     if (first < second) return -1;
     if (first > second) return 1;
     return 0;
+}
+
+double PlayState::eventNoteEarlyTrigger(const RecordRef& event) {
+    const Value name = event ? event->get("event") : Value();
+    Value answer = callOnLuas("eventEarlyTrigger", {name});
+    if (answer.isNumber() && answer.asFloat() != 0) return answer.asFloat();
+    return name.isString() && name.asString() == "Kill Henchmen" ? 280 : 0;
+}
+
+void PlayState::eventPushed(const RecordRef& event) {
+    if (!event) return;
+    const std::string name = eventText(event, "event");
+    if (name == "Change Character") {
+        std::string which = eventText(event, "value1");
+        std::transform(which.begin(), which.end(), which.begin(), [](unsigned char c) { return std::tolower(c); });
+        int type = 0;
+        if (which == "1" || which == "gf" || which == "girlfriend") type = 2;
+        else if (which == "0" || which == "dad" || which == "opponent") type = 1;
+        else type = Std::parseInt(which).value_or(0);
+        addCharacterToList(eventText(event, "value2"), type);
+    }
+    if (!eventPushedMap->has(name)) eventPushedMap->set(name, true);
 }

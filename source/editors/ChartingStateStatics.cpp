@@ -6,6 +6,7 @@ std::string ChartingStateStatics::noteTypeOf(const Value& entry) {
     if (entry.isString()) return entry.asString();
     if (!entry.isNumber()) return "";
     double index = entry.asFloat();
-    if (!(index >= 0) || index >= static_cast<double>(noteTypeList.size()) || index != std::floor(index)) return "";
+    // The integer part indexes the list (2.5 is entry 2).
+    if (!(index >= 0) || index >= static_cast<double>(noteTypeList.size())) return "";
     return std::string(noteTypeList[static_cast<std::size_t>(index)]);
 }

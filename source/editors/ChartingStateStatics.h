@@ -15,6 +15,7 @@ struct ChartingStateStatics {
     static constexpr int GRID_SIZE = 40;
 
     // The note type of a chart row's entry 3: a string as it stands, a
-    // number as an index into noteTypeList ("" outside it), anything else "".
+    // number's integer part as an index into noteTypeList ("" outside it),
+    // anything else "".
     static std::string noteTypeOf(const Value& entry);
 };

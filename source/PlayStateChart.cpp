@@ -1,0 +1,186 @@
+// The play state's chart: notes and events from the chart in play, and the
+// receptor rows.
+#include <cmath>
+
+#include "ClientPrefs.h"
+#include "Conductor.h"
+#include "Note.h"
+#include "Paths.h"
+#include "PlayState.h"
+#include "Song.h"
+#include "StrumNote.h"
+#include "core/StableSort.h"
+#include "core/Std.h"
+#include "core/Trace.h"
+#include "editors/ChartingStateStatics.h"
+#include "flixel/FlxG.h"
+#include "flixel/math/FlxPoint.h"
+#include "flixel/sound/FlxSound.h"
+#include "flixel/system/FlxSoundFrontEnd.h"
+#include "flixel/tweens/FlxEase.h"
+#include "flixel/tweens/FlxTween.h"
+
+namespace {
+
+// A number of a chart row; anything else reads as 0.
+double rowNumber(const Value& v) { return v.isNumber() ? v.asFloat() : 0; }
+
+// An event value in text form; a missing value stays null.
+Value eventValue(const Value& v) {
+    if (v.isNull() || v.isString()) return v;
+    return Value(Std::string(v));
+}
+
+double strumTimeOf(const RecordRef& record) { return record ? record->get("strumTime").toFloat() : 0; }
+
+}  // namespace
+
+void PlayState::pushChartEvents(const Value& entries) {
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const Value& entry = entries.at(i);
+        const Value& subEvents = entry.at(1);
+        if (!entry.isArray() || !subEvents.isArray()) {
+            Log::trace("Skipped a chart event that is not [time, events]: " + Std::string(entry));
+            continue;
+        }
+        double time = rowNumber(entry.at(0));
+        for (std::size_t j = 0; j < subEvents.size(); ++j) {
+            const Value& sub = subEvents.at(j);
+            if (!sub.isArray()) {
+                Log::trace("Skipped a chart event that is not a list: " + Std::string(sub));
+                continue;
+            }
+            RecordRef record = ValueRecord::make({{"strumTime", time + ClientPrefs::noteOffset},
+                                                  {"event", eventValue(sub.at(0))},
+                                                  {"value1", eventValue(sub.at(1))},
+                                                  {"value2", eventValue(sub.at(2))}});
+            record->set("strumTime", strumTimeOf(record) - eventNoteEarlyTrigger(record));
+            eventNotes.push_back(record);
+            eventPushed(record);
+        }
+    }
+}
+
+void PlayState::placeChartNote(const Ref<Note>& note) const {
+    if (note->mustPress) {
+        note->x += FlxG::width / 2.0;
+    } else if (ClientPrefs::middleScroll || curStage == "dancingguy") {
+        note->x += 310;
+        if (note->noteData > 1) note->x += FlxG::width / 2.0 + 25;
+    }
+}
+
+void PlayState::generateSong(const std::string& /*dataPath: the chart in SONG is read instead*/) {
+    const Value song = SONG;
+
+    // Scroll speed, through the setter (no notes exist yet).
+    Value scrollType = ClientPrefs::getGameplaySetting("scrolltype", "multiplicative");
+    songSpeedType = scrollType.isString() ? scrollType.asString() : Std::string(scrollType);
+    double factor = ClientPrefs::getGameplaySetting("scrollspeed", 1).toFloat();
+    if (songSpeedType == "constant") set_songSpeed(factor);
+    else if (songSpeedType == "multiplicative") set_songSpeed(song.getFloat("speed", 1) * factor);
+
+    Conductor::changeBPM(song.getFloat("bpm", 0));
+    curSong = song.getString("song");
+
+    // The tracks are listed with the engine's sounds; the song start plays them.
+    const std::string key = Paths::formatToSongPath(curSong);
+    vocals = makeRef<FlxSound>();
+    if (song.getBool("needsVoices", true)) vocals->loadEmbedded(Paths::voices(key));
+    auto instrumental = makeRef<FlxSound>();
+    instrumental->loadEmbedded(Paths::inst(key));
+    if (FlxG::sound && FlxG::sound->list) {
+        FlxG::sound->list->add(vocals);
+        FlxG::sound->list->add(instrumental);
+    }
+
+    notes = makeRef<FlxTypedGroup<Note>>();
+    add(notes);
+
+    const std::string eventsFile = "data/" + key + "/events.json";
+    if (Paths::existsOnDisk(Paths::modFolders(eventsFile)) ||
+        Paths::existsOnDisk(Paths::idToFile(Paths::getPath(eventsFile, AssetType::TEXT)))) {
+        pushChartEvents(Song::loadFromJson("events", key).get("events"));
+    }
+
+    const Value& sections = song.get("notes");
+    for (std::size_t s = 0; s < sections.size(); ++s) {
+        const Value& section = sections.at(s);
+        const bool mustHit = section.getBool("mustHitSection");
+        const bool gfSection = section.getBool("gfSection");
+        const Value& rows = section.get("sectionNotes");
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            const Value& row = rows.at(r);
+            const Value& laneValue = row.at(1);
+            // Rows without a lane, or with a negative one, are no notes.
+            if (!laneValue.isNumber() || !(laneValue.asFloat() >= 0)) continue;
+            const double rawLane = laneValue.asFloat();
+            const double time = rowNumber(row.at(0));
+
+            auto head = makeRef<Note>(time, toInt32(std::fmod(rawLane, 4)), unspawnNotes.back());
+            head->mustPress = rawLane > 3 ? !mustHit : mustHit;
+            head->sustainLength = rowNumber(row.at(2));
+            head->gfNote = gfSection && rawLane < 4;
+            const Value& type = row.at(3);
+            head->set_noteType(type.isString() ? type.asString() : ChartingStateStatics::noteTypeOf(type));
+            head->scrollFactor->set(0, 0);
+            unspawnNotes.push_back(head);
+
+            for (const Ref<Note>& piece : Note::makeHoldChain(head, time, Conductor::stepCrochet, songSpeed)) {
+                unspawnNotes.push_back(piece);
+                placeChartNote(piece);
+            }
+            placeChartNote(head);
+            if (!noteTypeMap->has(head->noteType)) noteTypeMap->set(head->noteType, true);
+        }
+    }
+
+    pushChartEvents(song.get("events"));
+
+    // Equal times keep their chart order (the sort is stable).
+    std::vector<Ref<Note>> sortedNotes = unspawnNotes.snapshot();
+    stableMergeSort(sortedNotes, [](const Ref<Note>& a, const Ref<Note>& b) { return sortByShit(a, b) < 0; });
+    unspawnNotes.clear();
+    unspawnNotes.reserve(sortedNotes.size());
+    for (const auto& note : sortedNotes) unspawnNotes.push_back(note);
+    if (eventNotes.size() >= 2) {
+        std::vector<RecordRef> sortedEvents = eventNotes.snapshot();
+        stableMergeSort(sortedEvents,
+                        [](const RecordRef& a, const RecordRef& b) { return strumTimeOf(a) < strumTimeOf(b); });
+        eventNotes.clear();
+        for (const auto& record : sortedEvents) eventNotes.push_back(record);
+    }
+
+    checkEventNote();
+    generatedMusic = true;
+}
+
+void PlayState::generateStaticArrows(int player) {
+    const bool middle = ClientPrefs::middleScroll || curStage == "dancingguy";
+    for (int lane = 0; lane < 4; ++lane) {
+        const double targetAlpha = player < 1 && ClientPrefs::middleScroll ? 0.35 : 1;
+        auto arrow = makeRef<StrumNote>(middle ? STRUM_X_MIDDLESCROLL : STRUM_X, strumLine ? strumLine->y : 0, lane,
+                                        player);
+        arrow->downScroll = ClientPrefs::downScroll;
+        if (isStoryMode || skipArrowStartTween) {
+            arrow->setAlpha(targetAlpha);
+        } else {
+            arrow->setAlpha(0);
+            TweenOptions options;
+            options.ease = FlxEase::circOut;
+            options.startDelay = 0.5 + 0.2 * lane;
+            FlxTween::tween(arrow, {{"alpha", targetAlpha}}, 1, options);
+        }
+        if (player == 1) {
+            if (playerStrums) playerStrums->add(arrow);
+        } else {
+            if (ClientPrefs::middleScroll) {
+                arrow->x += 310;
+                if (lane > 1) arrow->x += FlxG::width / 2.0 + 25;
+            }
+            if (opponentStrums) opponentStrums->add(arrow);
+        }
+        if (strumLineNotes) strumLineNotes->add(arrow);
+        arrow->postAddedToGroup();
+    }
+}
