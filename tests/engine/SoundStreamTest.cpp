@@ -305,7 +305,11 @@ TEST(MixerThreads, TheGameThreadNeverWaitsForAMix) {
     device.join();
     EXPECT_TRUE(playing);
     EXPECT_DOUBLE_EQ(position, 1000);
-    EXPECT_DOUBLE_EQ(mixer.position(voices[0], 0), 1000) << "the mix did not write over the seek made during it";
+    // The seek either lands while the mix runs (and the mix must not write over it) or, when the device
+    // thread was scheduled late, before the mix took its copy (and the mix then plays on from it).
+    const double after = mixer.position(voices[0], 0);
+    EXPECT_TRUE(after == 1000 || after == 1000 + FRAMES)
+        << "the mix wrote over the seek made during it: " << after;
     EXPECT_DOUBLE_EQ(mixer.position(voices[3], 0), FRAMES);
 }
 
