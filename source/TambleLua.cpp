@@ -1,18 +1,299 @@
 #include "TambleLua.h"
 
+#include <cstdio>
+#include <exception>
+#include <optional>
+
+#include <lua.hpp>
+
+#include "app/Application.h"
 #include "core/ClassBuilder.h"
+#include "core/Std.h"
+#include "core/Trace.h"
+#include "core/ValueMap.h"
+#include "flixel/FlxCamera.h"
+#include "lua/Convert.h"
+#include "lua/LuaArgs.h"
+#include "lua/LuaCallDepth.h"
+#include "lua/LuaCallbackIndex.h"
+#include "lua/LuaCallbackTable.h"
+#include "lua/LuaFiles.h"
+#include "lua/LuaProtect.h"
+#include "lua/LuaSandbox.h"
+#include "lua/Lua_helper.h"
 
 REFLECT_STATICS(TambleLua, "TambleLua") {
     c.staticProperty("Function_Stop", [] { return TambleLua::Function_Stop; });
     c.staticProperty("Function_Continue", [] { return TambleLua::Function_Continue; });
+    c.staticProperty("CLENSE", [] { return std::string(TambleLua::CLENSE); });
 }
 
-TambleLua::TambleLua(const std::string& script) : scriptName(script) {}
+namespace {
 
-TambleLua::~TambleLua() = default;
+struct GlobalName {
+    const char* name;
+    int reserve;
+};
 
-Value TambleLua::call(const std::string&, const std::vector<Value>&) { return Value(Function_Continue); }
+int getGlobalJob(lua_State* L, void* data) {
+    const auto* global = static_cast<const GlobalName*>(data);
+    if (!lua_checkstack(L, global->reserve)) return luaL_error(L, "stack overflow");
+    lua_getfield(L, LUA_GLOBALSINDEX, global->name);
+    return 1;
+}
 
-void TambleLua::set(const std::string&, const Value&) {}
+// Assigns the value at 1 to the global.
+int setGlobalJob(lua_State* L, void* data) {
+    lua_setfield(L, LUA_GLOBALSINDEX, static_cast<const GlobalName*>(data)->name);
+    return 0;
+}
 
-void TambleLua::stop() {}
+struct Text {
+    const char* data;
+    std::size_t size;
+    const char* name;
+};
+
+int loadTextJob(lua_State* L, void* data) {
+    const auto* text = static_cast<const Text*>(data);
+    if (luaL_loadbufferx(L, text->data, text->size, text->name, "t") != 0) return lua_error(L);
+    return 1;
+}
+
+// The text of an error value: a string or a number as it is, anything else
+// by its type.
+std::string errorText(lua_State* L, int index) {
+    int type = lua_type(L, index);
+    if (type == LUA_TSTRING) {
+        std::size_t size = 0;
+        const char* text = lua_tolstring(L, index, &size);
+        return std::string(text, size);
+    }
+    if (type == LUA_TNUMBER) {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "%.14g", lua_tonumber(L, index));
+        return buffer;
+    }
+    return "(error object is a " + std::string(lua_typename(L, type)) + " value)";
+}
+
+// Compiles text and runs it; the outcome is not reported.
+void runPrelude(lua_State* L, std::string_view code) {
+    int base = lua_gettop(L);
+    Text text{code.data(), code.size(), "=CLENSE"};
+    if (LuaProtect::run(L, loadTextJob, &text, 0, 1) == 0) lua_pcall(L, 0, LUA_MULTRET, 0);
+    lua_settop(L, base);
+}
+
+// Compiles and runs the script file; the error text when either fails.
+std::optional<std::string> runScript(lua_State* L, const std::string& path) {
+    int base = lua_gettop(L);
+    std::optional<std::string> error;
+    if (LuaFiles::pushChunk(L, path) != 1 || lua_pcall(L, 0, LUA_MULTRET, 0) != 0) error = errorText(L, -1);
+    lua_settop(L, base);
+    return error;
+}
+
+}  // namespace
+
+// Counts a call into the state; the outermost one closes a state whose stop
+// arrived meanwhile.
+class TambleLua::Entry {
+public:
+    explicit Entry(TambleLua& host) : host_(host) { ++host_.activeCalls_; }
+    ~Entry() {
+        if (--host_.activeCalls_ == 0 && host_.stopRequested_) host_.closeState();
+    }
+    Entry(const Entry&) = delete;
+    Entry& operator=(const Entry&) = delete;
+
+private:
+    TambleLua& host_;
+};
+
+TambleLua::Setup TambleLua::gameSetup() {
+    return Setup{[](TambleLua& host) { host.publishGlobals(); }, [](TambleLua& host) { host.registerCallbacks(); }};
+}
+
+TambleLua::TambleLua(const std::string& script) : TambleLua(script, gameSetup()) {}
+
+TambleLua::TambleLua(const std::string& script, const Setup& setup)
+    : callbacks_(std::make_unique<LuaCallbackTable>()) {
+    load(script, setup);
+}
+
+TambleLua::TambleLua(NoScript, const std::string& name)
+    : scriptName(name), callbacks_(std::make_unique<LuaCallbackTable>()) {}
+
+TambleLua::~TambleLua() {
+    if (activeCalls_ > 0) Log::trace("Script host destroyed during its own call: " + scriptName);
+    closeState();
+}
+
+void TambleLua::load(const std::string& script, const Setup& setup) {
+    lua = luaL_newstate();
+    if (!lua) {
+        fail("not enough memory");
+        return;
+    }
+    if (!LuaProtect::install(lua) || !LuaSandbox::open(lua) || !Lua_helper::install(lua, callbacks_.get())) {
+        fail("not enough memory");
+        return;
+    }
+    std::optional<std::string> error;
+    {
+        Entry entry(*this);
+        try {
+            runPrelude(lua, CLENSE);
+            error = runScript(lua, script);
+        } catch (const std::exception& e) {
+            error = std::string(e.what());
+        }
+    }
+    if (!lua) return;
+    if (error) {
+        fail(*error);
+        return;
+    }
+    scriptName = script;
+    Log::trace("lua file loaded succesfully:" + script);
+    accessedProps = ValueMap::make();
+    try {
+        if (setup.publishGlobals && active()) setup.publishGlobals(*this);
+        if (setup.registerCallbacks && active()) setup.registerCallbacks(*this);
+    } catch (const std::exception& e) {
+        Log::trace("Error on lua script! " + std::string(e.what()));
+    }
+    call("onCreate", {});
+}
+
+void TambleLua::fail(const std::string& message) {
+    Log::trace("Error on lua script! " + message);
+    Application::window.alert(message, "Error on lua script!");
+    closeState();
+}
+
+void TambleLua::closeState() {
+    if (!lua) return;
+    callbacks_->enabled = false;
+    lua_State* state = lua;
+    lua = nullptr;
+    lua_close(state);
+}
+
+lua_State* TambleLua::thread() const { return callbacks_->runningThread ? callbacks_->runningThread : lua; }
+
+Value TambleLua::call(const std::string& event, const std::vector<Value>& args) {
+    if (!active()) return Value(Function_Continue);
+    LuaCallDepth depth(event);
+    if (!depth.allowed()) return Value(Function_Continue);
+    Entry entry(*this);
+    lua_State* L = thread();
+    int base = lua_gettop(L);
+    Value result(Function_Continue);
+    try {
+        result = callFunction(L, event, args);
+    } catch (const std::exception&) {
+        result = Value(Function_Continue);
+    }
+    lua_settop(L, base);
+    return result;
+}
+
+Value TambleLua::callFunction(lua_State* L, const std::string& event, const std::vector<Value>& args) {
+    int count = static_cast<int>(args.size());
+    GlobalName global{event.c_str(), count + 4};
+    if (LuaProtect::run(L, getGlobalJob, &global, 0, 1) != 0) return Value(Function_Continue);
+    for (const Value& argument : args) {
+        if (!Convert::toLua(L, argument)) lua_pushnil(L);
+    }
+    if (lua_pcall(L, count, 1, 0) != 0) return Value(Function_Continue);
+    if (!resultIsAllowed(L, -1)) return Value(Function_Continue);
+    if (lua_type(L, -1) == LUA_TTABLE && !LuaProtect::reserve(L, Convert::STACK_NEEDED))
+        return Value(Function_Continue);
+    return Convert::fromLua(L, -1);
+}
+
+void TambleLua::set(const std::string& variable, const Value& data) {
+    if (!active()) return;
+    LuaCallDepth depth(variable);
+    if (!depth.allowed()) return;
+    Entry entry(*this);
+    lua_State* L = thread();
+    int base = lua_gettop(L);
+    GlobalName global{variable.c_str(), 0};
+    if (Convert::toLua(L, data)) LuaProtect::run(L, setGlobalJob, &global, 1, 0);
+    lua_settop(L, base);
+}
+
+void TambleLua::stop() {
+    if (!lua) return;
+    if (accessedProps) accessedProps->clear();
+    if (activeCalls_ > 0) {
+        stopRequested_ = true;
+        callbacks_->enabled = false;
+        return;
+    }
+    closeState();
+}
+
+bool TambleLua::getBool(const std::string& variable) {
+    if (!active()) return false;
+    LuaCallDepth depth(variable);
+    if (!depth.allowed()) return false;
+    Entry entry(*this);
+    lua_State* L = thread();
+    int base = lua_gettop(L);
+    bool result = false;
+    GlobalName global{variable.c_str(), Convert::STACK_NEEDED};
+    if (LuaProtect::run(L, getGlobalJob, &global, 0, 1) == 0) {
+        try {
+            Value value = Convert::fromLua(L, -1);
+            result = !value.isNull() && Std::string(value) == "true";
+        } catch (const std::exception&) {
+            result = false;
+        }
+    }
+    lua_settop(L, base);
+    return result;
+}
+
+bool TambleLua::resultIsAllowed(lua_State* L, int index) {
+    switch (lua_type(L, index)) {
+        case LUA_TNIL:
+        case LUA_TBOOLEAN:
+        case LUA_TNUMBER:
+        case LUA_TSTRING:
+        case LUA_TTABLE:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void TambleLua::publishGlobals() {
+    set("Function_Stop", Value(Function_Stop));
+    set("Function_Continue", Value(Function_Continue));
+    set("require", Value(false));
+}
+
+void TambleLua::registerCallbacks() {
+    for (const LuaCallbackRow& row : LuaCallbackIndex::rows()) {
+        if (!row.implementation) continue;
+        auto implementation = row.implementation;
+        addCallback(row.name, row.parameters, [this, implementation](std::span<const Value> arguments) {
+            return implementation(*this, LuaArgs(arguments));
+        });
+    }
+}
+
+void TambleLua::addCallback(const std::string& name, NativeFunction callback) {
+    addCallback(name, Lua_helper::MAX_ARGUMENTS, std::move(callback));
+}
+
+void TambleLua::addCallback(const std::string& name, int parameters, NativeFunction callback) {
+    callbacks_->put(name, std::move(callback), parameters);
+    if (!active()) return;
+    Entry entry(*this);
+    Lua_helper::defineGlobal(thread(), name);
+}

@@ -1,41 +1,122 @@
 #pragma once
-// One loaded script with its own script state. The play state talks to its
+// One loaded script with its own Lua state. The play state talks to its
 // scripts only through this interface: call an event, set a global, stop.
 //
-// For now the host runs no script: every call answers Function_Continue and
-// set/stop do nothing. The script host replaces the bodies behind the same
-// interface. The operations are virtual so tests can put recording hosts
-// into the play state's host list.
+// Construction prepares the sandboxed state (lua/LuaSandbox.h), runs the
+// prelude CLENSE and then the script file; when that fails the host writes
+// "Error on lua script! " + the error, shows it in an alert captioned "Error
+// on lua script!" and stays inactive (lua null). Otherwise it publishes its
+// globals, registers its callbacks and sends "onCreate".
+//
+// Lifecycle: Loading -> Active (scriptName set) or Failed (lua null,
+// scriptName empty); Active -> Stopped (lua null) by stop. Every call into
+// the state runs protected: no script error, failing metamethod or failing
+// __gc reaches the game. A stop that arrives while one of the host's own
+// calls runs makes the host act as stopped at once and closes the state when
+// the outermost call returns. Never destroy a host while one of its calls
+// runs.
+//
+// The operations are virtual so tests can put recording hosts into the play
+// state's host list.
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "core/Ref.h"
 #include "core/Value.h"
+#include "presence/ScriptCallbackHost.h"
 
-class TambleLua {
+struct lua_State;
+class FlxCamera;
+class LuaCallbackTable;
+
+class TambleLua : public ScriptCallbackHost {
 public:
     // Results of a script event: carry on, or cancel the game's own handling.
     static constexpr int Function_Stop = 1;
     static constexpr int Function_Continue = 0;
+    // Run in every new state before its script.
+    static constexpr std::string_view CLENSE =
+        "\n\tos.execute = nil;\n\tos.exit = nil;\n\tpackage.loaded.os.execute = nil;\n\tpackage.loaded.os.exit = "
+        "nil;\n\tprocess = nil;\n\tpackage.loaded.process = nil;\n\n\t";
 
-    // Loads and runs the script at path, then sends it "onCreate".
+    // What a host does once its script has loaded: publish its globals, then
+    // register its callbacks. The game's setup is publishGlobals() and
+    // registerCallbacks(); tests give their own.
+    struct Setup {
+        std::function<void(TambleLua&)> publishGlobals;
+        std::function<void(TambleLua&)> registerCallbacks;
+    };
+    static Setup gameSetup();
+
+    // Loads and runs the script at path (relative to the working folder),
+    // then sends it "onCreate".
     explicit TambleLua(const std::string& script);
-    virtual ~TambleLua();
+    TambleLua(const std::string& script, const Setup& setup);
+    ~TambleLua() override;
 
     TambleLua(const TambleLua&) = delete;
     TambleLua& operator=(const TambleLua&) = delete;
 
-    // Calls the script's global function event with args; Function_Continue
-    // when there is no script state, the function is missing or its result
-    // is not allowed.
+    // Calls the script's global function event with args and returns its
+    // result: null when it returned nothing, Function_Continue when there
+    // is no state, the function is missing or fails, or its result is a
+    // function, userdata or thread.
     virtual Value call(const std::string& event, const std::vector<Value>& args);
-    // Sets a global of the script; nothing when there is no script state.
+    // Sets a global of the script; nothing when there is no state or the
+    // value cannot be converted.
     virtual void set(const std::string& variable, const Value& data);
     // Closes the script state; nothing when it is closed already.
     virtual void stop();
 
-    // The path the host was made from.
+    // True for a global holding true or the text "true".
+    bool getBool(const std::string& variable);
+    // Whether the Lua value at index is a result call accepts: nil, boolean,
+    // number, string or table.
+    static bool resultIsAllowed(lua_State* L, int index);
+
+    // The game's globals and callbacks (steps of construction).
+    void publishGlobals();
+    void registerCallbacks();
+
+    // Stores callback under name in the host's callback table and assigns
+    // the dispatching function to the script's global of that name.
+    // Arguments beyond `parameters` are not passed on.
+    void addCallback(const std::string& name, NativeFunction callback) override;
+    void addCallback(const std::string& name, int parameters, NativeFunction callback);
+
+    // The script's state; null when inactive (failed load, stopped).
+    lua_State* lua = nullptr;
+    // No operation reads or assigns it.
+    Ref<FlxCamera> camTarget;
+    // The path the host was made from once it has loaded; empty for a host
+    // whose script failed to load.
     std::string scriptName;
     // Set when the script has asked to close.
     bool gonnaClose = false;
+    // Null until the script has loaded; emptied by stop.
+    MapRef accessedProps;
+
+protected:
+    // A host that loads nothing (inactive from the start), for test doubles
+    // that record what the play state sends.
+    struct NoScript {};
+    TambleLua(NoScript, const std::string& name);
+
+private:
+    class Entry;
+
+    bool active() const { return lua && !stopRequested_; }
+    // The thread calls run on: a running callback's thread, else the main one.
+    lua_State* thread() const;
+    Value callFunction(lua_State* L, const std::string& event, const std::vector<Value>& args);
+    void load(const std::string& script, const Setup& setup);
+    void fail(const std::string& message);
+    void closeState();
+
+    std::unique_ptr<LuaCallbackTable> callbacks_;
+    int activeCalls_ = 0;
+    bool stopRequested_ = false;
 };

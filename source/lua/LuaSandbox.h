@@ -1,0 +1,28 @@
+#pragma once
+// The library set of every script state.
+//
+// Opened: base (with coroutine), string, table, math and bit as they are,
+// except that dofile and loadfile take a checked path (LuaFiles) and load
+// text only, load and loadstring load text only whatever mode a script asks
+// for, and print writes to the trace log. Then tables of the host's own:
+//   os      time, clock, difftime, getenv; date with the C89 conversions only;
+//           remove and rename inside "mods/"
+//   io      open and lines (reads within "assets/" and "mods/", any write,
+//           append or update mode within "mods/"), type, write (standard output)
+//   package loaded (the tables above, "table.new", "table.clear" and the
+//           modules require has loaded)
+//   debug   traceback
+//   jit     version, version_num, os, arch (plain values)
+//   require text modules found through the path check, below the working
+//           folder ("a.b" is "a/b.lua", then "a/b/init.lua")
+// Nothing that runs a command, ends or forks the process, loads native code
+// or bytecode, or reaches the registry is left anywhere a script can see.
+// The jit library is opened and removed again, so the compiler stays on;
+// ffi is never opened, and require refuses "ffi", "jit" and "jit.*".
+struct lua_State;
+
+class LuaSandbox {
+public:
+    // Opens the set in a fresh state; false when it ran out of memory.
+    static bool open(lua_State* L);
+};
