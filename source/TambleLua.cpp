@@ -144,6 +144,7 @@ void TambleLua::load(const std::string& script, const Setup& setup) {
     {
         Entry entry(*this);
         try {
+            if (setup.prepareState) setup.prepareState(lua);
             runPrelude(lua, CLENSE);
             error = runScript(lua, script);
         } catch (const std::exception& e) {

@@ -44,10 +44,13 @@ public:
 
     // What a host does once its script has loaded: publish its globals, then
     // register its callbacks. The game's setup is publishGlobals() and
-    // registerCallbacks(); tests give their own.
+    // registerCallbacks(); tests give their own. prepareState, when set, runs
+    // on the new state before the prelude (the fuzzer bounds the script's
+    // running time there).
     struct Setup {
         std::function<void(TambleLua&)> publishGlobals;
         std::function<void(TambleLua&)> registerCallbacks;
+        std::function<void(lua_State*)> prepareState;
     };
     static Setup gameSetup();
 
