@@ -15,7 +15,8 @@ public:
 
     // Every host of a test writes "name:event" (calls) and "name=global"
     // (sets) into the same log, so the order across hosts shows.
-    RecordingHost(const std::string& name, std::vector<std::string>& log) : TambleLua(name), log_(log) {}
+    RecordingHost(const std::string& name, std::vector<std::string>& log)
+        : TambleLua(NoScript{}, name), log_(log) {}
 
     Value call(const std::string& event, const std::vector<Value>& args) override {
         log_.push_back(scriptName + ":" + event);
