@@ -11,7 +11,7 @@ packages=(
   libvlc-dev vlc-plugin-base
   libsimdjson-dev libpugixml-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool x11-utils libgl1-mesa-dri mesa-utils
+  xvfb xdotool x11-utils imagemagick libgl1-mesa-dri mesa-utils
   fonts-dejavu-core
 )
 

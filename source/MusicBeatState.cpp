@@ -5,7 +5,9 @@
 #include "FlxVideo.h"
 #include "PlayerSettings.h"
 #include "SongStep.h"
+#include "app/Engine.h"
 #include "core/ClassBuilder.h"
+#include "core/Trace.h"
 #include "core/Value.h"
 #include "core/ValueRecord.h"
 #include "flixel/FlxG.h"
@@ -25,6 +27,20 @@ REFLECT_CLASS(MusicBeatState, "MusicBeatState", FlxState) {
     c.staticMethod("resetState", &MusicBeatState::resetState);
     c.staticMethod("getState", &MusicBeatState::getState);
 }
+
+namespace {
+
+// Diagnostics for whole-program tests (--trace-input): names every action of
+// player 1's set that fired this frame, on whichever screen sees it.
+void traceFiredActions() {
+    if (!Engine::config().traceInput || !PlayerSettings::player1) return;
+    const Ref<Controls>& controls = PlayerSettings::player1->controls;
+    if (!controls) return;
+    for (const auto& action : controls->digitalActions)
+        if (action && action->check()) Log::engine("action " + action->name);
+}
+
+}  // namespace
 
 Ref<Controls> MusicBeatState::controls() const {
     return PlayerSettings::player1 ? PlayerSettings::player1->controls : nullptr;
@@ -47,6 +63,7 @@ void MusicBeatState::update(double elapsed) {
     if (FlxG::save && FlxG::save->data) FlxG::save->data->set("fullscreen", Value(FlxG::fullscreen()));
 
     FlxUIState::update(elapsed);
+    traceFiredActions();
 }
 
 void MusicBeatState::updateCurStep() { curStep = SongStep::at(false, ClientPrefs::noteOffset); }

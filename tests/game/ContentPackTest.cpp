@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "Paths.h"
+#include "TitleState.h"
 #include "flixel/FlxG.h"
 #include "flixel/FlxSprite.h"
 #include "flixel/animation/FlxAnimation.h"
@@ -618,6 +619,21 @@ TEST_F(ContentThroughPaths, SongTracksSoundsAndMusicDecode) {
     EXPECT_FALSE(Paths::sound("hitsound")->empty());
     EXPECT_FALSE(Paths::music("breakfast")->empty());
     EXPECT_FALSE(Paths::sound("jumperr lines/jumperrline11")->empty());
+}
+
+// The title screen's table of jingles names sounds the pack must hold.
+TEST_F(ContentThroughPaths, TitleJinglesAndPicturesExist) {
+    for (const auto& jingle : TitleState::JINGLES) {
+        Ref<Sound> sound = Paths::sound(jingle.sound);
+        ASSERT_NE(sound, nullptr) << jingle.sound;
+        EXPECT_GT(sound->length(), 0) << jingle.sound;
+    }
+    // Read straight from disk by the title screen, so it must be a plain file.
+    EXPECT_TRUE(fs::is_regular_file("assets/images/titleEnter.png"));
+    EXPECT_TRUE(fs::is_regular_file("assets/images/titleEnter.xml"));
+    EXPECT_NE(Paths::image("ridgecast_logo"), nullptr);
+    EXPECT_GE(prefixFrames(Paths::getSparrowAtlas("gfDanceTitle"), "gfDance"), 31);
+    EXPECT_TRUE(Paths::assetText(Paths::getPreloadPath("data/introText.txt")).has_value());
 }
 
 TEST_F(ContentThroughPaths, FontsResolveByFileName) {

@@ -4,7 +4,12 @@
 # bound to both "accept" and "pause", Left to the menu and note lanes.
 set -euo pipefail
 binary="$1"; gamedir="$2"
+xgame_defer_start=1
 source "$(dirname "${BASH_SOURCE[0]}")/lib/xgame.sh"
+# A save that has answered the flashing-lights warning: the title's own
+# controls are under test, not the warning's.
+write_slot tamble '{"flashing": true}'
+start_game
 # Hold each key until its press has reached the action, then let it go and wait
 # for the release; a press sent before the window took the focus is retried.
 wait_for() {

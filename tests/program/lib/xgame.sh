@@ -3,7 +3,15 @@
 # provides $work (a scratch folder removed at exit), starts Xvfb and the game
 # (output in $work/out.log), and sets $window to the game's window.
 # stop_game ends the game with SIGTERM (a quit request) and sets $status.
+#
+# A walk that prepares its save folder first sets xgame_defer_start=1 before
+# sourcing, writes below "$work/saves" (see write_slot) and calls start_game
+# itself; it may stop and start the game again on the same save folder.
+# Screenshots (shot NAME) are kept in $shots, below the folder the test ran
+# from, for a person to look at.
+start_dir="$PWD"
 work="$(mktemp -d)"
+shots="$start_dir/program-output/$(basename "${BASH_SOURCE[1]:-walk}" .sh)"
 xpid=""; gpid=""
 cleanup() {
   [ -n "$gpid" ] && kill "$gpid" 2>/dev/null || true
@@ -11,6 +19,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+mkdir -p "$work/saves"
 
 Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xpid=$!
@@ -20,19 +29,30 @@ export SDL_AUDIODRIVER=dummy
 # System libraries (D-Bus, the GL driver) keep allocations until exit.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
 
-cd "$gamedir"
-"$binary" --save-root="$work/saves" --trace-input >"$work/out.log" 2>&1 &
-gpid=$!
+# Fails with the game's output.
+fail() { echo "$1"; cat "$work/out.log"; [ -d "$shots" ] && echo "screenshots in $shots"; exit 1; }
 
-window=""
-for _ in $(seq 100); do
-  window="$(xdotool search --name "Ashenmoor Lullcrest" 2>/dev/null | head -n1 || true)"
-  [ -n "$window" ] && break
-  sleep 0.1
-done
-if [ -z "$window" ]; then echo "no window appeared"; cat "$work/out.log"; exit 1; fi
-# No window manager under Xvfb: focus the window before sending input.
-xdotool windowfocus --sync "$window" 2>/dev/null || true
+# Writes a save slot (JSON fields) below the save folder: write_slot NAME JSON.
+write_slot() {
+  mkdir -p "$work/saves/wickerbell42"
+  printf '%s' "$2" >"$work/saves/wickerbell42/$1.json"
+}
+
+# Starts the game from the run folder on the save folder and focuses its
+# window; the output of every start goes on in $work/out.log.
+start_game() {
+  (cd "$gamedir" && exec "$binary" --save-root="$work/saves" --trace-input >>"$work/out.log" 2>&1) &
+  gpid=$!
+  window=""
+  for _ in $(seq 150); do
+    window="$(xdotool search --name "Ashenmoor Lullcrest" 2>/dev/null | head -n1 || true)"
+    [ -n "$window" ] && break
+    sleep 0.1
+  done
+  if [ -z "$window" ]; then echo "no window appeared"; cat "$work/out.log"; exit 1; fi
+  # No window manager under Xvfb: focus the window before sending input.
+  xdotool windowfocus --sync "$window" 2>/dev/null || true
+}
 
 stop_game() {
   kill -TERM "$gpid"
@@ -41,5 +61,52 @@ stop_game() {
   gpid=""
 }
 
-# Fails with the game's output.
-fail() { echo "$1"; cat "$work/out.log"; exit 1; }
+# A screenshot of the window: shot NAME saves $shots/NAME.png and sets $last_shot.
+shot_count=0
+shot() {
+  mkdir -p "$shots"
+  shot_count=$((shot_count + 1))
+  last_shot="$shots/$(printf '%03d' "$shot_count")-$1.png"
+  import -window "$window" "$last_shot" 2>/dev/null || return 1
+}
+
+# Mean brightness (0..1) of a region of the last screenshot: region X Y W H.
+region() {
+  convert "$last_shot" -crop "$3x$4+$1+$2" +repage -colorspace Gray -format '%[fx:mean]' info: 2>/dev/null
+}
+
+# Whether the mean brightness of a region lies within bounds: bright X Y W H MIN MAX.
+bright() {
+  local mean
+  mean="$(region "$1" "$2" "$3" "$4")" || return 1
+  awk -v m="$mean" -v lo="$5" -v hi="$6" 'BEGIN { exit !(m >= lo && m <= hi) }'
+}
+
+# Whether a region of the last screenshot leans to a colour: leans X Y W H CHANNEL OTHER MARGIN
+# holds when the mean of CHANNEL (r, g or b) exceeds that of OTHER by MARGIN.
+leans() {
+  local means
+  means="$(convert "$last_shot" -crop "$3x$4+$1+$2" +repage -format "%[fx:mean.$5] %[fx:mean.$6]" info: 2>/dev/null)" ||
+    return 1
+  awk -v a="${means% *}" -v b="${means#* }" -v m="$7" 'BEGIN { exit !(a - b >= m) }'
+}
+
+# Takes screenshots until the predicate holds: wait_screen NAME PREDICATE SECONDS.
+wait_screen() {
+  local name="$1" predicate="$2" seconds="$3" deadline
+  deadline=$(($(date +%s) + seconds))
+  while [ "$(date +%s)" -le "$deadline" ]; do
+    if shot "$name" && "$predicate"; then return 0; fi
+    sleep 0.2
+  done
+  return 1
+}
+
+# Holds a key for a few frames: tap KEY.
+tap() {
+  xdotool keydown "$1"
+  sleep 0.12
+  xdotool keyup "$1"
+}
+
+if [ "${xgame_defer_start:-0}" != 1 ]; then start_game; fi

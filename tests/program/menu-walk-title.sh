@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# The menu walk from the first start: the real binary on Xvfb, real key
+# presses, screenshots polled for the look of each screen (kept for a person
+# to look at), and the save slot read back with the engine's own reader.
+#   1. Empty save: the flashing-lights warning (black, white text); ENTER
+#      makes it go and the title returns; the save holds "flashing" false.
+#   2. A restart goes straight to the title: ENTER skips the intro to the
+#      picture, ENTER again opens the main menu, BACK shows the picture again.
+#   3. Empty save again: ESCAPE fades the warning out, the title returns and
+#      the save still has no "flashing".
+set -euo pipefail
+binary="$1"; gamedir="$2"; slot_reader="$3"
+xgame_defer_start=1
+source "$(dirname "${BASH_SOURCE[0]}")/lib/xgame.sh"
+
+# The screens by a few regions of fixed look (the FPS counter's corner is left out).
+# Warning: both ends of its widest line are lit (no intro line is that wide),
+# the bottom band is black.
+is_warning() { bright 150 345 200 30 0.02 1 && bright 930 345 200 30 0.02 1 && bright 0 600 1280 110 0 0.01; }
+# The warning gone: the middle of the screen is black.
+is_blank_middle() { bright 0 330 1280 80 0 0.005; }
+# Title picture: black background left of the logo, logo lit, the press-enter
+# band lit in its idle colour (cyan, not the white of "ENTER PRESSED").
+is_title_picture() {
+  bright 20 300 200 200 0 0.05 && bright 450 60 380 60 0.2 1 && bright 250 590 780 70 0.08 1 &&
+    leans 250 590 780 70 b r 0.03
+}
+# Main menu: its bright yellow background behind everything (not a white flash).
+is_main_menu() { bright 20 300 200 200 0.45 1 && leans 20 300 200 200 r b 0.2 && leans 1000 500 200 150 r b 0.2; }
+is_not_main_menu() { ! is_main_menu; }
+
+# The intro: a sprite-font line in the upper middle, and not the warning.
+is_intro() { bright 0 205 1280 80 0.01 1 && ! is_warning; }
+
+# Starts the game, answers the warning with KEY and waits for the intro: answer_warning KEY NAME.
+answer_warning() {
+  start_game
+  wait_screen "$2-warning" is_warning 30 || fail "the flashing-lights warning never showed ($2)"
+  tap "$1"
+  wait_screen "$2-gone" is_blank_middle 10 || fail "the warning text never went away after $1"
+  wait_screen "$2-intro" is_intro 15 || fail "the title intro never came after $1"
+  stop_game
+  [ "$status" -eq 0 ] || fail "exit status $status after $1 on the warning"
+}
+
+field() { "$slot_reader" "$work/saves" wickerbell42 tamble | grep -o "\"$1\":[a-z0-9.\"]*" || true; }
+
+# 1. First start: the warning, answered with ENTER.
+answer_warning Return enter
+[ "$(field flashing)" = '"flashing":false' ] || fail "the save does not hold flashing false: $(field flashing)"
+
+# 2. A restart on that save: no warning; skip, confirm, back.
+start_game
+for _ in $(seq 8); do
+  shot restart
+  is_warning && fail "the warning showed again after it was answered"
+  sleep 0.25
+done
+skipped=1
+for _ in $(seq 8); do
+  tap Return
+  if wait_screen title-picture is_title_picture 8; then skipped=0; break; fi
+done
+[ "$skipped" -eq 0 ] || fail "ENTER never skipped the intro to the title picture"
+tap Return
+wait_screen main-menu is_main_menu 10 || fail "the main menu never opened after the confirm"
+# A screen takes no keys under its own fade-in: press again until BACK is taken.
+back=1
+for _ in $(seq 6); do
+  tap Escape
+  if wait_screen leaving-menu is_not_main_menu 3; then back=0; break; fi
+done
+[ "$back" -eq 0 ] || fail "BACK never left the main menu"
+wait_screen title-again is_title_picture 20 || fail "BACK did not show the title picture"
+stop_game
+[ "$status" -eq 0 ] || fail "exit status $status after the menu"
+grep -qF "[engine] action back" "$work/out.log" || fail "BACK never reached the main menu's controls"
+
+# 3. A fresh save: ESCAPE leaves the warning without saving.
+rm -rf "$work/saves"
+mkdir -p "$work/saves"
+answer_warning Escape escape
+[ -z "$(field flashing)" ] || fail "ESCAPE saved the flashing setting: $(field flashing)"
+echo "screenshots in $shots"
