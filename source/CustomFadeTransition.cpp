@@ -47,12 +47,19 @@ CustomFadeTransition::CustomFadeTransition(double duration, bool transIn) : isTr
 
     std::vector<unsigned int> colors = isTransIn ? std::vector<unsigned int>{CLEAR_BLACK, OPAQUE_BLACK}
                                                  : std::vector<unsigned int>{OPAQUE_BLACK, CLEAR_BLACK};
-    transGradient = FlxGradient::createGradientFlxSprite(width, height, colors);
+    // Both are drawn from small pictures stretched over their area: the
+    // gradient changes only from top to bottom (one column of its rows), the
+    // black is one colour (one pixel). The sizes below are the areas.
+    transGradient = FlxGradient::createGradientFlxSprite(1, height, colors);
+    transGradient->setGraphicSize(width, height);
+    transGradient->updateHitbox();
     transGradient->scrollFactor->set(0, 0);
     add(transGradient);
 
     transBlack = makeRef<FlxSprite>();
-    transBlack->makeGraphic(width, height + BLACK_OVERHANG, OPAQUE_BLACK);
+    transBlack->makeGraphic(1, 1, OPAQUE_BLACK);
+    transBlack->setGraphicSize(width, height + BLACK_OVERHANG);
+    transBlack->updateHitbox();
     transBlack->scrollFactor->set(0, 0);
     add(transBlack);
 

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -21,6 +24,10 @@
 #include "flixel/FlxCamera.h"
 #include "flixel/FlxG.h"
 #include "flixel/FlxSprite.h"
+#include "flixel/FlxGame.h"
+#include "openfl/display/BitmapData.h"
+#include "flixel/FlxState.h"
+#include "flixel/util/FlxGradient.h"
 #include "flixel/sound/FlxSound.h"
 #include "flixel/system/FlxSoundFrontEnd.h"
 #include "flixel/util/FlxSave.h"
@@ -277,9 +284,15 @@ TEST_P(WipeGeometry, SpritesFillAZoomedOutView) {
     FlxG::camera->zoom = c.zoom;
     for (bool transIn : {true, false}) {
         CustomFadeTransition wipe(0.6, transIn);
-        EXPECT_EQ(wipe.transGradient->frameWidth, c.width);
+        // The areas on screen...
+        EXPECT_EQ(wipe.transGradient->width, c.width);
+        EXPECT_EQ(wipe.transGradient->height, c.height);
+        EXPECT_EQ(wipe.transBlack->width, c.width);
+        EXPECT_EQ(wipe.transBlack->height, c.height + 400);
+        // ...drawn from a column of the gradient's rows and a single black pixel.
+        EXPECT_EQ(wipe.transGradient->frameWidth, 1);
         EXPECT_EQ(wipe.transGradient->frameHeight, c.height);
-        EXPECT_EQ(wipe.transBlack->frameHeight, c.height + 400);
+        EXPECT_EQ(wipe.transBlack->frameWidth * wipe.transBlack->frameHeight, 1);
         EXPECT_DOUBLE_EQ(wipe.transGradient->x, c.x);
         EXPECT_DOUBLE_EQ(wipe.transBlack->x, c.x);
         if (transIn) {
@@ -294,6 +307,45 @@ INSTANTIATE_TEST_SUITE_P(Zooms, WipeGeometry,
                          ::testing::Values(WipeCase{1, 1280, 720, 0}, WipeCase{0.5, 2560, 1440, -640},
                                            WipeCase{2, 1280, 720, 0}, WipeCase{0.01, 25600, 14400, -12160}),
                          [](const auto& info) { return "case" + std::to_string(info.index); });
+
+// The wipe drawn from its small pictures puts the same pixels on screen as
+// full-size ones would: black above the gradient band, the band fading from
+// opaque black to the view, the view below it.
+TEST(WipePixels, SmallPicturesCoverTheViewLikeFullSizeOnes) {
+    EngineConfig config = TestDriver::defaultConfig();
+    config.render = EngineConfig::Render::Offscreen;
+    config.stageWidth = 320;
+    config.stageHeight = 180;
+    auto state = makeRef<FlxState>();
+    TestDriver driver([state] { return state; }, config);
+    driver.step();
+    FlxG::camera->bgColor = 0xFFFFFFFF;
+    auto wipe = makeRef<CustomFadeTransition>(0.6, false);
+    EXPECT_LE(wipe->transGradient->frameWidth * wipe->transGradient->frameHeight, 180);
+    EXPECT_LE(wipe->transBlack->frameWidth * wipe->transBlack->frameHeight, 1);
+    state->openSubState(wipe);
+    driver.step(18);  // about half-way down
+    Ref<BitmapData> image = FlxG::game->captureFrame();
+    ASSERT_TRUE(image);
+    if (const char* dir = std::getenv("RENDER_TEST_PNG_DIR")) image->savePNG(std::string(dir) + "/wipe.png");
+    const int top = static_cast<int>(std::lround(wipe->transGradient->y));
+    const int blackEnd = static_cast<int>(std::lround(wipe->transBlack->y + wipe->transBlack->height));
+    ASSERT_GT(top, 10);
+    ASSERT_LT(top + 180, 180 + 150);
+    ASSERT_GT(blackEnd, 0);
+    Ref<BitmapData> band = FlxGradient::createGradientBitmapData(1, 180, {0xFF000000, 0x00000000});
+    for (int x : {0, 1, 160, 318, 319}) {
+        for (int y = 0; y < 180; ++y) {
+            const std::uint32_t pixel = image->getPixel32(x, y);
+            int expected = 255;  // the view
+            if (y < blackEnd) expected = 0;  // under the black
+            else if (y < top) expected = 255;  // the black was pinned before this frame's move
+            else if (y < top + 180) expected = 255 - static_cast<int>(band->getPixel32(0, y - top) >> 24);
+            EXPECT_NEAR(static_cast<int>(pixel & 0xFF), expected, 3) << x << ", " << y;
+        }
+    }
+    CustomFadeTransition::finishCallback = nullptr;
+}
 
 TEST(WipeCamera, NextCameraIsTakenByOneWipeAndCleared) {
     TestDriver driver;
