@@ -20,7 +20,7 @@
 //   mods/              empty apart from the shipped note type and event
 //   modsList.txt       empty: no mod is enabled
 //
-// Manifest format (the asset layer may use it; the game reads files by path):
+// Manifest format (the game's asset libraries are built from it):
 //   {"name": "<library>", "rootPath": "<folder below the working folder>",
 //    "assets": [{"id": "...", "path": "...", "type": "IMAGE|SOUND|MUSIC|TEXT|FONT|BINARY|VIDEO"}]}
 // Ids are "L:assets/L/file" for library L and "assets/file" for the default
