@@ -1,7 +1,16 @@
-// 5000 animated, alpha-blended 80×80 sprites at 1280×720 through the engine,
-// beside a bare-GL baseline drawing the same quads with the same texture in
-// one buffer and one draw call, in the same run and context, so the ratio of
-// the two holds on any machine. A headless run reports the update cost alone.
+// 500 and 5000 animated, alpha-blended 80×80 sprites at 1280×720 through the
+// engine (update, draw lists, the frame into the window), beside a bare-GL
+// baseline drawing the same quads with the same texture in one buffer and one
+// draw call, in the same run and context, so the ratio of the two holds on any
+// machine. A headless run reports the update cost alone. 200 sprites with a
+// graphic each report the heap allocations of a steady frame.
+//
+// Goals: engine ≤ 1.3× the bare batch at 500 and at 5000 sprites; 0
+// allocations per frame with 200 distinct graphics.
+// Measured (release build, llvmpipe, this machine, 2026-12-31, side by side):
+//   before: 500 sprites 2.1× the bare batch (4.8 ms of fixed cost per frame);
+//           661 allocations per frame at 204 draw calls.
+//   now:    see the notes of the renderer work (filled in from this output).
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -10,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "core/Trace.h"
 #include "flixel/FlxG.h"
 #include "flixel/FlxSprite.h"
@@ -23,7 +33,6 @@
 
 namespace {
 
-constexpr int SPRITES = 5000;
 constexpr int SIZE = 80;
 constexpr int FRAMES = 4;
 constexpr int WIDTH = 1280;
@@ -41,41 +50,49 @@ struct Placement {
     float x, y;
 };
 
-std::vector<Placement> placements() {
+std::vector<Placement> placements(int count) {
     std::mt19937 random(42);
     std::uniform_real_distribution<float> px(0, WIDTH - SIZE), py(0, HEIGHT - SIZE);
-    std::vector<Placement> out(SPRITES);
+    std::vector<Placement> out(static_cast<std::size_t>(count));
     for (auto& p : out) p = {px(random), py(random)};
     return out;
 }
 
 class SceneState : public FlxState {
 public:
+    SceneState(int count, bool distinct) : count_(count), distinct_(distinct) {}
     void create() override {
         auto graphic = FlxGraphic::fromBitmapData(sheet(), false, "bench-sheet");
-        for (const Placement& p : placements()) {
+        for (const Placement& p : placements(count_)) {
             auto sprite = makeRef<FlxSprite>(p.x, p.y);
-            sprite->loadGraphic(graphic, true, SIZE, SIZE);
+            // A graphic of its own: one draw call per sprite.
+            sprite->loadGraphic(distinct_ ? FlxGraphic::fromBitmapData(sheet(), true) : graphic, true, SIZE, SIZE);
             sprite->animation->add("spin", {0, 1, 2, 3}, 24, true);
             sprite->animation->play("spin");
             add(sprite);
         }
     }
+
+private:
+    int count_;
+    bool distinct_;
 };
 
-std::unique_ptr<TestDriver> startScene(bool gl) {
+std::unique_ptr<TestDriver> startScene(bool gl, int count, bool distinct = false) {
     Log::setEcho(false);
     EngineConfig config = TestDriver::defaultConfig();
     config.render = gl ? EngineConfig::Render::Offscreen : EngineConfig::Render::None;
     config.stageWidth = WIDTH;
     config.stageHeight = HEIGHT;
-    auto driver = std::make_unique<TestDriver>([] { return makeRef<SceneState>(); }, config);
+    auto driver =
+        std::make_unique<TestDriver>([count, distinct] { return makeRef<SceneState>(count, distinct); }, config);
     driver->step();
     return driver;
 }
 
 void EngineSprites(benchmark::State& state) {
-    auto driver = startScene(true);
+    const int count = static_cast<int>(state.range(0));
+    auto driver = startScene(true, count);
     Renderer* renderer = Renderer::get();
     if (!renderer) {
         state.SkipWithError("no GL context");
@@ -86,7 +103,27 @@ void EngineSprites(benchmark::State& state) {
         glFinish();
     }
     state.counters["draw_calls"] = renderer->drawCalls();
-    state.counters["sprites"] = SPRITES;
+    state.counters["sprites"] = count;
+}
+
+// Steady frames of 200 sprites that each have a graphic of their own.
+void DistinctGraphics(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    auto driver = startScene(true, count, true);
+    Renderer* renderer = Renderer::get();
+    if (!renderer) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    driver->step(30);  // every texture uploaded, every list at its size
+    AllocationCounter::Scope allocations;
+    for (auto _ : state) {
+        driver->step();
+        glFinish();
+    }
+    state.counters["allocations_per_frame"] =
+        benchmark::Counter(static_cast<double>(allocations.count()), benchmark::Counter::kAvgIterations);
+    state.counters["draw_calls"] = renderer->drawCalls();
 }
 
 const char* BASELINE_VERTEX = R"(#version 330 core
@@ -115,7 +152,8 @@ GLuint compile(GLenum type, const char* source) {
 // The same quads and texture, one buffer and one draw call, into a 1280×720
 // target, re-uploaded every frame as the sprites' would be.
 void BareGLBaseline(benchmark::State& state) {
-    auto driver = startScene(true);
+    const int count = static_cast<int>(state.range(0));
+    auto driver = startScene(true, count);
     Renderer* renderer = Renderer::get();
     if (!renderer) {
         state.SkipWithError("no GL context");
@@ -143,9 +181,9 @@ void BareGLBaseline(benchmark::State& state) {
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), reinterpret_cast<void*>(2 * sizeof(float)));
 
-    std::vector<Placement> where = placements();
+    std::vector<Placement> where = placements(count);
     std::vector<float> vertices;
-    vertices.reserve(SPRITES * 6 * 4);
+    vertices.reserve(static_cast<std::size_t>(count) * 6 * 4);
     int frame = 0;
     for (auto _ : state) {
         vertices.clear();
@@ -176,11 +214,11 @@ void BareGLBaseline(benchmark::State& state) {
         glBindBuffer(GL_ARRAY_BUFFER, vbo);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
                      GL_STREAM_DRAW);
-        glDrawArrays(GL_TRIANGLES, 0, SPRITES * 6);
+        glDrawArrays(GL_TRIANGLES, 0, count * 6);
         glFinish();
     }
     state.counters["draw_calls"] = 1;
-    state.counters["sprites"] = SPRITES;
+    state.counters["sprites"] = count;
     glDeleteBuffers(1, &vbo);
     glDeleteVertexArrays(1, &vao);
     glDeleteProgram(program);
@@ -190,13 +228,14 @@ void BareGLBaseline(benchmark::State& state) {
 
 // Update and draw-list recording only (no GL).
 void HeadlessUpdate(benchmark::State& state) {
-    auto driver = startScene(false);
+    auto driver = startScene(false, 5000);
     for (auto _ : state) driver->step();
-    state.counters["sprites"] = SPRITES;
+    state.counters["sprites"] = 5000;
 }
 
 }  // namespace
 
-BENCHMARK(BareGLBaseline)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(EngineSprites)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BareGLBaseline)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(EngineSprites)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(DistinctGraphics)->Arg(200)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(HeadlessUpdate)->Unit(benchmark::kMillisecond)->MinTime(1.0);

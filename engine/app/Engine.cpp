@@ -168,10 +168,9 @@ int Engine::runLoop() {
     int framesLeft = rt.config.frames;
     double previous = platform.now();
     while (!rt.quit && FlxG::game) {
-        if (headless) {
-            if (framesLeft == 0) break;
-            if (framesLeft > 0) --framesLeft;
-        }
+        // --frames N ends the run after N frames, in a window too.
+        if (framesLeft == 0) break;
+        if (framesLeft > 0) --framesLeft;
         double interval = FlxG::game->frameInterval();
         platform.sleepUntil(previous + interval);
         double now = platform.now();

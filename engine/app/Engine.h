@@ -40,8 +40,8 @@ public:
     static bool quitRequested();
     static int exitCode();
 
-    // Paces frames of FlxG.game until an exit is requested (or, headless,
-    // until the configured number of frames ran), then runs the exit
+    // Paces frames of FlxG.game until an exit is requested (or until the
+    // configured number of frames ran, with or without a window), then runs the exit
     // sequence. Returns the exit code.
     static int runLoop();
     // Exit listeners, then the current state is destroyed and the platform stopped.

@@ -18,7 +18,7 @@ struct EngineConfig {
     bool hasSeed = false;
     int stageWidth = 1280;
     int stageHeight = 720;
-    // Headless: frames to run before the loop ends (-1: until asked to quit).
+    // Frames to run before the loop ends (-1: until asked to quit).
     int frames = -1;
     // --trace-input: every key event is traced (diagnostics, whole-program tests).
     bool traceInput = false;

@@ -11,6 +11,8 @@
 class BitmapData;
 class FlxState;
 class Platform;
+class RenderTarget;
+class Renderer;
 struct PlatformEvent;
 
 class FlxGame : public Sprite {
@@ -75,6 +77,9 @@ private:
     void runSteps(double realFrameSeconds);
     // The game view (cameras) and the overlay display list; FlxGameDraw.cpp.
     void drawFrame();
+    // True when the game view covers the window exactly, unscaled.
+    bool viewFillsWindow() const;
+    void drawWindow(Renderer& renderer, RenderTarget* target, int windowW, int windowH) const;
 
     StateFactory initialState_;
     Ref<FlxState> requested_;

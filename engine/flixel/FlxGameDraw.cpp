@@ -58,7 +58,9 @@ std::uint32_t overBlack(std::uint32_t argb) {
     return out;
 }
 
-void composeGameView(Renderer& renderer) {
+// Every camera into target (null: the window's own buffer) of the game's
+// size: cameras with a layer of their own are drawn into it first.
+void composeGameView(Renderer& renderer, RenderTarget* target) {
     const auto& list = FlxG::cameras->list;
     std::size_t first = 0;
     while (first < list.size() && !drawable(list[first])) ++first;
@@ -67,15 +69,14 @@ void composeGameView(Renderer& renderer) {
     for (std::size_t i = first; i < list.size(); ++i) {
         const Ref<FlxCamera>& camera = list[i];
         if (!drawable(camera) || (direct && i == first)) continue;
-        RenderTarget& target = camera->renderTarget();
-        target.ensure(camera->width, camera->height);
-        renderer.begin(&target, camera->width, camera->height, camera->bgColor);
+        RenderTarget& layer = camera->renderTarget();
+        layer.ensure(camera->width, camera->height);
+        renderer.begin(&layer, camera->width, camera->height, camera->bgColor);
         renderer.drawList(camera->drawList());
         renderer.flush();
     }
-    RenderTarget& view = renderer.gameViewTarget();
-    view.ensure(FlxG::width, FlxG::height);
-    renderer.begin(&view, FlxG::width, FlxG::height, direct ? overBlack(list[first]->bgColor) : 0xFF000000);
+    if (target) target->ensure(FlxG::width, FlxG::height);
+    renderer.begin(target, FlxG::width, FlxG::height, direct ? overBlack(list[first]->bgColor) : 0xFF000000);
     for (std::size_t i = first; i < list.size(); ++i) {
         const Ref<FlxCamera>& camera = list[i];
         if (!drawable(camera)) continue;
@@ -90,13 +91,38 @@ void composeGameView(Renderer& renderer) {
         renderer.drawTexture(layer.texture(), layer.width(), layer.height(), true, layerQuad(*camera),
                              static_cast<float>(std::min(1.0, camera->alpha)), BlendMode::NORMAL, smooth);
     }
+}
+
+// The display list above the game, in stage pixels.
+void drawOverlay(Renderer& renderer, const Ref<Sprite>& belowMouse) {
+    OverlayRenderer::draw(renderer, belowMouse);
+    if (Lib::current) OverlayRenderer::draw(renderer, Lib::current);
     renderer.flush();
 }
 
 }  // namespace
 
-// The frame: every camera's layer, the game view letterboxed into the
-// window, then the overlay display list in stage pixels.
+bool FlxGame::viewFillsWindow() const {
+    return viewScale_ == 1 && viewX_ == 0 && viewY_ == 0 && Engine::hasPlatform() &&
+           Engine::platform().windowWidth() == FlxG::width && Engine::platform().windowHeight() == FlxG::height;
+}
+
+// The window of a frame into target (null: the window's own buffer): the game
+// view letterboxed and scaled in one draw, then the overlay.
+void FlxGame::drawWindow(Renderer& renderer, RenderTarget* target, int windowW, int windowH) const {
+    RenderTarget& view = renderer.gameViewTarget();
+    composeGameView(renderer, &view);
+    if (target) target->ensure(windowW, windowH);
+    renderer.begin(target, windowW, windowH, 0xFF000000);
+    renderer.drawTexture(view.texture(), view.width(), view.height(), true,
+                         rectQuad(viewX_, viewY_, FlxG::width * viewScale_, FlxG::height * viewScale_), 1,
+                         BlendMode::NORMAL, viewScale_ != 1);
+    drawOverlay(renderer, belowMouse_);
+}
+
+// The frame: the cameras straight into the window when the view fills it
+// unscaled; otherwise the game view, scaled into the window in one draw.
+// The overlay display list goes on top, in stage pixels.
 void FlxGame::drawFrame() {
     if (!Engine::hasPlatform()) return;
     Platform& platform = Engine::platform();
@@ -113,33 +139,31 @@ void FlxGame::drawFrame() {
         return;
     }
     renderer->resetStats();
-    composeGameView(*renderer);
-
     const int windowW = std::max(1, platform.windowWidth()), windowH = std::max(1, platform.windowHeight());
-    RenderTarget& window = renderer->windowTarget();
-    window.ensure(windowW, windowH);
-    renderer->begin(&window, windowW, windowH, 0xFF000000);
-    RenderTarget& view = renderer->gameViewTarget();
-    renderer->drawTexture(view.texture(), view.width(), view.height(), true,
-                          rectQuad(viewX_, viewY_, FlxG::width * viewScale_, FlxG::height * viewScale_), 1,
-                          BlendMode::NORMAL, viewScale_ != 1);
-    OverlayRenderer::draw(*renderer, belowMouse_);
-    if (Lib::current) OverlayRenderer::draw(*renderer, Lib::current);
-    renderer->flush();
-
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, window.framebuffer());
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, windowW, windowH, 0, 0, windowW, windowH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (viewFillsWindow()) {
+        composeGameView(*renderer, nullptr);
+        drawOverlay(*renderer, belowMouse_);
+    } else {
+        drawWindow(*renderer, nullptr, windowW, windowH);
+    }
     platform.present();
 }
 
+// Captures draw the last frame's recorded lists again into targets that
+// can be read back (the window's own buffer cannot be, after presenting).
 Ref<BitmapData> FlxGame::captureFrame() const {
     Renderer* renderer = Renderer::get();
-    return renderer ? renderer->gameViewTarget().readBack() : nullptr;
+    if (!renderer) return nullptr;
+    composeGameView(*renderer, &renderer->gameViewTarget());
+    renderer->flush();
+    return renderer->gameViewTarget().readBack();
 }
 
 Ref<BitmapData> FlxGame::captureWindow() const {
     Renderer* renderer = Renderer::get();
-    return renderer ? renderer->windowTarget().readBack() : nullptr;
+    if (!renderer || !Engine::hasPlatform()) return nullptr;
+    const int windowW = std::max(1, Engine::platform().windowWidth());
+    const int windowH = std::max(1, Engine::platform().windowHeight());
+    drawWindow(*renderer, &renderer->windowTarget(), windowW, windowH);
+    return renderer->windowTarget().readBack();
 }

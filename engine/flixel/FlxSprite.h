@@ -86,7 +86,7 @@ public:
     void centerOrigin();
 
     // The graphic's pixels (writes show in every user of the graphic).
-    Ref<BitmapData> pixels() const;
+    virtual Ref<BitmapData> pixels() const;
     void setPixels(const Ref<BitmapData>& bitmap);
     // A copy of the current frame's source box, unflipped and unturned.
     Ref<BitmapData> framePixels();

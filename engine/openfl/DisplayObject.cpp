@@ -143,9 +143,11 @@ void DisplayObjectContainer::__enterFrame(int deltaTime) {
 
 void DisplayObjectContainer::render() {
     if (!visible) return;
-    auto snapshot = children;
-    for (auto& child : snapshot)
-        if (child->visible) child->render();
+    // Drawing changes no list: an index walk (holding the child) needs no copy.
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        Ref<DisplayObject> child = children[i];
+        if (child && child->visible) child->render();
+    }
 }
 
 void DisplayObjectContainer::collect(const Matrix& parentWorld, const ColorTransform& parentColor,

@@ -25,7 +25,10 @@ void RenderTarget::ensure(int width, int height) {
     width = std::max(1, width);
     height = std::max(1, height);
     if (framebuffer_ && context_ == Renderer::contextId() && width == width_ && height == height_) return;
-    if (!Renderer::get()) return;
+    Renderer* renderer = Renderer::get();
+    if (!renderer) return;
+    renderer->flush();
+    renderer->forgetTextureBinding();
     release();
     context_ = Renderer::contextId();
     width_ = width;

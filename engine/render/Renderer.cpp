@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "app/Engine.h"
@@ -43,6 +44,7 @@ GLuint compileStage(GLenum stage, const std::string& source, std::string& log) {
         glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
         std::string info(static_cast<std::size_t>(std::max(length, 1)), '\0');
         glGetShaderInfoLog(shader, length, nullptr, info.data());
+        log += stage == GL_VERTEX_SHADER ? "vertex program: " : "fragment program: ";
         log += info.c_str();
         glDeleteShader(shader);
         return 0;
@@ -99,9 +101,21 @@ void readUniforms(FlxGraphicsShader::Program& program) {
     }
 }
 
-int uniformLocation(const FlxGraphicsShader::Program& program, const char* name) {
+int uniformLocation(const FlxGraphicsShader::Program& program, const std::string& name) {
     auto it = program.uniforms.find(name);
     return it == program.uniforms.end() ? -1 : it->second.first;
+}
+
+// Looks the standard inputs up once and sets the ones that never change.
+void prepareStandardInputs(FlxGraphicsShader::Program& program) {
+    using P = FlxGraphicsShader::Program;
+    program.standard[P::MATRIX] = uniformLocation(program, "openfl_Matrix");
+    program.standard[P::TEXTURE_SIZE] = uniformLocation(program, "openfl_TextureSize");
+    program.standard[P::HAS_COLOR_TRANSFORM] = uniformLocation(program, "hasColorTransform");
+    program.standard[P::OPENFL_HAS_COLOR_TRANSFORM] = uniformLocation(program, "openfl_HasColorTransform");
+    glUseProgram(program.id);
+    glUniform1i(uniformLocation(program, "bitmap"), 0);
+    glUniform1i(uniformLocation(program, "hasTransform"), 1);
 }
 
 // Sets one user parameter by the uniform's declared type.
@@ -165,6 +179,8 @@ Renderer::Renderer()
     attribute(MULTIPLIER, 4, offsetof(GpuVertex, mr));
     attribute(OFFSET, 4, offsetof(GpuVertex, offR));
     ensureIndexCapacity(1024);
+    vboCapacity_ = std::size_t(1) << 20;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboCapacity_), nullptr, GL_STREAM_DRAW);
 
     const std::uint32_t white = 0xFFFFFFFF;
     glGenTextures(1, &whiteTexture_);
@@ -180,6 +196,9 @@ Renderer::Renderer()
         glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
+    GLint maxTexture = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
+    if (maxTexture > 0) maxTextureSize_ = maxTexture;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -218,8 +237,19 @@ void Renderer::ensureIndexCapacity(std::size_t quads) {
     indexQuads_ = capacity;
 }
 
+void Renderer::forgetState() {
+    currentProgram_ = ~0u;
+    boundTexture_ = ~0u;
+    boundSampler_ = ~0u;
+    currentBlend_ = -1;
+    arraysBound_ = false;
+    glActiveTexture(GL_TEXTURE0);
+}
+
 void Renderer::begin(RenderTarget* target, int width, int height, std::uint32_t clearArgb, bool clear) {
     flush();
+    forgetState();
+    ++passes_;
     glBindFramebuffer(GL_FRAMEBUFFER, target ? target->framebuffer() : 0);
     int w = std::max(1, target ? target->width() : width);
     int h = std::max(1, target ? target->height() : height);
@@ -233,8 +263,12 @@ void Renderer::begin(RenderTarget* target, int width, int height, std::uint32_t 
         glClear(GL_COLOR_BUFFER_BIT);
     }
     // Pixels with y pointing down to normalised device coordinates.
-    projection_ = {2.0f / static_cast<float>(w), 0, 0, 0, 0, -2.0f / static_cast<float>(h), 0, 0, 0, 0, -1, 0,
-                   -1, 1, 0, 1};
+    const std::array<float, 16> projection = {2.0f / static_cast<float>(w), 0, 0, 0, 0, -2.0f / static_cast<float>(h),
+                                              0, 0, 0, 0, -1, 0, -1, 1, 0, 1};
+    if (projection != projection_) {
+        projection_ = projection;
+        ++projectionSerial_;
+    }
 }
 
 void Renderer::drawList(const DrawList& items) {
@@ -295,6 +329,8 @@ void Renderer::pushQuad(const std::array<DrawVertex, 4>& quad, const DrawItem& c
 }
 
 void Renderer::applyBlend(BlendMode blend) {
+    if (currentBlend_ == static_cast<int>(blend)) return;
+    currentBlend_ = static_cast<int>(blend);
     GLenum equation = GL_FUNC_ADD;
     GLenum src = GL_ONE, dst = GL_ONE_MINUS_SRC_ALPHA;
     switch (blend) {
@@ -326,13 +362,18 @@ unsigned Renderer::useProgram(const FlxGraphicsShader& shader) {
                                  ShaderSource::buildFragment(shader.fragmentSource()), log);
         if (program.id) {
             readUniforms(program);
+            prepareStandardInputs(program);
+            currentProgram_ = program.id;
         } else {
             program.failed = true;
             Log::engine("shader failed to compile, drawing without it: " + log);
         }
     }
     if (program.failed) return &shader == defaultShader_.get() ? 0 : useProgram(*defaultShader_);
-    glUseProgram(program.id);
+    if (currentProgram_ != program.id) {
+        glUseProgram(program.id);
+        currentProgram_ = program.id;
+    }
     return program.id;
 }
 
@@ -349,43 +390,88 @@ void Renderer::flush() {
         runPending_ = false;
         return;
     }
-    const FlxGraphicsShader::Program& program =
-        shader.program().failed ? defaultShader_->program() : shader.program();
+    FlxGraphicsShader::Program& program = shader.program().failed ? defaultShader_->program() : shader.program();
     // User parameters first, so the standard inputs always win.
     if (runShader_ && !shader.program().failed) {
         for (const auto& [name, param] : shader.params()) {
             auto it = program.uniforms.find(name);
             if (it != program.uniforms.end()) applyParam(it->second.first, it->second.second, param);
         }
+        // A parameter may share a standard input's name: set them all again.
+        program.projectionSerial = 0;
+        program.textureWidth = program.textureHeight = -1;
+        program.colorTransform = -1;
     }
-    glUniformMatrix4fv(uniformLocation(program, "openfl_Matrix"), 1, GL_FALSE, projection_.data());
-    glUniform1i(uniformLocation(program, "bitmap"), 0);
-    glUniform2f(uniformLocation(program, "openfl_TextureSize"), static_cast<float>(key_.textureWidth),
-                static_cast<float>(key_.textureHeight));
-    glUniform1i(uniformLocation(program, "hasTransform"), 1);
-    glUniform1i(uniformLocation(program, "hasColorTransform"), runHasColorTransform_ ? 1 : 0);
-    glUniform1i(uniformLocation(program, "openfl_HasColorTransform"), runHasColorTransform_ ? 1 : 0);
+    using P = FlxGraphicsShader::Program;
+    if (program.projectionSerial != projectionSerial_) {
+        glUniformMatrix4fv(program.standard[P::MATRIX], 1, GL_FALSE, projection_.data());
+        program.projectionSerial = projectionSerial_;
+    }
+    const float textureW = static_cast<float>(key_.textureWidth), textureH = static_cast<float>(key_.textureHeight);
+    if (program.textureWidth != textureW || program.textureHeight != textureH) {
+        glUniform2f(program.standard[P::TEXTURE_SIZE], textureW, textureH);
+        program.textureWidth = textureW;
+        program.textureHeight = textureH;
+    }
+    const int colorTransform = runHasColorTransform_ ? 1 : 0;
+    if (program.colorTransform != colorTransform) {
+        glUniform1i(program.standard[P::HAS_COLOR_TRANSFORM], colorTransform);
+        glUniform1i(program.standard[P::OPENFL_HAS_COLOR_TRANSFORM], colorTransform);
+        program.colorTransform = colorTransform;
+    }
 
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, key_.texture);
-    glBindSampler(0, key_.smoothing ? samplerLinear_ : samplerNearest_);
+    if (boundTexture_ != key_.texture) {
+        glBindTexture(GL_TEXTURE_2D, key_.texture);
+        boundTexture_ = key_.texture;
+    }
+    const unsigned sampler = key_.smoothing ? samplerLinear_ : samplerNearest_;
+    if (boundSampler_ != sampler) {
+        glBindSampler(0, sampler);
+        boundSampler_ = sampler;
+    }
     applyBlend(key_.blend);
 
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(GpuVertex)), vertices_.data(),
-                 GL_STREAM_DRAW);
+    if (!arraysBound_) {
+        glBindVertexArray(vao_);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+        arraysBound_ = true;
+    }
+    const std::size_t first = streamVertices();
     std::size_t quads = vertices_.size() / 4;
     if (quadMode_) {
         ensureIndexCapacity(quads);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+        glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr,
+                                 static_cast<GLint>(first));
     } else {
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first), static_cast<GLsizei>(vertices_.size()));
     }
     ++drawCalls_;
     vertices_.clear();
     runPending_ = false;
     quadMode_ = true;
+}
+
+std::size_t Renderer::streamVertices() {
+    const std::size_t bytes = vertices_.size() * sizeof(GpuVertex);
+    if (bytes > vboCapacity_ || vboOffset_ + bytes > vboCapacity_) {
+        // A fresh store: the GPU keeps the old one while it still reads it.
+        vboCapacity_ = std::max(vboCapacity_, bytes);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboCapacity_), nullptr, GL_STREAM_DRAW);
+        vboOffset_ = 0;
+    }
+    // This part of the buffer was not used since the store was made.
+    void* target = glMapBufferRange(GL_ARRAY_BUFFER, static_cast<GLintptr>(vboOffset_), static_cast<GLsizeiptr>(bytes),
+                                    GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
+    if (target) {
+        std::memcpy(target, vertices_.data(), bytes);
+        glUnmapBuffer(GL_ARRAY_BUFFER);
+    } else {
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(vboOffset_), static_cast<GLsizeiptr>(bytes),
+                        vertices_.data());
+    }
+    const std::size_t first = vboOffset_ / sizeof(GpuVertex);
+    vboOffset_ += bytes;
+    return first;
 }
 
 void Renderer::drawTriangles(const DrawItem& item, const BatchKey& key) {

@@ -41,9 +41,23 @@ public:
 
     // Draw calls since the last resetStats (benchmarks, tests).
     int drawCalls() const { return drawCalls_; }
-    void resetStats() { drawCalls_ = 0; }
+    // Targets drawn into (begin calls) since the last resetStats.
+    int passes() const { return passes_; }
+    void resetStats() {
+        drawCalls_ = 0;
+        passes_ = 0;
+    }
 
     unsigned whiteTexture() const { return whiteTexture_; }
+    // Someone else bound a texture (uploads do): the next draw binds its own.
+    void forgetTextureBinding() { boundTexture_ = ~0u; }
+    // GL state may have been changed behind the renderer's back (start of a
+    // target, other GL code): everything is set again before the next draw.
+    void forgetState();
+    // GL_MAX_TEXTURE_SIZE of the context.
+    int maxTextureSize() const { return maxTextureSize_; }
+    // Reused memory for converting pixels before an upload.
+    std::vector<std::uint8_t>& uploadBuffer() { return uploadBuffer_; }
 
     // The composed game view and the whole window of the last frame.
     RenderTarget& gameViewTarget() { return *gameView_; }
@@ -73,6 +87,9 @@ private:
     unsigned useProgram(const FlxGraphicsShader& shader);
     void applyBlend(BlendMode blend);
     void ensureIndexCapacity(std::size_t quads);
+    // Copies the collected vertices into the stream buffer; returns the
+    // first vertex's index there.
+    std::size_t streamVertices();
 
     std::unique_ptr<RenderTarget> gameView_;
     std::unique_ptr<RenderTarget> window_;
@@ -88,10 +105,24 @@ private:
     std::array<float, 16> projection_{};
     unsigned vao_ = 0;
     unsigned vbo_ = 0;
+    // The vertex buffer is filled front to back and orphaned when full, so
+    // no draw waits for the GPU to finish reading an earlier part.
+    std::size_t vboCapacity_ = 0;
+    std::size_t vboOffset_ = 0;
+    // What GL holds now (~0u / -1: unknown).
+    unsigned currentProgram_ = ~0u;
+    unsigned boundTexture_ = ~0u;
+    unsigned boundSampler_ = ~0u;
+    int currentBlend_ = -1;
+    bool arraysBound_ = false;
+    std::uint64_t projectionSerial_ = 1;
     unsigned ibo_ = 0;
     std::size_t indexQuads_ = 0;
     unsigned whiteTexture_ = 0;
     unsigned samplerNearest_ = 0;
     unsigned samplerLinear_ = 0;
     int drawCalls_ = 0;
+    int passes_ = 0;
+    int maxTextureSize_ = 4096;
+    std::vector<std::uint8_t> uploadBuffer_;
 };

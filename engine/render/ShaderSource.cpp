@@ -1,5 +1,6 @@
 #include "render/ShaderSource.h"
 
+#include <regex>
 #include <sstream>
 
 namespace {
@@ -17,17 +18,28 @@ const char* VERTEX_PREFIX =
     "#define varying out\n"
     "#define texture2D texture\n";
 
-// The standard inputs every sprite shader can use.
-const char* FRAGMENT_HEADER =
-    "varying float openfl_Alphav;\n"
-    "varying vec4 openfl_ColorMultiplierv;\n"
-    "varying vec4 openfl_ColorOffsetv;\n"
-    "varying vec2 openfl_TextureCoordv;\n"
-    "uniform bool openfl_HasColorTransform;\n"
-    "uniform vec2 openfl_TextureSize;\n"
-    "uniform sampler2D bitmap;\n"
-    "uniform bool hasTransform;\n"
-    "uniform bool hasColorTransform;\n"
+// The standard inputs every sprite shader can use, by name, so a shader that
+// declares some of them itself gets only the others.
+struct Declaration {
+    const char* name;
+    const char* text;
+};
+
+const Declaration FRAGMENT_INPUTS[] = {
+    {"openfl_Alphav", "varying float openfl_Alphav;\n"},
+    {"openfl_ColorMultiplierv", "varying vec4 openfl_ColorMultiplierv;\n"},
+    {"openfl_ColorOffsetv", "varying vec4 openfl_ColorOffsetv;\n"},
+    {"openfl_TextureCoordv", "varying vec2 openfl_TextureCoordv;\n"},
+    {"openfl_HasColorTransform", "uniform bool openfl_HasColorTransform;\n"},
+    {"openfl_TextureSize", "uniform vec2 openfl_TextureSize;\n"},
+    {"bitmap", "uniform sampler2D bitmap;\n"},
+    {"hasTransform", "uniform bool hasTransform;\n"},
+    {"hasColorTransform", "uniform bool hasColorTransform;\n"},
+};
+
+const char* TEXTURE_FUNCTION_NAME = "flixel_texture2D";
+const char* TEXTURE_FUNCTION_PROTOTYPE = "vec4 flixel_texture2D(sampler2D bitmap, vec2 coord);\n";
+const char* TEXTURE_FUNCTION =
     "vec4 flixel_texture2D(sampler2D bitmap, vec2 coord) {\n"
     "    vec4 color = texture2D(bitmap, coord);\n"
     "    if (!hasTransform) return color;\n"
@@ -41,21 +53,22 @@ const char* FRAGMENT_HEADER =
 
 const char* FRAGMENT_BODY = "gl_FragColor = flixel_texture2D(bitmap, openfl_TextureCoordv);\n";
 
-const char* VERTEX_HEADER =
-    "attribute vec4 openfl_Position;\n"
-    "attribute vec2 openfl_TextureCoord;\n"
-    "attribute float openfl_Alpha;\n"
-    "attribute vec4 openfl_ColorMultiplier;\n"
-    "attribute vec4 openfl_ColorOffset;\n"
-    "varying float openfl_Alphav;\n"
-    "varying vec4 openfl_ColorMultiplierv;\n"
-    "varying vec4 openfl_ColorOffsetv;\n"
-    "varying vec2 openfl_TextureCoordv;\n"
-    "uniform mat4 openfl_Matrix;\n"
-    "uniform bool openfl_HasColorTransform;\n"
-    "uniform vec2 openfl_TextureSize;\n"
-    "uniform bool hasTransform;\n"
-    "uniform bool hasColorTransform;\n";
+const Declaration VERTEX_INPUTS[] = {
+    {"openfl_Position", "attribute vec4 openfl_Position;\n"},
+    {"openfl_TextureCoord", "attribute vec2 openfl_TextureCoord;\n"},
+    {"openfl_Alpha", "attribute float openfl_Alpha;\n"},
+    {"openfl_ColorMultiplier", "attribute vec4 openfl_ColorMultiplier;\n"},
+    {"openfl_ColorOffset", "attribute vec4 openfl_ColorOffset;\n"},
+    {"openfl_Alphav", "varying float openfl_Alphav;\n"},
+    {"openfl_ColorMultiplierv", "varying vec4 openfl_ColorMultiplierv;\n"},
+    {"openfl_ColorOffsetv", "varying vec4 openfl_ColorOffsetv;\n"},
+    {"openfl_TextureCoordv", "varying vec2 openfl_TextureCoordv;\n"},
+    {"openfl_Matrix", "uniform mat4 openfl_Matrix;\n"},
+    {"openfl_HasColorTransform", "uniform bool openfl_HasColorTransform;\n"},
+    {"openfl_TextureSize", "uniform vec2 openfl_TextureSize;\n"},
+    {"hasTransform", "uniform bool hasTransform;\n"},
+    {"hasColorTransform", "uniform bool hasColorTransform;\n"},
+};
 
 const char* VERTEX_BODY =
     "openfl_Alphav = openfl_Alpha;\n"
@@ -82,12 +95,55 @@ void replaceAll(std::string& text, const std::string& what, const std::string& w
         text.replace(at, what.size(), with);
 }
 
-std::string build(const std::string& source, const char* prefix, const char* header, const char* body) {
+// True when source declares a global called name (uniform, varying,
+// attribute, in or out, with or without a precision).
+bool declares(const std::string& source, const char* name) {
+    const std::regex pattern(std::string("\\b(uniform|varying|attribute|in|out)\\s+((lowp|mediump|highp)\\s+)?\\w+\\s+") +
+                             name + "\\s*[;\\[]");
+    return std::regex_search(source, pattern);
+}
+
+bool definesFunction(const std::string& source, const char* name) {
+    const std::regex pattern(std::string("\\b\\w+\\s+") + name + "\\s*\\([^)]*\\)\\s*\\{");
+    return std::regex_search(source, pattern);
+}
+
+template <std::size_t N>
+std::string allOf(const Declaration (&inputs)[N]) {
+    std::string out;
+    for (const Declaration& d : inputs) out += d.text;
+    return out;
+}
+
+// Without "#pragma header", only the standard inputs the shader does not
+// declare itself are added; the texture function goes just before main
+// (after the shader's own declarations, which it may use), announced at the
+// top so functions above main can call it.
+template <std::size_t N>
+std::string build(const std::string& source, const char* prefix, const Declaration (&inputs)[N],
+                  bool textureFunction, const char* body) {
     std::string text = withoutVersion(source);
-    bool hadHeader = text.find("#pragma header") != std::string::npos;
-    replaceAll(text, "#pragma header", header);
+    std::string header = allOf(inputs) + (textureFunction ? TEXTURE_FUNCTION : "");
+    if (text.find("#pragma header") != std::string::npos) {
+        replaceAll(text, "#pragma header", header);
+        replaceAll(text, "#pragma body", body);
+        return std::string(prefix) + text;
+    }
     replaceAll(text, "#pragma body", body);
-    return std::string(prefix) + (hadHeader ? "" : header) + text;
+    std::string missing;
+    for (const Declaration& d : inputs)
+        if (!declares(text, d.name)) missing += d.text;
+    if (textureFunction && !definesFunction(text, TEXTURE_FUNCTION_NAME)) {
+        static const std::regex mainFunction("\\bvoid\\s+main\\s*\\(");
+        std::smatch found;
+        if (std::regex_search(text, found, mainFunction)) {
+            missing += TEXTURE_FUNCTION_PROTOTYPE;
+            text.insert(static_cast<std::size_t>(found.position(0)), TEXTURE_FUNCTION);
+        } else {
+            missing += TEXTURE_FUNCTION;
+        }
+    }
+    return std::string(prefix) + missing + text;
 }
 
 }  // namespace
@@ -111,9 +167,9 @@ const std::string& ShaderSource::defaultVertex() {
 }
 
 std::string ShaderSource::buildFragment(const std::string& source) {
-    return build(source.empty() ? defaultFragment() : source, FRAGMENT_PREFIX, FRAGMENT_HEADER, FRAGMENT_BODY);
+    return build(source.empty() ? defaultFragment() : source, FRAGMENT_PREFIX, FRAGMENT_INPUTS, true, FRAGMENT_BODY);
 }
 
 std::string ShaderSource::buildVertex(const std::string& source) {
-    return build(source.empty() ? defaultVertex() : source, VERTEX_PREFIX, VERTEX_HEADER, VERTEX_BODY);
+    return build(source.empty() ? defaultVertex() : source, VERTEX_PREFIX, VERTEX_INPUTS, false, VERTEX_BODY);
 }

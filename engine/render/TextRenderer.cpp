@@ -18,52 +18,112 @@ double advanceOf(SizedFont& font, char32_t c, double penX) {
     return font.glyph(c).advance;
 }
 
-double measure(SizedFont& font, const std::u32string& text) {
+double measure(SizedFont& font, const char32_t* begin, const char32_t* end) {
     double pen = 0;
-    for (char32_t c : text) pen += advanceOf(font, c, pen);
+    for (const char32_t* c = begin; c != end; ++c) pen += advanceOf(font, *c, pen);
     return pen;
 }
 
-// Greedy word wrap of one paragraph into lines no wider than limit.
-void wrapParagraph(SizedFont& font, const std::u32string& paragraph, double limit, std::vector<std::u32string>& out) {
-    std::u32string line, word;
-    auto flushWord = [&] {
-        if (word.empty()) return;
-        std::u32string candidate = line + word;
-        if (!line.empty() && measure(font, candidate) > limit) {
-            // Trailing spaces of the finished line do not count.
-            while (!line.empty() && line.back() == U' ') line.pop_back();
-            out.push_back(line);
-            line = word;
-        } else {
-            line = candidate;
-        }
-        word.clear();
-    };
-    for (char32_t c : paragraph) {
-        word += c;
-        if (c == U' ' || c == U'\t') flushWord();
-    }
-    flushWord();
-    out.push_back(line);
+// Appends text[begin, end) as the next line of out (reusing a line left from
+// an earlier layout, so a steady text allocates nothing).
+void addLine(TextLayout& out, std::size_t& used, const std::u32string& text, std::size_t begin, std::size_t end) {
+    if (used == out.lines.size()) out.lines.emplace_back();
+    out.lines[used++].text.assign(text, begin, end - begin);
 }
 
-// Bilinear read of the coverage mask at a fractional position.
-double sample(const std::vector<float>& mask, int w, int h, double x, double y) {
-    int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
-    double fx = x - x0, fy = y - y0;
-    auto at = [&](int px, int py) -> double {
-        if (px < 0 || py < 0 || px >= w || py >= h) return 0;
-        return mask[static_cast<std::size_t>(py) * w + px];
+// Greedy word wrap of text[begin, end) into lines no wider than limit. A word
+// ends after a space or a tab; a line that breaks loses its trailing spaces.
+void wrapParagraph(SizedFont& font, const std::u32string& text, std::size_t begin, std::size_t end, double limit,
+                   TextLayout& out, std::size_t& used) {
+    std::size_t lineStart = begin, wordStart = begin;
+    auto flushWord = [&](std::size_t wordEnd) {
+        if (wordEnd == wordStart) return;
+        if (wordStart > lineStart && measure(font, &text[lineStart], &text[0] + wordEnd) > limit) {
+            std::size_t lineEnd = wordStart;
+            while (lineEnd > lineStart && text[lineEnd - 1] == U' ') --lineEnd;
+            addLine(out, used, text, lineStart, lineEnd);
+            lineStart = wordStart;
+        }
+        wordStart = wordEnd;
     };
-    return at(x0, y0) * (1 - fx) * (1 - fy) + at(x0 + 1, y0) * fx * (1 - fy) + at(x0, y0 + 1) * (1 - fx) * fy +
-           at(x0 + 1, y0 + 1) * fx * fy;
+    for (std::size_t i = begin; i < end; ++i)
+        if (text[i] == U' ' || text[i] == U'\t') flushWord(i + 1);
+    flushWord(end);
+    addLine(out, used, text, lineStart, end);
+}
+
+constexpr double MAX_BORDER = 64;
+
+std::uint8_t at(const std::vector<std::uint8_t>& mask, int w, int h, int x, int y) {
+    if (x < 0 || y < 0 || x >= w || y >= h) return 0;
+    return mask[static_cast<std::size_t>(y) * w + x];
+}
+
+// One line (a row or a column, by stride) of a grey dilation: the greatest
+// value the linearly interpolated line takes within ±(whole + frac/256) of
+// each point. Whole steps are read directly; the two fractional ends blend
+// the last whole step with the next, so any fractional reach is exact.
+void dilateLine(const std::uint8_t* in, std::uint8_t* out, int count, std::ptrdiff_t stride, int whole, int frac,
+                int from, int to) {
+    auto value = [&](int i) -> int { return i < 0 || i >= count ? 0 : in[i * stride]; };
+    from = std::max(0, from);
+    to = std::min(count, to);
+    for (int i = from; i < to; ++i) {
+        int best = 0;
+        for (int k = -whole; k <= whole; ++k) best = std::max(best, value(i + k));
+        if (frac > 0) {
+            best = std::max(best, (value(i - whole) * (256 - frac) + value(i - whole - 1) * frac) >> 8);
+            best = std::max(best, (value(i + whole) * (256 - frac) + value(i + whole + 1) * frac) >> 8);
+        }
+        out[i * stride] = static_cast<std::uint8_t>(best);
+    }
+}
+
+struct InkBox {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x0 >= x1 || y0 >= y1; }
+};
+
+// The border of an outline: the glyph coverage grown by reach on every side
+// (a square reach, rows then columns), only around the ink.
+void outline(TextCoverage& c, const InkBox& ink, double reach) {
+    const int w = c.width, h = c.height;
+    const int whole = static_cast<int>(std::floor(reach));
+    const int frac = static_cast<int>(std::lround((reach - whole) * 256));
+    const int grow = whole + 1;
+    c.scratch.assign(c.glyphs.size(), 0);
+    for (int y = ink.y0; y < ink.y1; ++y)
+        dilateLine(&c.glyphs[static_cast<std::size_t>(y) * w], &c.scratch[static_cast<std::size_t>(y) * w], w, 1,
+                   whole, frac, ink.x0 - grow, ink.x1 + grow);
+    for (int x = std::max(0, ink.x0 - grow); x < std::min(w, ink.x1 + grow); ++x)
+        dilateLine(&c.scratch[x], &c.border[x], h, w, whole, frac, ink.y0 - grow, ink.y1 + grow);
+}
+
+// The border of a shadow: the glyph coverage moved by (shift, shift).
+void shadow(TextCoverage& c, const InkBox& ink, double shift) {
+    const int w = c.width, h = c.height;
+    const int whole = static_cast<int>(std::floor(shift));
+    const double f = shift - whole;
+    for (int y = std::max(0, ink.y0 + whole); y < std::min(h, ink.y1 + whole + 1); ++y)
+        for (int x = std::max(0, ink.x0 + whole); x < std::min(w, ink.x1 + whole + 1); ++x) {
+            // Bilinear read at (x - shift, y - shift).
+            const int sx = x - whole, sy = y - whole;
+            double v = at(c.glyphs, w, h, sx, sy) * (1 - f) * (1 - f) + at(c.glyphs, w, h, sx - 1, sy) * f * (1 - f) +
+                       at(c.glyphs, w, h, sx, sy - 1) * (1 - f) * f + at(c.glyphs, w, h, sx - 1, sy - 1) * f * f;
+            c.border[static_cast<std::size_t>(y) * w + x] = static_cast<std::uint8_t>(std::lround(v));
+        }
 }
 
 }  // namespace
 
 std::u32string TextRenderer::decodeUtf8(const std::string& text) {
     std::u32string out;
+    decodeUtf8(text, out);
+    return out;
+}
+
+void TextRenderer::decodeUtf8(const std::string& text, std::u32string& out) {
+    out.clear();
     for (std::size_t i = 0; i < text.size();) {
         unsigned char c = static_cast<unsigned char>(text[i]);
         int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
@@ -82,44 +142,49 @@ std::u32string TextRenderer::decodeUtf8(const std::string& text) {
         out += valid ? cp : U'\uFFFD';
         i += valid ? extra + 1 : 1;
     }
-    return out;
+}
+
+double TextRenderer::borderReach(const TextStyle& style) {
+    double b = std::isnan(style.borderSize) ? 1 : style.borderSize;
+    return std::clamp(b, -MAX_BORDER, MAX_BORDER);
 }
 
 int TextRenderer::borderMargin(const TextStyle& style) {
     if (style.border == TextStyle::Border::NONE) return 0;
-    return static_cast<int>(std::ceil(std::max(0.0, style.borderSize))) + 1;
+    return static_cast<int>(std::ceil(std::abs(borderReach(style)))) + 1;
 }
 
 TextLayout TextRenderer::layout(const std::string& utf8, const TextStyle& style) {
     TextLayout result;
+    layout(utf8, style, result);
+    return result;
+}
+
+void TextRenderer::layout(const std::string& utf8, const TextStyle& style, TextLayout& result) {
     SizedFont* font = GlyphCache::get(style.fontFile, style.size, style.bold, style.italic);
-    std::u32string text = decodeUtf8(utf8);
-    std::vector<std::u32string> paragraphs(1);
-    for (char32_t c : text) {
-        if (c == U'\r') continue;
-        if (c == U'\n')
-            paragraphs.emplace_back();
-        else
-            paragraphs.back() += c;
-    }
+    std::u32string& text = result.decoded;
+    decodeUtf8(utf8, text);
+    std::erase(text, U'\r');
     const bool wrap = style.fieldWidth > 0 && style.wordWrap;
     const double limit = std::max(1.0, style.fieldWidth - 2 * GUTTER);
-    std::vector<std::u32string> lines;
-    for (auto& paragraph : paragraphs) {
+    std::size_t used = 0;
+    for (std::size_t start = 0;;) {
+        std::size_t end = text.find(U'\n', start);
+        if (end == std::u32string::npos) end = text.size();
         if (wrap && font)
-            wrapParagraph(*font, paragraph, limit, lines);
+            wrapParagraph(*font, text, start, end, limit, result, used);
         else
-            lines.push_back(paragraph);
+            addLine(result, used, text, start, end);
+        if (end == text.size()) break;
+        start = end + 1;
     }
+    result.lines.resize(used);
     result.lineHeight = font ? font->lineHeight() : std::max(1, style.size);
     result.ascent = font ? font->ascent() : std::max(1, style.size);
     double widest = 0;
-    for (auto& line : lines) {
-        TextLayout::Line out;
-        out.text = line;
-        out.width = font ? measure(*font, line) : 0;
-        widest = std::max(widest, out.width);
-        result.lines.push_back(std::move(out));
+    for (auto& line : result.lines) {
+        line.width = font ? measure(*font, line.text.data(), line.text.data() + line.text.size()) : 0;
+        widest = std::max(widest, line.width);
     }
     result.boxWidth = style.fieldWidth > 0 ? style.fieldWidth : std::ceil(widest) + 2 * GUTTER;
     result.boxHeight = static_cast<double>(result.lines.size()) * result.lineHeight + 2 * GUTTER;
@@ -131,81 +196,87 @@ TextLayout TextRenderer::layout(const std::string& utf8, const TextStyle& style)
                                                                 : 0;
         line.x = GUTTER + std::floor(std::max(0.0, shift));
     }
-    return result;
 }
 
-Ref<BitmapData> TextRenderer::render(const TextLayout& layout, const TextStyle& style, int margin) {
+void TextRenderer::rasterise(const TextLayout& layout, const TextStyle& style, int margin, TextCoverage& out) {
     const int w = std::max(1, static_cast<int>(std::ceil(layout.boxWidth)) + 2 * margin);
     const int h = std::max(1, static_cast<int>(std::ceil(layout.boxHeight)) + 2 * margin);
-    auto bitmap = makeRef<BitmapData>(w, h, true, 0);
+    out.width = w;
+    out.height = h;
+    out.glyphs.assign(static_cast<std::size_t>(w) * h, 0);
+    out.border.clear();
     SizedFont* font = GlyphCache::get(style.fontFile, style.size, style.bold, style.italic);
-    if (!font) return bitmap;
+    if (!font) return;
 
-    // Coverage of the glyphs alone.
-    std::vector<float> mask(static_cast<std::size_t>(w) * h, 0.0f);
+    InkBox ink{w, h, 0, 0};
     for (std::size_t i = 0; i < layout.lines.size(); ++i) {
         const TextLayout::Line& line = layout.lines[i];
         double pen = 0;
         const int baseline = margin + GUTTER + static_cast<int>(i) * layout.lineHeight + layout.ascent;
         for (char32_t c : line.text) {
             const Glyph& g = font->glyph(c);
-            int gx = margin + static_cast<int>(std::lround(line.x + pen)) + g.left;
-            int gy = baseline - g.top;
-            for (int y = 0; y < g.height; ++y)
-                for (int x = 0; x < g.width; ++x) {
-                    int px = gx + x, py = gy + y;
-                    if (px < 0 || py < 0 || px >= w || py >= h) continue;
-                    float& m = mask[static_cast<std::size_t>(py) * w + px];
-                    m = std::max(m, g.coverage[static_cast<std::size_t>(y) * g.width + x] / 255.0f);
-                }
+            const int gx = margin + static_cast<int>(std::lround(line.x + pen)) + g.left;
+            const int gy = baseline - g.top;
+            const int x0 = std::max(0, gx), x1 = std::min(w, gx + g.width);
+            const int y0 = std::max(0, gy), y1 = std::min(h, gy + g.height);
+            for (int py = y0; py < y1; ++py) {
+                const std::uint8_t* src = &g.coverage[static_cast<std::size_t>(py - gy) * g.width + (x0 - gx)];
+                std::uint8_t* dst = &out.glyphs[static_cast<std::size_t>(py) * w + x0];
+                for (int px = x0; px < x1; ++px, ++src, ++dst) *dst = std::max(*dst, *src);
+            }
+            if (x0 < x1 && y0 < y1) {
+                ink.x0 = std::min(ink.x0, x0);
+                ink.y0 = std::min(ink.y0, y0);
+                ink.x1 = std::max(ink.x1, x1);
+                ink.y1 = std::max(ink.y1, y1);
+            }
             pen += advanceOf(*font, c, pen);
         }
     }
 
-    // Border copies first, then the text, composited "over" in premultiplied form.
-    std::vector<std::pair<double, double>> offsets;
-    const double b = style.borderSize;
-    switch (style.border) {
-        case TextStyle::Border::OUTLINE:
-            offsets = {{-b, 0}, {b, 0}, {0, -b}, {0, b}, {-b, -b}, {b, -b}, {-b, b}, {b, b}};
-            break;
-        case TextStyle::Border::OUTLINE_FAST: offsets = {{-b, -b}, {b, -b}, {-b, b}, {b, b}}; break;
-        case TextStyle::Border::SHADOW: offsets = {{b, b}}; break;
-        case TextStyle::Border::NONE: break;
-    }
-    std::vector<float> premul(static_cast<std::size_t>(w) * h * 4, 0.0f);
-    auto layer = [&](std::uint32_t argb, double dx, double dy) {
-        float a = ((argb >> 24) & 0xFF) / 255.0f;
-        float r = ((argb >> 16) & 0xFF) / 255.0f, g = ((argb >> 8) & 0xFF) / 255.0f, bl = (argb & 0xFF) / 255.0f;
-        if (a <= 0) return;
-        const bool whole = dx == std::floor(dx) && dy == std::floor(dy);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                double cover;
-                if (whole) {
-                    int sx = x - static_cast<int>(dx), sy = y - static_cast<int>(dy);
-                    cover = sx < 0 || sy < 0 || sx >= w || sy >= h ? 0 : mask[static_cast<std::size_t>(sy) * w + sx];
-                } else {
-                    cover = sample(mask, w, h, x - dx, y - dy);
-                }
-                if (cover <= 0) continue;
-                float sa = static_cast<float>(a * cover);
-                float* p = &premul[(static_cast<std::size_t>(y) * w + x) * 4];
-                p[0] = r * sa + p[0] * (1 - sa);
-                p[1] = g * sa + p[1] * (1 - sa);
-                p[2] = bl * sa + p[2] * (1 - sa);
-                p[3] = sa + p[3] * (1 - sa);
-            }
-    };
-    for (auto& [dx, dy] : offsets) layer(style.borderColor, dx, dy);
-    layer(style.color, 0, 0);
+    if (style.border == TextStyle::Border::NONE) return;
+    out.border.assign(out.glyphs.size(), 0);
+    if (ink.empty()) return;
+    const double reach = borderReach(style);
+    if (style.border == TextStyle::Border::SHADOW)
+        shadow(out, ink, reach);
+    else
+        outline(out, ink, std::abs(reach));
+}
 
-    std::vector<std::uint32_t>& out = bitmap->mutablePixels();
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        const float* p = &premul[i * 4];
-        if (p[3] <= 0) continue;
-        auto byte = [](float v) { return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
-        out[i] = (byte(p[3]) << 24) | (byte(p[0] / p[3]) << 16) | (byte(p[1] / p[3]) << 8) | byte(p[2] / p[3]);
+void TextRenderer::composite(const TextCoverage& coverage, const TextStyle& style, std::uint32_t* pixels) {
+    const std::size_t count = static_cast<std::size_t>(coverage.width) * coverage.height;
+    if (coverage.glyphs.size() < count) return;
+    const bool bordered = coverage.border.size() >= count;
+    const std::uint32_t textA = style.color >> 24, borderA = style.borderColor >> 24;
+    const std::uint32_t tr = (style.color >> 16) & 0xFF, tg = (style.color >> 8) & 0xFF, tb = style.color & 0xFF;
+    const std::uint32_t br = (style.borderColor >> 16) & 0xFF, bg = (style.borderColor >> 8) & 0xFF,
+                        bb = style.borderColor & 0xFF;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t t = (coverage.glyphs[i] * textA + 127) / 255;
+        const std::uint32_t s = bordered ? (coverage.border[i] * borderA + 127) / 255 : 0;
+        if (t == 0 && s == 0) {
+            pixels[i] = 0;
+            continue;
+        }
+        if (s == 0 || t == 255) {
+            pixels[i] = (t << 24) | (tr << 16) | (tg << 8) | tb;
+            continue;
+        }
+        // The text over its border, back to straight alpha.
+        const std::uint32_t under = s * (255 - t);             // border weight × 255
+        const std::uint32_t alpha255 = t * 255 + under;        // alpha × 255
+        auto mix = [&](std::uint32_t text, std::uint32_t border) {
+            return (text * t * 255 + border * under + alpha255 / 2) / alpha255;
+        };
+        pixels[i] = (((alpha255 + 127) / 255) << 24) | (mix(tr, br) << 16) | (mix(tg, bg) << 8) | mix(tb, bb);
     }
+}
+
+Ref<BitmapData> TextRenderer::render(const TextLayout& layout, const TextStyle& style, int margin) {
+    TextCoverage coverage;
+    rasterise(layout, style, margin, coverage);
+    auto bitmap = makeRef<BitmapData>(coverage.width, coverage.height, true, 0);
+    composite(coverage, style, bitmap->mutablePixels().data());
     return bitmap;
 }

@@ -1,7 +1,10 @@
 #pragma once
 // Lays out and rasterises text on the CPU into a bitmap: lines broken at
 // "\n" and (with a field width) between words, a 2-pixel gutter around the
-// text box, alignment within it, and border copies under the glyphs.
+// text box, alignment within it, and a border under the glyphs.
+//
+// Rasterising keeps the coverage of the glyphs and of the border apart, so a
+// change of colour only recomposites them (no layout, no glyph work).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -38,6 +41,19 @@ struct TextLayout {
     double boxHeight = 4;
     int lineHeight = 0;
     int ascent = 0;
+    // The decoded text (kept to reuse its memory).
+    std::u32string decoded;
+};
+
+// 8-bit coverage of one laid-out text, box grown by the border margin.
+struct TextCoverage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> glyphs;
+    // Empty without a border.
+    std::vector<std::uint8_t> border;
+    // Working rows of the border pass (kept to reuse its memory).
+    std::vector<std::uint8_t> scratch;
 };
 
 namespace TextRenderer {
@@ -45,11 +61,21 @@ namespace TextRenderer {
 constexpr int GUTTER = 2;
 
 std::u32string decodeUtf8(const std::string& text);
+void decodeUtf8(const std::string& text, std::u32string& out);
 TextLayout layout(const std::string& utf8, const TextStyle& style);
+// Lays out into out, reusing the memory of its earlier lines.
+void layout(const std::string& utf8, const TextStyle& style, TextLayout& out);
 // The text box grown by margin on every side (room for borders), with the
 // box's top-left at (margin, margin).
 Ref<BitmapData> render(const TextLayout& layout, const TextStyle& style, int margin);
 // Pixels borders reach outside the box.
 int borderMargin(const TextStyle& style);
+// Glyph and border coverage of layout into out (its buffers are reused).
+void rasterise(const TextLayout& layout, const TextStyle& style, int margin, TextCoverage& out);
+// Straight ARGB pixels (coverage.width × coverage.height) of the coverage
+// in the style's text and border colours.
+void composite(const TextCoverage& coverage, const TextStyle& style, std::uint32_t* pixels);
+// How far the border reaches from the glyphs (OUTLINE) or is moved (SHADOW).
+double borderReach(const TextStyle& style);
 
 }  // namespace TextRenderer

@@ -79,7 +79,10 @@ void FlxAnimationController::add(const std::string& name, const std::vector<int>
         old->detach();
         if (curAnim == old) curAnim = nullptr;
     }
-    animations_[name] = makeRef<FlxAnimation>(this, name, std::move(kept), frameRate, looped, flipX, flipY);
+    auto [slot, added] = animations_.insert_or_assign(
+        name, makeRef<FlxAnimation>(this, name, std::move(kept), frameRate, looped, flipX, flipY));
+    (void)slot;
+    if (added) order_.push_back(name);
 }
 
 void FlxAnimationController::addByPrefix(const std::string& name, const std::string& prefix, double frameRate,
@@ -130,6 +133,7 @@ void FlxAnimationController::remove(const std::string& name) {
     if (curAnim == it->second) curAnim = nullptr;
     it->second->detach();
     animations_.erase(it);
+    std::erase(order_, name);
 }
 
 Ref<FlxAnimation> FlxAnimationController::getByName(const std::string& name) const {
@@ -137,15 +141,12 @@ Ref<FlxAnimation> FlxAnimationController::getByName(const std::string& name) con
     return it == animations_.end() ? nullptr : it->second;
 }
 
-std::vector<std::string> FlxAnimationController::getNameList() const {
-    std::vector<std::string> names;
-    for (auto& entry : animations_) names.push_back(entry.first);
-    return names;
-}
+std::vector<std::string> FlxAnimationController::getNameList() const { return order_; }
 
 void FlxAnimationController::destroyAnimations() {
     for (auto& [name, animation] : animations_) animation->detach();
     animations_.clear();
+    order_.clear();
     curAnim = nullptr;
 }
 

@@ -76,4 +76,6 @@ public:
 private:
     FlxSprite* sprite_;
     std::map<std::string, Ref<FlxAnimation>> animations_;
+    // Names in the order they were first added.
+    std::vector<std::string> order_;
 };

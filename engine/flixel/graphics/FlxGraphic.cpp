@@ -44,6 +44,7 @@ Ref<FlxGraphic> FlxGraphic::fromRectangle(int width, int height, unsigned int co
     if (!key.empty() && !unique && FlxG::bitmap)
         if (Ref<FlxGraphic> cached = FlxG::bitmap->get(key)) return cached;
     auto bitmap = makeRef<BitmapData>(width, height, true, color);
+    if (bitmap->disposed()) return nullptr;  // refused as too large (traced)
     if (key.empty() || !FlxG::bitmap) {
         auto graphic = makeRef<FlxGraphic>(key, bitmap);
         graphic->unique = unique;

@@ -20,7 +20,7 @@ Ref<FlxGraphic> FlxBitmapFrontEnd::add(const std::string& source, bool unique, c
     std::string finalKey = unique ? generateKey(cacheKey) : cacheKey;
     auto graphic = makeRef<FlxGraphic>(finalKey, bitmap);
     graphic->unique = unique;
-    cache_[finalKey] = graphic;
+    store(graphic);
     return graphic;
 }
 
@@ -29,24 +29,43 @@ Ref<FlxGraphic> FlxBitmapFrontEnd::add(const Ref<BitmapData>& source, bool uniqu
     if (!unique) {
         if (!key.empty()) {
             if (Ref<FlxGraphic> cached = get(key)) return cached;
-        } else {
-            for (auto& [k, graphic] : cache_)
-                if (graphic->bitmap == source && !graphic->unique) return graphic;
+        } else if (Ref<FlxGraphic> cached = findByBitmap(*source)) {
+            return cached;
         }
     }
     std::string finalKey = key.empty() ? generateKey("bitmap") : (unique ? generateKey(key) : key);
     auto graphic = makeRef<FlxGraphic>(finalKey, unique ? source->clone() : source);
     graphic->unique = unique;
-    cache_[finalKey] = graphic;
+    store(graphic);
     return graphic;
 }
 
 Ref<FlxGraphic> FlxBitmapFrontEnd::add(const Ref<FlxGraphic>& graphic) {
     if (!graphic || graphic->destroyed()) return graphic;
     if (graphic->key.empty()) graphic->key = generateKey("graphic");
-    auto it = cache_.find(graphic->key);
-    if (it == cache_.end()) cache_[graphic->key] = graphic;
+    if (!cache_.count(graphic->key)) store(graphic);
     return graphic;
+}
+
+void FlxBitmapFrontEnd::store(const Ref<FlxGraphic>& graphic) {
+    cache_[graphic->key] = graphic;
+    // The first shared graphic of a bitmap is the one found for it later.
+    if (graphic->bitmap && !graphic->unique && !findByBitmap(*graphic->bitmap))
+        byBitmap_[graphic->bitmap.get()] = Indexed{graphic.get(), graphic->key};
+}
+
+Ref<FlxGraphic> FlxBitmapFrontEnd::findByBitmap(const BitmapData& bitmap) {
+    auto it = byBitmap_.find(&bitmap);
+    if (it == byBitmap_.end()) return nullptr;
+    // The entry holds only while that graphic is cached under its key and
+    // still shows this bitmap (the pointer is compared, never followed first).
+    auto cached = cache_.find(it->second.key);
+    if (cached == cache_.end() || cached->second.get() != it->second.graphic ||
+        cached->second->bitmap.get() != &bitmap || cached->second->unique) {
+        byBitmap_.erase(it);
+        return nullptr;
+    }
+    return cached->second;
 }
 
 Ref<FlxGraphic> FlxBitmapFrontEnd::get(const std::string& key) const {
@@ -82,6 +101,7 @@ void FlxBitmapFrontEnd::clearCache() {
     for (const std::string& key : keys())
         if (Ref<FlxGraphic> graphic = get(key)) graphic->destroy();
     cache_.clear();
+    byBitmap_.clear();
 }
 
 std::string FlxBitmapFrontEnd::generateKey(const std::string& base) {
@@ -95,4 +115,8 @@ std::string FlxBitmapFrontEnd::generateKey(const std::string& base) {
 void FlxBitmapFrontEnd::forget(const FlxGraphic& graphic) {
     auto it = cache_.find(graphic.key);
     if (it != cache_.end() && it->second.get() == &graphic) cache_.erase(it);
+    if (graphic.bitmap) {
+        auto indexed = byBitmap_.find(graphic.bitmap.get());
+        if (indexed != byBitmap_.end() && indexed->second.graphic == &graphic) byBitmap_.erase(indexed);
+    }
 }

@@ -3,6 +3,7 @@
 // twice for the same picture gives the same object.
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/Object.h"
@@ -43,6 +44,17 @@ public:
     static Ref<BitmapData> loadBitmap(const std::string& id);
 
 private:
+    // Caches graphic under its key (and by its bitmap when shared).
+    void store(const Ref<FlxGraphic>& graphic);
+    // The shared cached graphic of bitmap, found without a scan.
+    Ref<FlxGraphic> findByBitmap(const BitmapData& bitmap);
+
     std::map<std::string, Ref<FlxGraphic>> cache_;
+    // Shared graphics by their bitmap (entries of cache_, not owners).
+    struct Indexed {
+        const FlxGraphic* graphic;
+        std::string key;
+    };
+    std::unordered_map<const BitmapData*, Indexed> byBitmap_;
     int keyCounter_ = 0;
 };

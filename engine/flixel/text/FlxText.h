@@ -1,8 +1,11 @@
 #pragma once
-// A sprite whose graphic is rendered text. Every change of the text or its
-// format re-renders it at once, so width and height are always current:
+// A sprite whose graphic is rendered text. A change of the text or its
+// format measures it again at once, so width and height are always current:
 // width = field width (or the widest line + 4), height = lines × line height + 4.
-// Borders are drawn around the glyphs and never change the size.
+// The pixels are made only when the text is next drawn or its pixels are read,
+// once however many changes came before; a change of colour alone repaints
+// the kept glyph coverage into the same bitmap. Setting a value it already has
+// does nothing. Borders are drawn around the glyphs and never change the size.
 #include <string>
 
 #include "flixel/FlxSprite.h"
@@ -55,13 +58,30 @@ public:
     const TextLayout& layout() const { return layout_; }
     int lineCount() const { return static_cast<int>(layout_.lines.size()); }
 
-    // Renders now (the setters already do).
+    // Makes the pixels now when a change is waiting (drawing does it too).
     void regenerate();
+    // True while a change waits to be drawn into the pixels.
+    bool dirty() const { return coverageDirty_ || colorDirty_; }
+
+    Ref<BitmapData> pixels() const override;
+    void draw() override;
 
 private:
+    // Measures the text again (sizes now, pixels later).
+    void relayout();
+    // The glyphs moved or changed: coverage and colours are made again.
+    void markCoverage() { coverageDirty_ = true; }
+    // Only a colour changed: the kept coverage is repainted.
+    void markColor() { colorDirty_ = true; }
+    // Puts the pixels of the coverage into the sprite's graphic.
+    void paint();
+
     std::string text_;
     std::string font_;
     TextStyle style_;
     TextLayout layout_;
+    TextCoverage coverage_;
+    bool coverageDirty_ = true;
+    bool colorDirty_ = true;
     bool ready_ = false;
 };

@@ -92,21 +92,26 @@ double FlxBar::filledFraction() const {
 }
 
 void FlxBar::updateBar() {
-    if (graphic) redraw();
+    if (graphic && (filledPixels() != drawnFilled_ || fillDirection != drawnDirection_)) redraw();
+}
+
+int FlxBar::filledPixels() const {
+    const int inset = showBorder_ ? 1 : 0;
+    const bool horizontal = fillDirection == FlxBarFillDirection::LEFT_TO_RIGHT ||
+                            fillDirection == FlxBarFillDirection::RIGHT_TO_LEFT;
+    const int span = std::max(0, (horizontal ? barWidth_ : barHeight_) - 2 * inset);
+    return static_cast<int>(std::lround(span * filledFraction()));
 }
 
 void FlxBar::redraw() {
     Ref<BitmapData> bitmap = pixels();
     if (!bitmap) return;
-    drawnFraction_ = filledFraction();
+    const int filled = drawnFilled_ = filledPixels();
+    drawnDirection_ = fillDirection;
     const int inset = showBorder_ ? 1 : 0;
     bitmap->fillRect(bitmap->rect(), showBorder_ ? borderColor_ : emptyColor_);
     const int innerW = std::max(0, barWidth_ - 2 * inset), innerH = std::max(0, barHeight_ - 2 * inset);
     bitmap->fillRect(Rectangle(inset, inset, innerW, innerH), emptyColor_);
-    const bool horizontal = fillDirection == FlxBarFillDirection::LEFT_TO_RIGHT ||
-                            fillDirection == FlxBarFillDirection::RIGHT_TO_LEFT;
-    const int span = horizontal ? innerW : innerH;
-    const int filled = static_cast<int>(std::lround(span * drawnFraction_));
     if (filled <= 0) return;
     switch (fillDirection) {
         case FlxBarFillDirection::LEFT_TO_RIGHT:
@@ -126,7 +131,7 @@ void FlxBar::redraw() {
 
 void FlxBar::update(double elapsed) {
     readSource();
-    if (filledFraction() != drawnFraction_) redraw();
+    updateBar();
     FlxSprite::update(elapsed);
 }
 

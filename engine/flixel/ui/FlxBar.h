@@ -34,7 +34,7 @@ public:
 
     FlxBar& createFilledBar(unsigned int empty, unsigned int fill, bool showBorder = false,
                             unsigned int border = 0xFFFFFFFF);
-    // Redraws the bar now.
+    // Redraws the bar when its filled part changed by a pixel or more.
     void updateBar();
 
     // Filled fraction as drawn: floor(percent/100 × divisions) / divisions.
@@ -46,6 +46,8 @@ public:
 private:
     void readSource();
     void redraw();
+    // Length of the filled part in pixels.
+    int filledPixels() const;
 
     int barWidth_;
     int barHeight_;
@@ -59,5 +61,7 @@ private:
     unsigned int fillColor_ = 0xFF00F400;
     unsigned int borderColor_ = 0xFFFFFFFF;
     bool showBorder_ = false;
-    double drawnFraction_ = -1;
+    // What the pixels show (-1: nothing drawn yet).
+    int drawnFilled_ = -1;
+    FlxBarFillDirection drawnDirection_ = FlxBarFillDirection::LEFT_TO_RIGHT;
 };

@@ -52,6 +52,10 @@ Ref<BitmapData> fromDecoded(unsigned char* data, int w, int h) {
         return nullptr;
     }
     auto bitmap = makeRef<BitmapData>(w, h, true, 0);
+    if (bitmap->disposed()) {
+        stbi_image_free(data);
+        return nullptr;
+    }
     std::vector<std::uint32_t>& out = bitmap->mutablePixels();
     for (std::size_t i = 0; i < out.size(); ++i) {
         const unsigned char* p = data + i * 4;
@@ -65,8 +69,41 @@ Ref<BitmapData> fromDecoded(unsigned char* data, int w, int h) {
 
 BitmapData::BitmapData(int width, int height, bool transparent, std::uint32_t fill)
     : width_(std::max(1, width)), height_(std::max(1, height)), transparent_(transparent) {
+    if (!sizeAllowed(width_, height_)) {
+        Log::engine("bitmap too large (" + std::to_string(width_) + "x" + std::to_string(height_) +
+                    "), made empty instead");
+        width_ = height_ = 0;
+        disposed_ = true;
+        return;
+    }
     if (!transparent_) fill |= 0xFF000000;
     pixels_.assign(static_cast<std::size_t>(width_) * height_, fill);
+    dirtyBottom_ = height_;
+}
+
+int BitmapData::maxSide() {
+    Renderer* renderer = Renderer::get();
+    return renderer ? renderer->maxTextureSize() : 16384;
+}
+
+bool BitmapData::sizeAllowed(double width, double height) {
+    if (!(width >= 0) || !(height >= 0)) return false;
+    const double side = maxSide();
+    return width <= side && height <= side && width * height <= MAX_PIXELS;
+}
+
+void BitmapData::touchRows(int top, int bottom) {
+    ++version_;
+    top = std::max(0, top);
+    bottom = std::min(height_, bottom);
+    if (top >= bottom) return;
+    if (dirtyTop_ >= dirtyBottom_) {
+        dirtyTop_ = top;
+        dirtyBottom_ = bottom;
+    } else {
+        dirtyTop_ = std::min(dirtyTop_, top);
+        dirtyBottom_ = std::max(dirtyBottom_, bottom);
+    }
 }
 
 BitmapData::~BitmapData() { releaseTexture(); }
@@ -99,7 +136,7 @@ void BitmapData::setPixel32(int x, int y, std::uint32_t argb) {
     if (disposed_ || x < 0 || y < 0 || x >= width_ || y >= height_) return;
     if (!transparent_) argb |= 0xFF000000;
     pixels_[static_cast<std::size_t>(y) * width_ + x] = argb;
-    touch();
+    touchRows(y, y + 1);
 }
 
 void BitmapData::fillRect(const Rectangle& area, std::uint32_t argb) {
@@ -109,7 +146,7 @@ void BitmapData::fillRect(const Rectangle& area, std::uint32_t argb) {
     for (int y = y0; y < y1; ++y)
         std::fill(pixels_.begin() + static_cast<std::ptrdiff_t>(y) * width_ + x0,
                   pixels_.begin() + static_cast<std::ptrdiff_t>(y) * width_ + x1, argb);
-    touch();
+    touchRows(y0, y1);
 }
 
 void BitmapData::copyPixels(const BitmapData& source, const Rectangle& srcRect, const Point& destPoint,
@@ -121,15 +158,31 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& srcRect, 
     const int dy = static_cast<int>(std::floor(destPoint.y)) + (sy0 - static_cast<int>(std::floor(srcRect.y)));
     const int ax = alphaPoint ? static_cast<int>(std::floor(alphaPoint->x)) : 0;
     const int ay = alphaPoint ? static_cast<int>(std::floor(alphaPoint->y)) : 0;
-    // Copy through a snapshot so a bitmap can copy onto itself.
-    const std::vector<std::uint32_t> src = source.pixels_;
+    // Only the source rectangle is read; a copy within one bitmap goes through
+    // a snapshot of that rectangle alone.
+    const int rectW = sx1 - sx0;
+    std::vector<std::uint32_t> snapshot;
+    const std::uint32_t* src = &source.pixels_[static_cast<std::size_t>(sy0) * source.width_ + sx0];
+    std::ptrdiff_t srcStride = source.width_;
+    if (&source == this) {
+        snapshot.resize(static_cast<std::size_t>(rectW) * (sy1 - sy0));
+        for (int y = sy0; y < sy1; ++y)
+            std::copy_n(&pixels_[static_cast<std::size_t>(y) * width_ + sx0], rectW,
+                        &snapshot[static_cast<std::size_t>(y - sy0) * rectW]);
+        src = snapshot.data();
+        srcStride = rectW;
+    }
+    const int firstX = std::max(sx0, sx0 - dx), lastX = std::min(sx1, sx0 + (width_ - dx));
+    int top = height_, bottom = 0;
     for (int y = sy0; y < sy1; ++y) {
-        int ty = dy + (y - sy0);
+        const int ty = dy + (y - sy0);
         if (ty < 0 || ty >= height_) continue;
-        for (int x = sx0; x < sx1; ++x) {
-            int tx = dx + (x - sx0);
-            if (tx < 0 || tx >= width_) continue;
-            std::uint32_t pixel = src[static_cast<std::size_t>(y) * source.width_ + x];
+        top = std::min(top, ty);
+        bottom = std::max(bottom, ty + 1);
+        const std::uint32_t* row = src + (y - sy0) * srcStride;
+        for (int x = firstX; x < lastX; ++x) {
+            const int tx = dx + (x - sx0);
+            std::uint32_t pixel = row[x - sx0];
             if (!source.transparent_) pixel |= 0xFF000000;
             if (alphaSource) {
                 std::uint32_t mask = channel(alphaSource->getPixel32(ax + (x - sx0), ay + (y - sy0)), 24);
@@ -141,7 +194,7 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& srcRect, 
             if (!transparent_) out |= 0xFF000000;
         }
     }
-    touch();
+    if (top < bottom) touchRows(top, bottom);
 }
 
 void BitmapData::setPixels(const Rectangle& area, const std::uint8_t* bgra, std::size_t byteCount) {
@@ -162,7 +215,7 @@ void BitmapData::setPixels(const Rectangle& area, const std::uint8_t* bgra, std:
             pixels_[static_cast<std::size_t>(y) * width_ + x] = argb;
         }
     }
-    touch();
+    touchRows(y0, y1);
 }
 
 Ref<BitmapData> BitmapData::clone() const {
@@ -212,7 +265,8 @@ bool BitmapData::savePNG(const std::string& path) const {
 }
 
 unsigned BitmapData::texture() const {
-    if (disposed_ || !Renderer::get()) return 0;
+    Renderer* renderer = disposed_ ? nullptr : Renderer::get();
+    if (!renderer) return 0;
     if (textureContext_ != Renderer::contextId()) {
         texture_ = 0;
         uploadedVersion_ = 0;
@@ -220,23 +274,41 @@ unsigned BitmapData::texture() const {
     if (!texture_) {
         glGenTextures(1, &texture_);
         textureContext_ = Renderer::contextId();
+        textureWidth_ = textureHeight_ = 0;
     }
     if (uploadedVersion_ != version_) {
+        const bool sameSize = textureWidth_ == width_ && textureHeight_ == height_;
+        // A texture of this size already holds every row but the written ones.
+        const int top = sameSize ? std::min(dirtyTop_, height_) : 0;
+        const int bottom = sameSize ? std::max(top, std::min(dirtyBottom_, height_)) : height_;
+        const int rows = bottom - top;
         // Premultiplied RGBA, as every sprite shader expects.
-        std::vector<std::uint8_t> rgba(pixels_.size() * 4);
-        for (std::size_t i = 0; i < pixels_.size(); ++i) {
-            std::uint32_t p = pixels_[i];
+        std::vector<std::uint8_t>& rgba = renderer->uploadBuffer();
+        rgba.resize(static_cast<std::size_t>(width_) * rows * 4);
+        const std::uint32_t* from = pixels_.data() + static_cast<std::size_t>(top) * width_;
+        for (std::size_t i = 0, n = static_cast<std::size_t>(width_) * rows; i < n; ++i) {
+            std::uint32_t p = from[i];
             std::uint32_t a = transparent_ ? channel(p, 24) : 255;
             rgba[i * 4] = static_cast<std::uint8_t>((channel(p, 16) * a + 127) / 255);
             rgba[i * 4 + 1] = static_cast<std::uint8_t>((channel(p, 8) * a + 127) / 255);
             rgba[i * 4 + 2] = static_cast<std::uint8_t>((channel(p, 0) * a + 127) / 255);
             rgba[i * 4 + 3] = static_cast<std::uint8_t>(a);
         }
-        Renderer::get()->flush();
+        renderer->flush();
         glBindTexture(GL_TEXTURE_2D, texture_);
+        renderer->forgetTextureBinding();
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        if (sameSize) {
+            if (rows > 0)
+                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, width_, rows, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        } else {
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+            textureWidth_ = width_;
+            textureHeight_ = height_;
+        }
+        lastUploadRows_ = rows;
         uploadedVersion_ = version_;
+        dirtyTop_ = dirtyBottom_ = 0;
     }
     return texture_;
 }
@@ -246,4 +318,5 @@ void BitmapData::releaseTexture() const {
     texture_ = 0;
     uploadedVersion_ = 0;
     textureContext_ = 0;
+    textureWidth_ = textureHeight_ = 0;
 }

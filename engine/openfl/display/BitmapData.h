@@ -1,6 +1,7 @@
 #pragma once
 // A CPU image in straight (not premultiplied) 32-bit ARGB. The GPU copy is
-// made lazily when the image is first drawn and re-made after pixel writes.
+// made lazily when the image is first drawn; after pixel writes only the rows
+// they touched are sent again.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,7 +18,16 @@ class DisplayObject;
 class BitmapData : public Object {
 public:
     // Sizes below 1 become 1; a non-transparent bitmap keeps every alpha at FF.
+    // A size sizeAllowed refuses makes a disposed 0×0 bitmap, with a trace.
     BitmapData(int width, int height, bool transparent = true, std::uint32_t fill = 0xFFFFFFFF);
+
+    // At most this many pixels in one bitmap (an 8192² sheet still fits).
+    static constexpr double MAX_PIXELS = 64.0 * 1024 * 1024;
+    // The longest side a bitmap may have: the renderer's largest texture
+    // (16384 when there is no renderer).
+    static int maxSide();
+    // False for a side above maxSide(), more than MAX_PIXELS, or a NaN size.
+    static bool sizeAllowed(double width, double height);
     ~BitmapData() override;
 
     // PNG (or another format the decoder knows); null when it cannot be read.
@@ -65,13 +75,17 @@ public:
         return pixels_;
     }
     // Marks the CPU pixels changed (the GPU copy is re-made before the next draw).
-    void touch() { ++version_; }
+    void touch() { touchRows(0, height_); }
+    // Marks rows [top, bottom) changed.
+    void touchRows(int top, int bottom);
     // Increases with every pixel write.
     std::uint64_t version() const { return version_; }
 
     // The GPU texture (uploaded now when the pixels changed); 0 without GL.
     unsigned texture() const;
     void releaseTexture() const;
+    // Rows sent to the GPU by the last upload (tests).
+    int lastUploadRows() const { return lastUploadRows_; }
 
 private:
     std::vector<std::uint32_t> pixels_;
@@ -80,7 +94,13 @@ private:
     bool transparent_ = true;
     bool disposed_ = false;
     std::uint64_t version_ = 1;
+    // Rows written since the last upload ([top, bottom); empty when top ≥ bottom).
+    mutable int dirtyTop_ = 0;
+    mutable int dirtyBottom_ = 0;
     mutable unsigned texture_ = 0;
+    mutable int textureWidth_ = 0;
+    mutable int textureHeight_ = 0;
+    mutable int lastUploadRows_ = 0;
     mutable std::uint64_t uploadedVersion_ = 0;
     mutable std::uint64_t textureContext_ = 0;
 };

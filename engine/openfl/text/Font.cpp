@@ -82,10 +82,20 @@ const std::string& Font::defaultFontFile() {
 }
 
 std::string Font::resolve(const std::string& nameOrPath) {
-    if (nameOrPath.empty() || nameOrPath == "_sans" || nameOrPath == FlxAssets::FONT_DEFAULT)
-        return defaultFontFile();
     Registry& r = registry();
-    if (r.traced.count(nameOrPath)) return defaultFontFile();
+    // The game's own fonts first ("_sans" as its alias table names it), the
+    // system's font last.
+    auto fallback = [&r]() -> std::string {
+        for (const char* alias : {"_sans", FlxAssets::FONT_DEFAULT}) {
+            auto it = r.families.find(alias);
+            if (it == r.families.end()) continue;
+            if (GlyphCache::hasMemoryFont(it->second)) return it->second;
+            if (isFile(it->second) && opensAsFont(it->second)) return it->second;
+        }
+        return defaultFontFile();
+    };
+    if (nameOrPath.empty() || nameOrPath == "_sans" || nameOrPath == FlxAssets::FONT_DEFAULT) return fallback();
+    if (r.traced.count(nameOrPath)) return fallback();
     std::string file;
     auto it = r.families.find(nameOrPath);
     // A font held in memory (embedded in the program) answers for itself.
@@ -94,11 +104,11 @@ std::string Font::resolve(const std::string& nameOrPath) {
     else file = fileNamed(nameOrPath);
     if (file.empty()) {
         traceOnce(nameOrPath, "font not found, using the default font: " + nameOrPath);
-        return defaultFontFile();
+        return fallback();
     }
     if (!opensAsFont(file)) {
         traceOnce(nameOrPath, "font could not be loaded, using the default font: " + file);
-        return defaultFontFile();
+        return fallback();
     }
     return file;
 }

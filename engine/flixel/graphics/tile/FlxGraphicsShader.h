@@ -51,6 +51,14 @@ public:
         bool failed = false;
         // name → (location, GL type)
         std::map<std::string, std::pair<int, unsigned>> uniforms;
+        // Locations of the inputs the renderer sets on every draw, looked up
+        // once, and the values they hold now (set again only when they change).
+        enum Standard { MATRIX, TEXTURE_SIZE, HAS_COLOR_TRANSFORM, OPENFL_HAS_COLOR_TRANSFORM, STANDARD_COUNT };
+        int standard[STANDARD_COUNT] = {-1, -1, -1, -1};
+        std::uint64_t projectionSerial = 0;
+        float textureWidth = -1;
+        float textureHeight = -1;
+        int colorTransform = -1;
     };
     Program& program() const { return program_; }
     std::uint64_t sourceVersion() const { return sourceVersion_; }
