@@ -1,7 +1,8 @@
 #include "render/ShaderSource.h"
 
-#include <regex>
+#include <cctype>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -95,17 +96,74 @@ void replaceAll(std::string& text, const std::string& what, const std::string& w
         text.replace(at, what.size(), with);
 }
 
-// True when source declares a global called name (uniform, varying,
-// attribute, in or out, with or without a precision).
-bool declares(const std::string& source, const char* name) {
-    const std::regex pattern(std::string("\\b(uniform|varying|attribute|in|out)\\s+((lowp|mediump|highp)\\s+)?\\w+\\s+") +
-                             name + "\\s*[;\\[]");
-    return std::regex_search(source, pattern);
+// The words and marks of a shader text, with where each starts (comments
+// skipped). A hand-written scan: shader text comes from mods and may be long.
+struct Token {
+    std::string text;
+    std::size_t at;
+};
+
+bool isWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+std::vector<Token> tokenize(const std::string& source) {
+    std::vector<Token> out;
+    for (std::size_t i = 0; i < source.size();) {
+        const char c = source[i];
+        if (c == '/' && i + 1 < source.size() && source[i + 1] == '/') {
+            i = source.find('\n', i);
+            if (i == std::string::npos) break;
+        } else if (c == '/' && i + 1 < source.size() && source[i + 1] == '*') {
+            i = source.find("*/", i + 2);
+            if (i == std::string::npos) break;
+            i += 2;
+        } else if (isWordChar(c)) {
+            std::size_t end = i;
+            while (end < source.size() && isWordChar(source[end])) ++end;
+            out.push_back({source.substr(i, end - i), i});
+            i = end;
+        } else {
+            if (!std::isspace(static_cast<unsigned char>(c))) out.push_back({std::string(1, c), i});
+            ++i;
+        }
+    }
+    return out;
 }
 
-bool definesFunction(const std::string& source, const char* name) {
-    const std::regex pattern(std::string("\\b\\w+\\s+") + name + "\\s*\\([^)]*\\)\\s*\\{");
-    return std::regex_search(source, pattern);
+bool isWord(const Token& t) { return !t.text.empty() && isWordChar(t.text[0]); }
+
+// True when the text declares a global called name: a storage qualifier, a
+// precision perhaps, a type, the name, then ";" or "[".
+bool declares(const std::vector<Token>& tokens, const char* name) {
+    for (std::size_t i = 2; i + 1 < tokens.size(); ++i) {
+        if (tokens[i].text != name || (tokens[i + 1].text != ";" && tokens[i + 1].text != "[")) continue;
+        if (!isWord(tokens[i - 1])) continue;
+        std::size_t q = i - 2;
+        const std::string& before = tokens[q].text;
+        if ((before == "lowp" || before == "mediump" || before == "highp") && q > 0) --q;
+        const std::string& qualifier = tokens[q].text;
+        if (qualifier == "uniform" || qualifier == "varying" || qualifier == "attribute" || qualifier == "in" ||
+            qualifier == "out")
+            return true;
+    }
+    return false;
+}
+
+// True when the text defines a function called name (a body, not a prototype).
+bool definesFunction(const std::vector<Token>& tokens, const char* name) {
+    for (std::size_t i = 1; i + 1 < tokens.size(); ++i) {
+        if (tokens[i].text != name || tokens[i + 1].text != "(" || !isWord(tokens[i - 1])) continue;
+        std::size_t j = i + 2;
+        while (j < tokens.size() && tokens[j].text != ")") ++j;
+        if (j + 1 < tokens.size() && tokens[j + 1].text == "{") return true;
+    }
+    return false;
+}
+
+// Where "void main(" starts in the text (npos: nowhere).
+std::size_t mainPosition(const std::vector<Token>& tokens) {
+    for (std::size_t i = 0; i + 2 < tokens.size(); ++i)
+        if (tokens[i].text == "void" && tokens[i + 1].text == "main" && tokens[i + 2].text == "(") return tokens[i].at;
+    return std::string::npos;
 }
 
 template <std::size_t N>
@@ -130,15 +188,15 @@ std::string build(const std::string& source, const char* prefix, const Declarati
         return std::string(prefix) + text;
     }
     replaceAll(text, "#pragma body", body);
+    const std::vector<Token> tokens = tokenize(text);
     std::string missing;
     for (const Declaration& d : inputs)
-        if (!declares(text, d.name)) missing += d.text;
-    if (textureFunction && !definesFunction(text, TEXTURE_FUNCTION_NAME)) {
-        static const std::regex mainFunction("\\bvoid\\s+main\\s*\\(");
-        std::smatch found;
-        if (std::regex_search(text, found, mainFunction)) {
+        if (!declares(tokens, d.name)) missing += d.text;
+    if (textureFunction && !definesFunction(tokens, TEXTURE_FUNCTION_NAME)) {
+        const std::size_t main = mainPosition(tokens);
+        if (main != std::string::npos) {
             missing += TEXTURE_FUNCTION_PROTOTYPE;
-            text.insert(static_cast<std::size_t>(found.position(0)), TEXTURE_FUNCTION);
+            text.insert(main, TEXTURE_FUNCTION);
         } else {
             missing += TEXTURE_FUNCTION;
         }

@@ -83,4 +83,16 @@ TEST_F(ShaderInputs, AShaderThatCannotCompileNamesTheProgramAndTheReason) {
     EXPECT_TRUE(trace.contains("undefinedThing"));
 }
 
+TEST(ShaderText, LongAndUnfinishedTextsAreBuiltWithoutTrouble) {
+    // Mods write these: a huge name, a comment that never ends, no main at all.
+    const std::string longName(1 << 21, 'a');
+    const std::string texts[] = {"uniform float " + longName + ";\nvoid main() {}\n", "/* never closed",
+                                 "uniform sampler2D bitmap", ""};
+    for (const std::string& text : texts) {
+        const std::string built = ShaderSource::buildFragment(text);
+        EXPECT_NE(built.find("flixel_texture2D"), std::string::npos);
+        EXPECT_NE(built.find("#version 330"), std::string::npos);
+    }
+}
+
 }  // namespace
