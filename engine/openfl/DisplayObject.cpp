@@ -137,8 +137,19 @@ bool DisplayObjectContainer::contains(const Ref<DisplayObject>& child) const {
 }
 
 void DisplayObjectContainer::__enterFrame(int deltaTime) {
-    auto snapshot = children;
-    for (auto& child : snapshot) child->__enterFrame(deltaTime);
+    // A copy, so children added or removed meanwhile do not disturb the walk;
+    // the outermost walk reuses the kept one (a nested walk makes its own).
+    std::vector<Ref<DisplayObject>> nested;
+    const bool outer = !walking_;
+    std::vector<Ref<DisplayObject>>& copy = outer ? walkCopy_ : nested;
+    copy.assign(children.begin(), children.end());
+    walking_ = true;
+    for (std::size_t i = 0; i < copy.size(); ++i)
+        if (Ref<DisplayObject> child = copy[i]) child->__enterFrame(deltaTime);
+    if (outer) {
+        walking_ = false;
+        walkCopy_.clear();
+    }
 }
 
 void DisplayObjectContainer::render() {

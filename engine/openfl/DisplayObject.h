@@ -91,6 +91,11 @@ public:
     void collect(const Matrix& parentWorld, const ColorTransform& parentColor,
                  std::vector<DisplayNode>& out) const override;
     void collectChildren(const Matrix& world, const ColorTransform& color, std::vector<DisplayNode>& out) const override;
+
+private:
+    // The copy of the children a frame walks, kept to reuse its memory.
+    std::vector<Ref<DisplayObject>> walkCopy_;
+    bool walking_ = false;
 };
 
 // A plain container (the display layer's Sprite).
