@@ -59,23 +59,38 @@ std::uint8_t at(const std::vector<std::uint8_t>& mask, int w, int h, int x, int 
     return mask[static_cast<std::size_t>(y) * w + x];
 }
 
-// One line (a row or a column, by stride) of a grey dilation: the greatest
-// value the linearly interpolated line takes within ±(whole + frac/256) of
-// each point. Whole steps are read directly; the two fractional ends blend
-// the last whole step with the next, so any fractional reach is exact.
-void dilateLine(const std::uint8_t* in, std::uint8_t* out, int count, std::ptrdiff_t stride, int whole, int frac,
-                int from, int to) {
-    auto value = [&](int i) -> int { return i < 0 || i >= count ? 0 : in[i * stride]; };
+// Grey dilation along one axis by shifted maxima: out[i] is the greatest value
+// the linearly interpolated line in[] takes within ±(whole + frac/256) of i.
+// Whole steps are read directly; the two fractional ends blend the last whole
+// step with the next, so any fractional reach is exact. read(i) gives element
+// i of the line (span values side by side), or null outside it; out's
+// elements are stride apart.
+template <typename Line>
+void dilate(Line read, std::uint8_t* out, int count, std::ptrdiff_t stride, int span, int whole, int frac, int from,
+            int to) {
     from = std::max(0, from);
     to = std::min(count, to);
-    for (int i = from; i < to; ++i) {
-        int best = 0;
-        for (int k = -whole; k <= whole; ++k) best = std::max(best, value(i + k));
-        if (frac > 0) {
-            best = std::max(best, (value(i - whole) * (256 - frac) + value(i - whole - 1) * frac) >> 8);
-            best = std::max(best, (value(i + whole) * (256 - frac) + value(i + whole + 1) * frac) >> 8);
+    auto maxShifted = [&](int shift) {
+        for (int i = from; i < to; ++i) {
+            const std::uint8_t* src = read(i + shift);
+            if (!src) continue;
+            std::uint8_t* dst = out + i * stride;
+            for (int x = 0; x < span; ++x) dst[x] = std::max(dst[x], src[x]);
         }
-        out[i * stride] = static_cast<std::uint8_t>(best);
+    };
+    for (int k = -whole; k <= whole; ++k) maxShifted(k);
+    if (frac <= 0) return;
+    for (int side : {-1, 1}) {
+        for (int i = from; i < to; ++i) {
+            const std::uint8_t* nearRow = read(i + side * whole);
+            const std::uint8_t* farRow = read(i + side * (whole + 1));
+            if (!nearRow && !farRow) continue;
+            std::uint8_t* dst = out + i * stride;
+            for (int x = 0; x < span; ++x) {
+                const int a = nearRow ? nearRow[x] : 0, b = farRow ? farRow[x] : 0;
+                dst[x] = static_cast<std::uint8_t>(std::max<int>(dst[x], (a * (256 - frac) + b * frac) >> 8));
+            }
+        }
     }
 }
 
@@ -91,12 +106,29 @@ void outline(TextCoverage& c, const InkBox& ink, double reach) {
     const int whole = static_cast<int>(std::floor(reach));
     const int frac = static_cast<int>(std::lround((reach - whole) * 256));
     const int grow = whole + 1;
+    const int x0 = std::max(0, ink.x0 - grow), x1 = std::min(w, ink.x1 + grow);
+    const int y0 = std::max(0, ink.y0 - grow), y1 = std::min(h, ink.y1 + grow);
     c.scratch.assign(c.glyphs.size(), 0);
-    for (int y = ink.y0; y < ink.y1; ++y)
-        dilateLine(&c.glyphs[static_cast<std::size_t>(y) * w], &c.scratch[static_cast<std::size_t>(y) * w], w, 1,
-                   whole, frac, ink.x0 - grow, ink.x1 + grow);
-    for (int x = std::max(0, ink.x0 - grow); x < std::min(w, ink.x1 + grow); ++x)
-        dilateLine(&c.scratch[x], &c.border[x], h, w, whole, frac, ink.y0 - grow, ink.y1 + grow);
+    // Rows: the row shifted by each whole step, then the fractional ends.
+    for (int y = ink.y0; y < ink.y1; ++y) {
+        const std::uint8_t* in = &c.glyphs[static_cast<std::size_t>(y) * w];
+        std::uint8_t* out = &c.scratch[static_cast<std::size_t>(y) * w];
+        for (int k = -whole; k <= whole; ++k)
+            for (int x = std::max(x0, -k), end = std::min(x1, w - k); x < end; ++x)
+                out[x] = std::max(out[x], in[x + k]);
+        if (frac <= 0) continue;
+        auto value = [&](int x) -> int { return x < 0 || x >= w ? 0 : in[x]; };
+        for (int side : {-1, 1})
+            for (int x = x0; x < x1; ++x) {
+                const int v = (value(x + side * whole) * (256 - frac) + value(x + side * (whole + 1)) * frac) >> 8;
+                out[x] = static_cast<std::uint8_t>(std::max<int>(out[x], v));
+            }
+    }
+    // Columns: whole rows at a time, so memory is read in order.
+    auto rowOf = [&](int y) -> const std::uint8_t* {
+        return y < 0 || y >= h ? nullptr : &c.scratch[static_cast<std::size_t>(y) * w + x0];
+    };
+    dilate(rowOf, &c.border[static_cast<std::size_t>(x0)], h, w, x1 - x0, whole, frac, y0, y1);
 }
 
 // The border of a shadow: the glyph coverage moved by (shift, shift).
@@ -205,6 +237,7 @@ void TextRenderer::rasterise(const TextLayout& layout, const TextStyle& style, i
     out.height = h;
     out.glyphs.assign(static_cast<std::size_t>(w) * h, 0);
     out.border.clear();
+    out.x0 = out.y0 = out.x1 = out.y1 = 0;
     SizedFont* font = GlyphCache::get(style.fontFile, style.size, style.bold, style.italic);
     if (!font) return;
 
@@ -234,9 +267,18 @@ void TextRenderer::rasterise(const TextLayout& layout, const TextStyle& style, i
         }
     }
 
+    out.x0 = ink.x0;
+    out.y0 = ink.y0;
+    out.x1 = ink.x1;
+    out.y1 = ink.y1;
     if (style.border == TextStyle::Border::NONE) return;
     out.border.assign(out.glyphs.size(), 0);
     if (ink.empty()) return;
+    // A border reaches at most the margin further.
+    out.x0 = std::max(0, ink.x0 - margin);
+    out.y0 = std::max(0, ink.y0 - margin);
+    out.x1 = std::min(w, ink.x1 + margin);
+    out.y1 = std::min(h, ink.y1 + margin);
     const double reach = borderReach(style);
     if (style.border == TextStyle::Border::SHADOW)
         shadow(out, ink, reach);
@@ -252,24 +294,27 @@ void TextRenderer::composite(const TextCoverage& coverage, const TextStyle& styl
     const std::uint32_t tr = (style.color >> 16) & 0xFF, tg = (style.color >> 8) & 0xFF, tb = style.color & 0xFF;
     const std::uint32_t br = (style.borderColor >> 16) & 0xFF, bg = (style.borderColor >> 8) & 0xFF,
                         bb = style.borderColor & 0xFF;
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::uint32_t t = (coverage.glyphs[i] * textA + 127) / 255;
-        const std::uint32_t s = bordered ? (coverage.border[i] * borderA + 127) / 255 : 0;
-        if (t == 0 && s == 0) {
-            pixels[i] = 0;
-            continue;
+    const int w = coverage.width;
+    std::fill(pixels, pixels + count, 0u);
+    const int x0 = std::max(0, coverage.x0), x1 = std::min(w, coverage.x1);
+    for (int y = std::max(0, coverage.y0); y < std::min(coverage.height, coverage.y1); ++y) {
+        const std::size_t rowStart = static_cast<std::size_t>(y) * w;
+        for (std::size_t i = rowStart + x0; i < rowStart + x1; ++i) {
+            const std::uint32_t t = (coverage.glyphs[i] * textA + 127) / 255;
+            const std::uint32_t s = bordered ? (coverage.border[i] * borderA + 127) / 255 : 0;
+            if (t == 0 && s == 0) continue;
+            if (s == 0 || t == 255) {
+                pixels[i] = (t << 24) | (tr << 16) | (tg << 8) | tb;
+                continue;
+            }
+            // The text over its border, back to straight alpha.
+            const std::uint32_t under = s * (255 - t);       // border weight × 255
+            const std::uint32_t alpha255 = t * 255 + under;  // alpha × 255
+            auto mix = [&](std::uint32_t text, std::uint32_t border) {
+                return (text * t * 255 + border * under + alpha255 / 2) / alpha255;
+            };
+            pixels[i] = (((alpha255 + 127) / 255) << 24) | (mix(tr, br) << 16) | (mix(tg, bg) << 8) | mix(tb, bb);
         }
-        if (s == 0 || t == 255) {
-            pixels[i] = (t << 24) | (tr << 16) | (tg << 8) | tb;
-            continue;
-        }
-        // The text over its border, back to straight alpha.
-        const std::uint32_t under = s * (255 - t);             // border weight × 255
-        const std::uint32_t alpha255 = t * 255 + under;        // alpha × 255
-        auto mix = [&](std::uint32_t text, std::uint32_t border) {
-            return (text * t * 255 + border * under + alpha255 / 2) / alpha255;
-        };
-        pixels[i] = (((alpha255 + 127) / 255) << 24) | (mix(tr, br) << 16) | (mix(tg, bg) << 8) | mix(tb, bb);
     }
 }
 

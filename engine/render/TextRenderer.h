@@ -54,6 +54,8 @@ struct TextCoverage {
     std::vector<std::uint8_t> border;
     // Working rows of the border pass (kept to reuse its memory).
     std::vector<std::uint8_t> scratch;
+    // Everything outside [x0, x1) × [y0, y1) is uncovered.
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
 };
 
 namespace TextRenderer {
