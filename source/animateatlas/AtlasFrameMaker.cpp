@@ -52,13 +52,22 @@ Ref<FlxFramesCollection> AtlasFrameMaker::construct(const std::string& key,
         return nullptr;
     }
     Ref<FlxGraphic> sheet = Paths::image(key + "/spritemap");
-    if (!sheet || !sheet->bitmap) return nullptr;
+    return constructFrom(animation.value, spritemap.value, sheet, labels, noAntialiasing);
+}
 
-    auto library = makeRef<SpriteAnimationLibrary>(animation.value, spritemap.value, sheet->bitmap);
+Ref<FlxFramesCollection> AtlasFrameMaker::constructFrom(const Value& animation, const Value& spritemap,
+                                                        const Ref<FlxGraphic>& sheet,
+                                                        const std::optional<std::vector<std::string>>& labels,
+                                                        bool noAntialiasing) {
+    if (!sheet || !sheet->bitmap) return nullptr;
+    auto library = makeRef<SpriteAnimationLibrary>(animation, spritemap, sheet->bitmap);
     Ref<SpriteMovieClip> clip = library->createAnimation(noAntialiasing);
     const std::vector<std::string> wanted = labels ? *labels : clip->getFrameLabels();
     Log::trace("Creating: " + describeLabels(wanted));
 
+    // An export too large together is refused before its pixels are allocated.
+    std::int64_t pixelsLeft = MAX_BAKED_PIXELS;
+    for (const std::string& label : wanted) frameSizes(clip, label, pixelsLeft);
     auto result = makeRef<FlxFramesCollection>(sheet, FlxFrameCollectionType::IMAGE);
     std::vector<std::vector<Ref<FlxFrame>>> baked;
     for (const std::string& label : wanted) baked.push_back(getFramesArray(clip, label));
@@ -67,14 +76,11 @@ Ref<FlxFramesCollection> AtlasFrameMaker::construct(const std::string& key,
     return result;
 }
 
-std::vector<Ref<FlxFrame>> AtlasFrameMaker::getFramesArray(const Ref<SpriteMovieClip>& clip,
-                                                           const std::string& label) {
+std::vector<std::pair<int, int>> AtlasFrameMaker::frameSizes(const Ref<SpriteMovieClip>& clip,
+                                                             const std::string& label, std::int64_t& pixelsLeft) {
     clip->setCurrentLabel(label);
-    const int start = clip->getFrame(label);
-    const int end = clip->numFrames();
-    std::vector<Ref<BitmapData>> bitmaps;
-    Point frameSize;
-    for (int i = start; i < end; ++i) {
+    std::vector<std::pair<int, int>> sizes;
+    for (int i = clip->getFrame(label); i < clip->numFrames(); ++i) {
         clip->setCurrentFrame(i);
         if (clip->currentLabel() != std::optional<std::string>(label)) break;
         const Rectangle bounds = clip->getBounds(clip);
@@ -84,11 +90,28 @@ std::vector<Ref<FlxFrame>> AtlasFrameMaker::getFramesArray(const Ref<SpriteMovie
         if (width > MAX_FRAME_SIZE || height > MAX_FRAME_SIZE)
             throw std::runtime_error("Frame too large to bake (" + std::to_string(width) + " x " +
                                      std::to_string(height) + ") in label: " + label);
-        auto bitmap = makeRef<BitmapData>(width, height, true, 0);
+        pixelsLeft -= static_cast<std::int64_t>(width) * height;
+        if (pixelsLeft < 0)
+            throw std::runtime_error("Export too large to bake (over " + std::to_string(MAX_BAKED_PIXELS) +
+                                     " pixels in all its frames) in label: " + label);
+        sizes.emplace_back(width, height);
+    }
+    return sizes;
+}
+
+std::vector<Ref<FlxFrame>> AtlasFrameMaker::getFramesArray(const Ref<SpriteMovieClip>& clip,
+                                                           const std::string& label) {
+    std::int64_t pixelsLeft = MAX_BAKED_PIXELS;
+    const std::vector<std::pair<int, int>> sizes = frameSizes(clip, label, pixelsLeft);
+    const int start = clip->getFrame(label);
+    std::vector<Ref<BitmapData>> bitmaps;
+    for (std::size_t k = 0; k < sizes.size(); ++k) {
+        clip->setCurrentFrame(start + static_cast<int>(k));
+        auto bitmap = makeRef<BitmapData>(sizes[k].first, sizes[k].second, true, 0);
         bitmap->draw(clip, nullptr, nullptr, BlendMode::NORMAL, nullptr, true);
-        if (bitmaps.empty()) frameSize = Point(width, height);
         bitmaps.push_back(bitmap);
     }
+    const Point frameSize = sizes.empty() ? Point() : Point(sizes[0].first, sizes[0].second);
     std::vector<Ref<FlxFrame>> frames;
     for (std::size_t j = 0; j < bitmaps.size(); ++j) {
         Ref<FlxGraphic> graphic = FlxGraphic::fromBitmapData(bitmaps[j]);

@@ -3,6 +3,7 @@
 // name, the sheet bitmap, the frame rate and a pool of idle symbol objects.
 // Records stay generic JSON values, shared by every symbol object built on
 // them, so the loader's rewrites and the frame maps are made once per record.
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -21,7 +22,14 @@ public:
     // The identity matrix record shared by every rewritten sprite instance.
     static Value STD_MATRIX3D_DATA();
 
+    // The frames of all timelines of one export together (the sum of their
+    // keyframes' durations): past this the export is refused, so a file of
+    // many long keyframes cannot ask for millions of frame slots.
+    static constexpr std::int64_t MAX_EXPORT_FRAMES = 262144;
+
     double frameRate = 24;
+    // The sum of the durations of the keyframes read so far.
+    std::int64_t timelineFrames = 0;
     std::map<std::string, Value> _atlas;
     std::map<std::string, Value> _symbolData;
     std::map<std::string, std::vector<Ref<SpriteSymbol>>> _symbolPool;

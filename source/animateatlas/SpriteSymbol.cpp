@@ -45,6 +45,15 @@ Ref<SpriteSymbol> SpriteSymbol::create(const Value& data, const Ref<SpriteAnimat
     return symbol;
 }
 
+void SpriteSymbol::countExportFrames(std::int64_t duration) {
+    Ref<SpriteAnimationLibrary> library = _library.lock();
+    if (!library) return;
+    library->timelineFrames += duration;
+    if (library->timelineFrames > SpriteAnimationLibrary::MAX_EXPORT_FRAMES)
+        throw std::runtime_error("Export too long (over " + std::to_string(SpriteAnimationLibrary::MAX_EXPORT_FRAMES) +
+                                 " frames in all its timelines) in symbol: " + _symbolName);
+}
+
 void SpriteSymbol::buildFrameMaps() {
     ArrayRef layers = layersOf(_data);
     if (!layers) return;
@@ -59,6 +68,7 @@ void SpriteSymbol::buildFrameMaps() {
                 if (duration > 0 && index + duration > MAX_TIMELINE_FRAMES)
                     throw std::runtime_error("Timeline too long (over " + std::to_string(MAX_TIMELINE_FRAMES) +
                                              " frames) in symbol: " + _symbolName);
+                if (duration > 0) countExportFrames(duration);
                 for (std::int64_t frame = std::max<std::int64_t>(index, 0); frame < index + duration; ++frame) {
                     const auto slot = static_cast<std::size_t>(frame);
                     if (slot >= frameMap->items.size()) frameMap->items.resize(slot + 1);

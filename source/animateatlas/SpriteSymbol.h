@@ -54,6 +54,9 @@ public:
     // (about 45 minutes at 24 frames per second): buildFrameMaps throws
     // std::runtime_error rather than allocating without bound.
     static constexpr int MAX_TIMELINE_FRAMES = 65536;
+    // Adds a keyframe's duration to the export's total; throws
+    // std::runtime_error past SpriteAnimationLibrary::MAX_EXPORT_FRAMES.
+    void countExportFrames(std::int64_t duration);
 
     void reset();
     void nextFrame();

@@ -1,0 +1,67 @@
+// Texture-atlas exports whose totals a player cannot bake: the frames of all
+// timelines together, and the pixels of all baked frames together, are
+// refused with the export's error before anything large is allocated.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+#include "AtlasFixture.h"
+#include "animateatlas/AtlasFrameMaker.h"
+#include "animateatlas/SpriteMovieClip.h"
+#include "animateatlas/SpriteSymbol.h"
+#include "flixel/graphics/FlxGraphic.h"
+
+using namespace atlasfixture;
+
+namespace {
+
+std::string thrownBy(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const std::runtime_error& error) {
+        return error.what();
+    }
+    return "";
+}
+
+TEST(AtlasLimits, ManyLongKeyframesTogetherAreRefused) {
+    // Each keyframe alone is within the timeline limit; five of them are not.
+    std::string layers;
+    for (int i = 0; i < 5; ++i)
+        layers += (i ? "," : "") + layer("l" + std::to_string(i),
+                                         keyframe(0, SpriteSymbol::MAX_TIMELINE_FRAMES, spriteElement("red")));
+    auto lib = library(animation(symbol("main", layers), ""));
+    EXPECT_EQ(thrownBy([&] { lib->createAnimation(); }),
+              "Export too long (over 262144 frames in all its timelines) in symbol: main");
+
+    // Four fit: the limit is on the sum, not on each keyframe.
+    std::string four;
+    for (int i = 0; i < 4; ++i)
+        four += (i ? "," : "") + layer("l" + std::to_string(i),
+                                       keyframe(0, SpriteSymbol::MAX_TIMELINE_FRAMES, spriteElement("red")));
+    EXPECT_EQ(thrownBy([&] { library(animation(symbol("main", four), ""))->createAnimation(); }), "");
+}
+
+TEST(AtlasLimits, FramesWhosePixelsTogetherAreTooManyAreRefusedBeforeBaking) {
+    // Forty frames of 8100 × 8100: each within the frame limit, 10 GB together.
+    std::string frames;
+    for (int i = 0; i < 40; ++i)
+        frames += (i ? "," : "") + keyframe(i, 1, spriteElement("red", 8096, 8096), i == 0 ? "big" : "");
+    auto clip = library(animation(symbol("main", layer("a", frames)), ""))->createAnimation();
+    EXPECT_EQ(thrownBy([&] { AtlasFrameMaker::getFramesArray(clip, "big"); }),
+              "Export too large to bake (over 268435456 pixels in all its frames) in label: big");
+
+    // The budget spans the labels of one export.
+    std::string two = keyframe(0, 3, spriteElement("red", 8000, 8000), "first") + "," +
+                      keyframe(3, 2, spriteElement("red", 8000, 8000), "second");
+    auto sheetGraphic = makeRef<FlxGraphic>("sheet", sheet());
+    EXPECT_EQ(thrownBy([&] {
+                  AtlasFrameMaker::constructFrom(parse(animation(symbol("main", layer("a", two)), "")),
+                                                 parse(spritemap()), sheetGraphic);
+              }),
+              "Export too large to bake (over 268435456 pixels in all its frames) in label: second");
+}
+
+}  // namespace
