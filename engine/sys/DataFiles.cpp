@@ -11,7 +11,11 @@ DataFiles::Rule& rule() {
 }
 }  // namespace
 
-void DataFiles::setRule(Rule newRule) { rule() = std::move(newRule); }
+DataFiles::Rule DataFiles::setRule(Rule newRule) {
+    Rule previous = std::move(rule());
+    rule() = std::move(newRule);
+    return previous;
+}
 
 bool DataFiles::hasRule() { return static_cast<bool>(rule()); }
 

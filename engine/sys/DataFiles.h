@@ -14,7 +14,8 @@ public:
     // refuses the path (it writes its own trace then).
     using Rule = std::function<std::optional<std::string>(const std::string& path)>;
 
-    static void setRule(Rule rule);
+    // Installs rule (none: any existing file); gives back the one before.
+    static Rule setRule(Rule rule);
     static bool hasRule();
     static std::optional<std::string> check(const std::string& path);
 };

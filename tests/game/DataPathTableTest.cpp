@@ -28,6 +28,7 @@
 #include "flixel/graphics/frames/FlxAtlasFrames.h"
 #include "openfl/media/Sound.h"
 #include "openfl/text/Font.h"
+#include "sys/DataFiles.h"
 
 namespace {
 
@@ -121,6 +122,7 @@ protected:
     }
     void TearDown() override {
         FlxG::resetGlobals();
+        DataFiles::setRule(nullptr);
         Font::reset();
         Paths::resetForTests();
         Log::setEcho(true);

@@ -29,8 +29,9 @@ std::string trim(const std::string& s) {
 }
 
 // The largest frame box (source size) or offset a sheet may give, so every
-// size stays a sane integer and a frame's pixels a sane allocation.
-constexpr double maxFrameExtent = 16384;
+// size stays a sane integer and a frame's pixels a sane allocation (the
+// largest frame the texture-atlas baker makes, too).
+constexpr double maxFrameExtent = 8192;
 
 bool finiteWithin(double value, double low, double high) { return std::isfinite(value) && value >= low && value <= high; }
 
