@@ -67,7 +67,15 @@ Ref<FlxFramesCollection> AtlasFrameMaker::constructFrom(const Value& animation, 
 
     // An export too large together is refused before its pixels are allocated.
     std::int64_t pixelsLeft = MAX_BAKED_PIXELS;
-    for (const std::string& label : wanted) frameSizes(clip, label, pixelsLeft);
+    std::size_t frameCount = 0;
+    for (const std::string& label : wanted) {
+        frameCount += frameSizes(clip, label, pixelsLeft).size();
+        // Labels of one name are baked once each time they are listed.
+        if (frameCount > static_cast<std::size_t>(SpriteAnimationLibrary::MAX_EXPORT_FRAMES))
+            throw std::runtime_error("Export too long to bake (over " +
+                                     std::to_string(SpriteAnimationLibrary::MAX_EXPORT_FRAMES) +
+                                     " frames in all its labels)");
+    }
     auto result = makeRef<FlxFramesCollection>(sheet, FlxFrameCollectionType::IMAGE);
     std::vector<std::vector<Ref<FlxFrame>>> baked;
     for (const std::string& label : wanted) baked.push_back(getFramesArray(clip, label));

@@ -55,6 +55,11 @@ void SpriteSymbol::countExportFrames(std::int64_t duration) {
 }
 
 void SpriteSymbol::buildFrameMaps() {
+    // The frame count runs from the first keyframe's index, which a keyframe
+    // without a duration can push out alone.
+    if (_numFrames > MAX_TIMELINE_FRAMES)
+        throw std::runtime_error("Timeline too long (over " + std::to_string(MAX_TIMELINE_FRAMES) +
+                                 " frames) in symbol: " + _symbolName);
     ArrayRef layers = layersOf(_data);
     if (!layers) return;
     for (const Value& layer : layers->items) {

@@ -44,6 +44,15 @@ TEST(AtlasLimits, ManyLongKeyframesTogetherAreRefused) {
     EXPECT_EQ(thrownBy([&] { library(animation(symbol("main", four), ""))->createAnimation(); }), "");
 }
 
+TEST(AtlasLimits, AKeyframeWithoutDurationCannotStretchTheTimeline) {
+    // The frame count runs from the first keyframe's index: a huge one with
+    // no duration would make every later label billions of frames long.
+    const std::string frames = R"({"index":7.7e30,"name":"far","elements":[]},)" +
+                               keyframe(2, 1, spriteElement("red"), "near");
+    auto lib = library(animation(symbol("main", layer("a", frames)), ""));
+    EXPECT_EQ(thrownBy([&] { lib->createAnimation(); }), "Timeline too long (over 65536 frames) in symbol: main");
+}
+
 TEST(AtlasLimits, FramesWhosePixelsTogetherAreTooManyAreRefusedBeforeBaking) {
     // Forty frames of 8100 × 8100: each within the frame limit, 10 GB together.
     std::string frames;
