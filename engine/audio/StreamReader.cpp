@@ -44,7 +44,9 @@ int StreamReader::plannedBlocks(std::array<std::int64_t, LOOKAHEAD>& into) const
     const std::int64_t end = std::min(endFrame_.load(std::memory_order_relaxed), total);
     if (end <= 0) return 0;
     const auto block = static_cast<std::int64_t>(BLOCK_FRAMES);
-    const std::int64_t lastBlock = (end - 1) / block;
+    // The mix reads one frame past its position (interpolation), so the
+    // block holding the end frame itself is needed too.
+    const std::int64_t lastBlock = std::min(end, total - 1) / block;
     const std::int64_t loopFrame = loopFrame_.load(std::memory_order_relaxed);
     const std::int64_t loopBlock = looped_.load(std::memory_order_relaxed) && loopFrame < end ? loopFrame / block : -1;
     std::int64_t frame = playhead_.load(std::memory_order_relaxed);

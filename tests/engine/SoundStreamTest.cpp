@@ -141,6 +141,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Scenario{"seek back while playing", 60000, 0, false, 0, 24, 10, 1234},
                       Scenario{"seek to the very end", 0, 0, false, 0, 8, 3, 1e12},
                       Scenario{"ends at its end time", 0, 20000, false, 0, 30, -1, 0},
+                      Scenario{"ends on a block edge", 4000, 4096 * 3, false, 0, 20, -1, 0},
+                      Scenario{"loops back from a block edge", 0, 4096 * 2, true, 4096, 30, -1, 0},
                       Scenario{"ends at the end of the file", -3000, 0, false, 0, 16, -1, 0},
                       Scenario{"loops across a block edge", 7000, 12500, true, 3000, 60, -1, 0},
                       Scenario{"loops the whole file near its end", -2000, 0, true, 0, 12, -1, 0},
@@ -274,6 +276,26 @@ TEST_F(Streaming, MixingAllocatesNothing) {
     }
     EXPECT_EQ(allocations, 0u);
     EXPECT_FALSE(mixer.playing(ending)) << "an end was among the mixed buffers";
+}
+
+// The game thread's share of a song frame: the sound front end's step with
+// streamed music and a playing effect allocates nothing once under way.
+TEST_F(Streaming, ASteadySoundStepAllocatesNothing) {
+    TestDriver driver([] { return makeRef<FlxState>(); });
+    driver.step();
+    FlxG::sound->playMusic(Sound::fromFile(stereoPath()), 1, true);
+    auto effect = FlxG::sound->play(Sound::fromFile(monoPath()), 0.5, true, nullptr, false);
+    for (int i = 0; i < 10; ++i) FlxG::sound->update(1.0 / 60);
+    std::uint64_t allocations = 0;
+    double clock = 0;
+    for (int i = 0; i < 120; ++i) {
+        const std::uint64_t before = ThreadAllocations::count();
+        FlxG::sound->update(1.0 / 60);
+        clock += FlxG::sound->music->time() + effect->time();
+        allocations += ThreadAllocations::count() - before;
+    }
+    EXPECT_EQ(allocations, 0u);
+    EXPECT_GT(clock, 0);
 }
 
 TEST(MixerThreads, TheGameThreadNeverWaitsForAMix) {
