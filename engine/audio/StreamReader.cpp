@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "audio/OggStream.h"
+#include "core/Trace.h"
 #include "openfl/media/Sound.h"
 
 namespace {
@@ -16,7 +17,11 @@ std::int64_t wholeFrame(double frame) {
 Ref<StreamReader> StreamReader::open(const Ref<Sound>& sound) {
     if (!sound || !sound->streamed() || sound->empty()) return nullptr;
     std::unique_ptr<OggStream> stream = OggStream::open(*sound->source());
-    if (!stream || stream->channels() != sound->channels()) return nullptr;
+    if (!stream || stream->channels() != sound->channels()) {
+        // The file changed or went away since the sound was opened: it plays as nothing.
+        Log::engine("Sound could not be reopened to stream: " + sound->source()->path);
+        return nullptr;
+    }
     return Ref<StreamReader>(new StreamReader(*sound, std::move(stream)));
 }
 

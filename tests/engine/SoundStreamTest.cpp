@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +22,7 @@
 #include "OggWriter.h"
 #include "ThreadAllocations.h"
 #include "TraceCapture.h"
+#include "app/EngineConfig.h"
 #include "audio/AudioMixer.h"
 #include "flixel/FlxG.h"
 #include "flixel/FlxState.h"
@@ -296,6 +299,56 @@ TEST_F(Streaming, ASteadySoundStepAllocatesNothing) {
     }
     EXPECT_EQ(allocations, 0u);
     EXPECT_GT(clock, 0);
+}
+
+// The real device path: SDL's disk driver pulls buffers on its own thread at
+// a sound card's pace. The streamed track reaches it with no silent gap and
+// no frame the read-ahead missed.
+TEST_F(Streaming, ADeviceThreadHearsTheStreamWithoutGaps) {
+    const std::string raw = (folder() / "device.raw").string();
+    const char* previous = std::getenv("SDL_AUDIODRIVER");
+    const std::string previousDriver = previous ? previous : "";
+    ::setenv("SDL_AUDIODRIVER", "disk", 1);
+    ::setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+    auto restore = [&] {
+        if (previousDriver.empty())
+            ::unsetenv("SDL_AUDIODRIVER");
+        else
+            ::setenv("SDL_AUDIODRIVER", previousDriver.c_str(), 1);
+        ::unsetenv("SDL_DISKAUDIOFILE");
+    };
+    std::uint64_t missed = 0;
+    {
+        EngineConfig config = TestDriver::defaultConfig();
+        config.audio = EngineConfig::Audio::Device;
+        TestDriver driver([] { return makeRef<FlxState>(); }, config);
+        driver.step();
+        if (!FlxG::sound->hasDevice()) {
+            restore();
+            GTEST_SKIP() << "no disk audio driver";
+        }
+        FlxG::sound->playMusic(Sound::fromFile(stereoPath()), 1, false);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+        missed = FlxG::sound->mixer()->missedFrames();
+    }
+    restore();
+    std::ifstream in(raw, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<float> heard(bytes.size() / sizeof(float));
+    std::memcpy(heard.data(), bytes.data(), heard.size() * sizeof(float));
+    // From the first sound on, every window of 256 frames carries the tone.
+    std::size_t first = 0;
+    while (first < heard.size() && std::abs(heard[first]) < 0.01f) ++first;
+    constexpr std::size_t WINDOW = 2 * 256;
+    int windows = 0, silent = 0;
+    for (std::size_t at = first; at + 2 * WINDOW <= heard.size(); at += WINDOW, ++windows) {
+        float peak = 0;
+        for (std::size_t i = at; i < at + WINDOW; ++i) peak = std::max(peak, std::abs(heard[i]));
+        if (peak < 0.1f) ++silent;
+    }
+    EXPECT_GT(windows, 100) << "at least half a second was heard";
+    EXPECT_EQ(silent, 0);
+    EXPECT_EQ(missed, 0u);
 }
 
 TEST(MixerThreads, TheGameThreadNeverWaitsForAMix) {
