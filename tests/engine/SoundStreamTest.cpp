@@ -356,7 +356,7 @@ TEST(MixerThreads, TheGameThreadNeverWaitsForAMix) {
     // Enough voices and frames that one mix lasts long.
     auto sound = makeRef<Sound>(std::vector<std::int16_t>(44100 * 30, 1000), 1, 44100);
     std::vector<Ref<MixerVoice>> voices;
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < 32; ++i) {
         voices.push_back(std::make_shared<MixerVoice>());
         mixer.start(voices.back(), sound, 0, 0, false, 0);
     }
@@ -365,11 +365,12 @@ TEST(MixerThreads, TheGameThreadNeverWaitsForAMix) {
     std::atomic<bool> started{false}, finished{false};
     std::thread device([&] {
         started = true;
-        mixer.render(out.data(), FRAMES, 0, false);
+        mixer.render(out.data(), FRAMES, 0, true);
         finished = true;
     });
     while (!started) std::this_thread::yield();
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // The mix has taken its copy once a voice reads as moving with the clock.
+    while (mixer.position(voices[3], 1e9) == 0) std::this_thread::yield();
     mixer.seek(voices[0], 1000);
     mixer.setGain(voices[1], 0.5f, 0);
     mixer.pause(voices[2]);
@@ -380,11 +381,8 @@ TEST(MixerThreads, TheGameThreadNeverWaitsForAMix) {
     device.join();
     EXPECT_TRUE(playing);
     EXPECT_DOUBLE_EQ(position, 1000);
-    // The seek either lands while the mix runs (and the mix must not write over it) or, when the device
-    // thread was scheduled late, before the mix took its copy (and the mix then plays on from it).
-    const double after = mixer.position(voices[0], 0);
-    EXPECT_TRUE(after == 1000 || after == 1000 + FRAMES)
-        << "the mix wrote over the seek made during it: " << after;
+    EXPECT_DOUBLE_EQ(mixer.position(voices[0], 0), 1000) << "the mix did not write over the seek made during it";
+    mixer.pause(voices[3]);  // reads back the position the mix wrote
     EXPECT_DOUBLE_EQ(mixer.position(voices[3], 0), FRAMES);
 }
 
