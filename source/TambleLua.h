@@ -26,10 +26,14 @@
 
 #include "core/Ref.h"
 #include "core/Value.h"
+#include "flixel/tweens/FlxEase.h"
+#include "openfl/display/BlendMode.h"
 #include "presence/ScriptCallbackHost.h"
 
 struct lua_State;
 class FlxCamera;
+class FlxSprite;
+class FlxText;
 class LuaCallbackTable;
 
 class TambleLua : public ScriptCallbackHost {
@@ -89,6 +93,36 @@ public:
     // Arguments beyond `parameters` are not passed on.
     void addCallback(const std::string& name, NativeFunction callback) override;
     void addCallback(const std::string& name, int parameters, NativeFunction callback);
+
+    // ---- What the callbacks share (lookups read the running play state) ---
+    // The object field names refer to (the play state).
+    static Value getInstance();
+    // The script sprite of that tag, else (with checkForTextsToo) the script
+    // text, else the field of the current instance.
+    static Value getObjectDirectly(const std::string& name, bool checkForTextsToo = true);
+    // The object that holds the last segment of a dotted path.
+    static Value getPropertyLoopThingWhatever(const std::vector<std::string>& segments, bool checkForTextsToo = true);
+    // The value at a dotted path below object, and its write.
+    static Value getGroupStuff(const Value& object, const std::string& path);
+    static void setGroupStuff(const Value& object, const std::string& path, const Value& value);
+    // What a tween under tag animates at path: the tag's tween cancelled,
+    // blanks removed; a text tag beats a sprite tag, both beat a field.
+    static Value tweenShit(const std::string& tag, const std::string& path);
+    static void cancelTween(const std::string& tag);
+    static void cancelTimer(const std::string& tag);
+    // A script text of that tag, else the play state's field, when it is a text.
+    static Ref<FlxText> getTextObject(const std::string& name);
+    // Name tables: a default for every name they do not list.
+    static Ref<FlxCamera> cameraFromString(const std::string& name);
+    static BlendMode blendModeFromString(const std::string& name);
+    static EaseCurve getFlxEaseByString(const std::string& name = "");
+    // Frames of the image key by type: texture atlas (with or without
+    // antialiasing), packer, else Sparrow. Atlas errors reach the caller.
+    static void loadFrames(const Ref<FlxSprite>& sprite, const std::string& image, const std::string& type);
+    // The script's debug output: shown on the play screen and logged only
+    // while its "luaDebugMode" is true (or ignoreCheck), and for deprecation
+    // warnings also "luaDeprecatedWarnings".
+    void luaTrace(const std::string& text, bool ignoreCheck = false, bool deprecated = false);
 
     // The script's state; null when inactive (failed load, stopped).
     lua_State* lua = nullptr;

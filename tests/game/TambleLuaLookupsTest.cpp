@@ -1,0 +1,195 @@
+// What the callbacks share: name tables, objects by tag and dotted path on a
+// running play state, tween and timer tags, and the host's debug output.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "DebugLuaText.h"
+#include "ModchartSprite.h"
+#include "PlayState.h"
+#include "TambleLua.h"
+#include "TraceCapture.h"
+#include "core/Trace.h"
+#include "core/ValueMap.h"
+#include "flixel/FlxCamera.h"
+#include "flixel/math/FlxPoint.h"
+#include "flixel/text/FlxText.h"
+#include "flixel/tweens/FlxTween.h"
+#include "flixel/tweens/misc/VarTween.h"
+#include "flixel/util/FlxTimer.h"
+#include "test/TestDriver.h"
+
+namespace {
+
+class TambleLuaLookupsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::setEcho(false);
+        PlayState::resetForTests();
+        driver = std::make_unique<TestDriver>([s = state] { return s; });
+        driver->step();
+    }
+    void TearDown() override {
+        driver.reset();
+        PlayState::resetForTests();
+    }
+
+    Ref<PlayState> state = makeRef<PlayState>();
+    std::unique_ptr<TestDriver> driver;
+    TraceCapture trace;
+};
+
+TEST_F(TambleLuaLookupsTest, BlendNamesAreTrimmedAndLowered) {
+    const std::pair<const char*, BlendMode> cases[] = {
+        {"add", BlendMode::ADD},           {" Add ", BlendMode::ADD},          {"alpha", BlendMode::ALPHA},
+        {"darken", BlendMode::DARKEN},     {"difference", BlendMode::DIFFERENCE}, {"erase", BlendMode::ERASE},
+        {"hardlight", BlendMode::HARDLIGHT}, {"invert", BlendMode::INVERT},  {"layer", BlendMode::LAYER},
+        {"lighten", BlendMode::LIGHTEN},   {"MULTIPLY", BlendMode::MULTIPLY}, {"overlay", BlendMode::OVERLAY},
+        {"screen", BlendMode::SCREEN},     {"shader", BlendMode::SHADER},     {"subtract\t", BlendMode::SUBTRACT},
+        {"normal", BlendMode::NORMAL},     {"", BlendMode::NORMAL},           {"glow", BlendMode::NORMAL},
+    };
+    for (const auto& [name, mode] : cases) EXPECT_EQ(TambleLua::blendModeFromString(name), mode) << name;
+}
+
+TEST_F(TambleLuaLookupsTest, EaseNamesGiveTheirCurvesAndLinearOtherwise) {
+    for (const std::string& name : FlxEase::names()) {
+        std::string lower;
+        for (char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_EQ(TambleLua::getFlxEaseByString(lower), FlxEase::byName(name)) << name;
+    }
+    EXPECT_EQ(FlxEase::names().size(), 37u);  // the 36 curves and linear
+    const std::pair<const char*, EaseCurve> cases[] = {
+        {"QuadInOut", &FlxEase::quadInOut}, {"smoothStepOut", &FlxEase::smoothStepOut},
+        {" sineIn ", &FlxEase::sineIn},     {"smootherstepinout", &FlxEase::smootherStepInOut},
+        {"linear", &FlxEase::linear},       {"", &FlxEase::linear},
+        {"quad", &FlxEase::linear},         {"quad in", &FlxEase::linear},
+    };
+    for (const auto& [name, curve] : cases) EXPECT_EQ(TambleLua::getFlxEaseByString(name), curve) << name;
+}
+
+TEST_F(TambleLuaLookupsTest, CameraNamesAreLoweredNotTrimmed) {
+    const std::pair<const char*, Ref<FlxCamera>> cases[] = {
+        {"camhud", state->camHUD},  {"hud", state->camHUD},     {"HUD", state->camHUD},
+        {"CamHud", state->camHUD},  {" hud", state->camGame},   {"camother", state->camOther},
+        {"other", state->camOther}, {"OTHER", state->camOther}, {"", state->camGame},
+        {"camgame", state->camGame},
+    };
+    ASSERT_NE(state->camHUD, nullptr);
+    for (const auto& [name, camera] : cases) EXPECT_EQ(TambleLua::cameraFromString(name), camera) << name;
+}
+
+TEST_F(TambleLuaLookupsTest, TagsComeBeforeFieldsAndTextsWinInTweens) {
+    auto sprite = makeRef<ModchartSprite>(5, 6);
+    auto text = makeRef<FlxText>(0, 0, 0, "text");
+    auto onlyText = makeRef<FlxText>(0, 0, 0, "only");
+    state->modchartSprites->set(Value("both"), Value(sprite));
+    state->modchartTexts->set(Value("both"), Value(text));
+    state->modchartTexts->set(Value("onlyText"), Value(onlyText));
+
+    EXPECT_EQ(TambleLua::getObjectDirectly("both").asObject(), sprite);
+    EXPECT_EQ(TambleLua::getObjectDirectly("onlyText").asObject(), onlyText);
+    EXPECT_TRUE(TambleLua::getObjectDirectly("onlyText", false).isNull());
+    EXPECT_EQ(TambleLua::getObjectDirectly("camHUD").asObject(), state->camHUD);
+    EXPECT_TRUE(TambleLua::getObjectDirectly("noSuchField").isNull());
+
+    EXPECT_EQ(TambleLua::getPropertyLoopThingWhatever({"both", "scale", "x"}).asObject(), sprite->scale);
+    EXPECT_EQ(TambleLua::getPropertyLoopThingWhatever({"both"}).asObject(), sprite);
+    EXPECT_TRUE(TambleLua::getPropertyLoopThingWhatever({}).isNull());
+
+    EXPECT_EQ(TambleLua::getGroupStuff(Value(sprite), "x"), Value(5));
+    sprite->scale->x = 2.5;
+    EXPECT_EQ(TambleLua::getGroupStuff(Value(sprite), "scale.x"), Value(2.5));
+    EXPECT_TRUE(TambleLua::getGroupStuff(Value(sprite), "missing.x").isNull());
+    TambleLua::setGroupStuff(Value(sprite), "scale.y", Value(3));
+    EXPECT_EQ(sprite->scale->y, 3);
+
+    // The tween under the tag is cancelled first; blanks in the path go.
+    auto point = makeRef<FlxPoint>();
+    Ref<FlxTween> tween = FlxTween::tween(point, {{"x", 100}}, 1);
+    state->modchartTweens->set(Value("move"), Value(tween));
+    EXPECT_EQ(TambleLua::tweenShit("move", " both . scale ").asObject(), text->scale);
+    EXPECT_FALSE(state->modchartTweens->has(Value("move")));
+    driver->step(10);
+    EXPECT_EQ(point->x, 0);
+    EXPECT_EQ(TambleLua::tweenShit("none", "camGame").asObject(), state->camGame);
+
+    auto timer = makeRef<FlxTimer>();
+    bool fired = false;
+    timer->start(0.05, [&](const Ref<FlxTimer>&) { fired = true; });
+    state->modchartTimers->set(Value("wait"), Value(timer));
+    TambleLua::cancelTimer("wait");
+    TambleLua::cancelTimer("wait");
+    EXPECT_FALSE(state->modchartTimers->has(Value("wait")));
+    driver->step(10);
+    EXPECT_FALSE(fired);
+
+    EXPECT_EQ(TambleLua::getTextObject("both"), text);
+    EXPECT_EQ(TambleLua::getTextObject("camHUD"), nullptr);
+}
+
+TEST_F(TambleLuaLookupsTest, FrameTypesPickTheAtlasReader) {
+    // The content pack's "alphabet" is a Sparrow sheet: only the Sparrow
+    // types find frames for it.
+    const std::pair<const char*, bool> cases[] = {
+        {"sparrow", true}, {"", true},          {"anything", true},     {"Packer ", false}, {"pac", false},
+        {"tex", false},    {"TEXTURE", false},  {"textureatlas_noaa", false},
+    };
+    for (const auto& [type, found] : cases) {
+        auto sprite = makeRef<ModchartSprite>();
+        TambleLua::loadFrames(sprite, "alphabet", type);
+        EXPECT_EQ(sprite->frames != nullptr, found) << type;
+    }
+    TambleLua::loadFrames(nullptr, "alphabet", "sparrow");
+}
+
+TEST_F(TambleLuaLookupsTest, WithoutAPlayStateLookupsGiveNothing) {
+    driver.reset();
+    PlayState::resetForTests();
+    EXPECT_TRUE(TambleLua::getInstance().isNull());
+    EXPECT_TRUE(TambleLua::getObjectDirectly("camHUD").isNull());
+    EXPECT_TRUE(TambleLua::tweenShit("tag", "camHUD.zoom").isNull());
+    EXPECT_EQ(TambleLua::cameraFromString("hud"), nullptr);
+    EXPECT_EQ(TambleLua::getTextObject("x"), nullptr);
+    TambleLua::cancelTween("tag");
+    TambleLua::cancelTimer("tag");
+    EXPECT_EQ(TambleLua::blendModeFromString("add"), BlendMode::ADD);
+}
+
+TEST_F(TambleLuaLookupsTest, DebugOutputFollowsTheCallingScriptsFlags) {
+    namespace fs = std::filesystem;
+    fs::path folder = fs::temp_directory_path() / ("lua-trace-" + std::to_string(::getpid()));
+    fs::create_directories(folder / "mods");
+    std::ofstream(folder / "mods" / "flags.lua") << "function flags(d, w) luaDebugMode = d luaDeprecatedWarnings = w end";
+    fs::path previous = fs::current_path();
+    fs::current_path(folder);
+    TambleLua host("mods/flags.lua");
+    TambleLua other("mods/flags.lua");
+    fs::current_path(previous);
+    fs::remove_all(folder);
+    ASSERT_NE(host.lua, nullptr);
+
+    struct Case {
+        bool debugMode, warnings, ignoreCheck, deprecated, shown;
+    };
+    const Case cases[] = {
+        {false, true, false, false, false}, {true, true, false, false, true},   {false, false, true, false, true},
+        {true, true, false, true, true},    {true, false, false, true, false},  {false, true, false, true, false},
+    };
+    int count = 0;
+    for (const Case& c : cases) {
+        std::string text = "line " + std::to_string(++count);
+        host.call("flags", {Value(c.debugMode), Value(c.warnings)});
+        other.call("flags", {Value(true), Value(true)});
+        host.luaTrace(text, c.ignoreCheck, c.deprecated);
+        bool onScreen = false;
+        for (const auto& line : state->luaDebugGroup->members)
+            if (line && line->text() == text) onScreen = true;
+        EXPECT_EQ(onScreen, c.shown) << text;
+        EXPECT_EQ(trace.contains(text), c.shown) << text;
+    }
+}
+
+}  // namespace
