@@ -272,12 +272,6 @@ bool TambleLua::resultIsAllowed(lua_State* L, int index) {
     }
 }
 
-void TambleLua::publishGlobals() {
-    set("Function_Stop", Value(Function_Stop));
-    set("Function_Continue", Value(Function_Continue));
-    set("require", Value(false));
-}
-
 void TambleLua::registerCallbacks() {
     for (const LuaCallbackRow& row : LuaCallbackIndex::rows()) {
         if (!row.implementation) continue;

@@ -110,6 +110,10 @@ public:
     static Value tweenShit(const std::string& tag, const std::string& path);
     static void cancelTween(const std::string& tag);
     static void cancelTimer(const std::string& tag);
+    // Forget the script sprite / text of that tag: killed, taken out of the
+    // members it was added to (when it was), destroyed, the tag removed.
+    static void resetSpriteTag(const std::string& tag);
+    static void resetTextTag(const std::string& tag);
     // A script text of that tag, else the play state's field, when it is a text.
     static Ref<FlxText> getTextObject(const std::string& name);
     // Name tables: a default for every name they do not list.

@@ -4,6 +4,8 @@
 // nothing) when there is none.
 #include <algorithm>
 
+#include "ModchartSprite.h"
+#include "ModchartText.h"
 #include "Paths.h"
 #include "PlayState.h"
 #include "TambleLua.h"
@@ -93,6 +95,34 @@ void TambleLua::cancelTimer(const std::string& tag) {
         timer->destroy();
     }
     state->modchartTimers->remove(Value(tag));
+}
+
+namespace {
+
+// Kills the tagged object, takes it out of the members it was added to,
+// destroys it and forgets the tag.
+template <class T>
+void resetTag(const MapRef& map, const std::string& tag) {
+    if (!map || !map->has(Value(tag))) return;
+    if (auto object = map->get(Value(tag)).asObject<T>()) {
+        object->kill();
+        if (object->wasAdded) {
+            if (auto container = object->container.lock()) container->removeMember(object, true);
+            object->wasAdded = false;
+        }
+        object->destroy();
+    }
+    map->remove(Value(tag));
+}
+
+}  // namespace
+
+void TambleLua::resetSpriteTag(const std::string& tag) {
+    if (auto state = playState()) resetTag<ModchartSprite>(state->modchartSprites, tag);
+}
+
+void TambleLua::resetTextTag(const std::string& tag) {
+    if (auto state = playState()) resetTag<ModchartText>(state->modchartTexts, tag);
 }
 
 Ref<FlxText> TambleLua::getTextObject(const std::string& name) {

@@ -7,13 +7,21 @@
 #include <fstream>
 #include <memory>
 
+#include "ClientPrefs.h"
+#include "Conductor.h"
+#include "CoolUtil.h"
 #include "DebugLuaText.h"
 #include "ModchartSprite.h"
+#include "ModchartText.h"
+#include "Paths.h"
 #include "PlayState.h"
 #include "TambleLua.h"
 #include "TraceCapture.h"
+#include "core/Reflect.h"
 #include "core/Trace.h"
+#include "core/ValueArray.h"
 #include "core/ValueMap.h"
+#include "core/ValueRecord.h"
 #include "flixel/FlxCamera.h"
 #include "flixel/math/FlxPoint.h"
 #include "flixel/text/FlxText.h"
@@ -145,6 +153,72 @@ TEST_F(TambleLuaLookupsTest, FrameTypesPickTheAtlasReader) {
     TambleLua::loadFrames(nullptr, "alphabet", "sparrow");
 }
 
+TEST_F(TambleLuaLookupsTest, TagResetsRemoveFromTheMembersTheObjectWasAddedTo) {
+    auto never = makeRef<ModchartSprite>();
+    auto onState = makeRef<ModchartSprite>();
+    auto onOverlay = makeRef<ModchartSprite>();
+    auto overlay = makeRef<FlxTypedGroup<FlxBasic>>();
+    state->add(onState);
+    onState->wasAdded = true;
+    onState->container = state;
+    overlay->add(onOverlay);
+    onOverlay->wasAdded = true;
+    onOverlay->container = overlay;
+    state->modchartSprites->set(Value("never"), Value(never));
+    state->modchartSprites->set(Value("state"), Value(onState));
+    state->modchartSprites->set(Value("overlay"), Value(onOverlay));
+    std::size_t members = state->members.size();
+
+    TambleLua::resetSpriteTag("never");
+    EXPECT_TRUE(never->isDestroyed());
+    EXPECT_EQ(state->members.size(), members);
+    TambleLua::resetSpriteTag("state");
+    EXPECT_TRUE(onState->isDestroyed());
+    EXPECT_FALSE(state->contains(onState));
+    EXPECT_EQ(state->members.size(), members - 1);
+    TambleLua::resetSpriteTag("overlay");
+    EXPECT_FALSE(overlay->contains(onOverlay));
+    EXPECT_EQ(overlay->members.size(), 0u);
+    EXPECT_EQ(state->modchartSprites->size(), 0u);
+    TambleLua::resetSpriteTag("overlay");
+
+    auto text = makeRef<ModchartText>(1, 2, "hello", 300);
+    state->add(text);
+    text->wasAdded = true;
+    text->container = state;
+    state->modchartTexts->set(Value("t"), Value(text));
+    TambleLua::resetTextTag("t");
+    EXPECT_TRUE(text->isDestroyed());
+    EXPECT_FALSE(state->contains(text));
+    EXPECT_FALSE(state->modchartTexts->has(Value("t")));
+}
+
+TEST_F(TambleLuaLookupsTest, ScriptObjectsStartWithTheirDefaults) {
+    auto sprite = makeRef<ModchartSprite>();
+    EXPECT_EQ(sprite->x, 0);
+    EXPECT_EQ(sprite->y, 0);
+    EXPECT_FALSE(sprite->wasAdded);
+    auto text = makeRef<ModchartText>(10, 20, "hello", 300);
+    EXPECT_FALSE(text->wasAdded);
+    EXPECT_EQ(text->text(), "hello");
+    EXPECT_EQ(text->font(), Paths::font("vcr.ttf"));
+    EXPECT_EQ(text->size(), 16);
+    EXPECT_EQ(text->color() & 0xFFFFFFFFu, 0xFFFFFFFFu);
+    EXPECT_EQ(text->alignment(), "center");
+    EXPECT_EQ(text->borderStyle(), FlxTextBorderStyle::OUTLINE);
+    EXPECT_EQ(text->borderColor(), 0xFF000000u);
+    EXPECT_EQ(text->borderSize(), 2);
+    ASSERT_NE(text->ownCameras(), nullptr);
+    EXPECT_EQ(*text->ownCameras(), std::vector<Ref<FlxCamera>>{state->camHUD});
+    EXPECT_EQ(text->scrollFactor->x, 0);
+    EXPECT_EQ(text->scrollFactor->y, 0);
+    const ClassInfo* cls = ClassRegistry::resolve("ModchartText");
+    ASSERT_NE(cls, nullptr);
+    Reflect::setProperty(Value(text), "wasAdded", Value(true));
+    EXPECT_TRUE(text->wasAdded);
+    EXPECT_EQ(Reflect::getProperty(Value(text), "borderSize"), Value(2));
+}
+
 TEST_F(TambleLuaLookupsTest, WithoutAPlayStateLookupsGiveNothing) {
     driver.reset();
     PlayState::resetForTests();
@@ -190,6 +264,72 @@ TEST_F(TambleLuaLookupsTest, DebugOutputFollowsTheCallingScriptsFlags) {
         EXPECT_EQ(onScreen, c.shown) << text;
         EXPECT_EQ(trace.contains(text), c.shown) << text;
     }
+}
+
+// The 81 globals as a host made on the running play state sees them.
+TEST_F(TambleLuaLookupsTest, GlobalsAtCreation) {
+    namespace fs = std::filesystem;
+    ClientPrefs::resetToDefaults();
+    CoolUtil::difficulties = {"Easy", "Normal", "Hard"};
+    Conductor::changeBPM(150);
+    PlayState::storyDifficulty = 2;
+    PlayState::storyWeek = 99;
+    PlayState::SONG = Value(ValueRecord::make({{"song", Value("Test Song")}, {"bpm", Value(150)},
+                                               {"speed", Value(2.5)}, {"player1", Value("bf")},
+                                               {"player2", Value("dad")}, {"player3", Value()}}));
+    fs::path folder = fs::temp_directory_path() / ("lua-globals-" + std::to_string(::getpid()));
+    fs::create_directories(folder / "mods");
+    std::ofstream(folder / "mods" / "dump.lua")
+        << "score = 'mine'\n"
+           "function dump(names) local out = {} for i, n in ipairs(names) do local v = rawget(_G, n)\n"
+           "  out[i] = type(v) .. ':' .. tostring(v) end return out end\n";
+    fs::path previous = fs::current_path();
+    fs::current_path(folder);
+    TambleLua host("mods/dump.lua");
+    fs::current_path(previous);
+    fs::remove_all(folder);
+
+    Value version = Reflect::getStatic(ClassRegistry::resolve("MainMenuState"), "vexelEngineVersion");
+    std::string versionSeen = version.isString() ? "string:0.5.2h" : "nil:nil";
+    std::vector<std::pair<std::string, std::string>> expected = {
+        {"Function_Stop", "number:1"}, {"Function_Continue", "number:0"}, {"luaDebugMode", "boolean:false"},
+        {"luaDeprecatedWarnings", "boolean:true"}, {"inChartEditor", "boolean:false"}, {"curBpm", "number:150"},
+        {"bpm", "number:150"}, {"scrollSpeed", "number:2.5"}, {"crochet", "number:400"}, {"stepCrochet", "number:100"},
+        {"songLength", "number:0"}, {"songName", "string:Test Song"}, {"startedCountdown", "boolean:false"},
+        {"isStoryMode", "boolean:false"}, {"difficulty", "number:2"}, {"difficultyName", "string:Hard"},
+        {"weekRaw", "number:99"}, {"week", "nil:nil"}, {"seenCutscene", "boolean:false"}, {"require", "boolean:false"},
+        {"cameraX", "number:0"}, {"cameraY", "number:0"}, {"screenWidth", "number:1280"},
+        {"screenHeight", "number:720"}, {"curBeat", "number:0"}, {"curStep", "number:0"}, {"score", "number:0"},
+        {"misses", "number:0"}, {"hits", "number:0"}, {"rating", "number:0"}, {"ratingName", "string:"},
+        {"ratingFC", "string:"}, {"version", versionSeen}, {"inGameOver", "boolean:false"},
+        {"mustHitSection", "boolean:false"}, {"altAnim", "boolean:false"}, {"gfSection", "boolean:false"},
+        {"healthGainMult", "number:1"}, {"healthLossMult", "number:1"}, {"instakillOnMiss", "boolean:false"},
+        {"botPlay", "boolean:false"}, {"practice", "boolean:false"},
+    };
+    for (int lane = 0; lane < 4; ++lane)
+        for (const char* name : {"defaultPlayerStrumX", "defaultPlayerStrumY", "defaultOpponentStrumX", "defaultOpponentStrumY"})
+            expected.emplace_back(name + std::to_string(lane), "number:0");
+    const std::pair<std::string, std::string> rest[] = {
+        {"defaultBoyfriendX", "number:770"}, {"defaultBoyfriendY", "number:100"}, {"defaultOpponentX", "number:100"},
+        {"defaultOpponentY", "number:100"}, {"defaultGirlfriendX", "number:400"}, {"defaultGirlfriendY", "number:130"},
+        {"boyfriendName", "string:bf"}, {"dadName", "string:dad"}, {"gfName", "nil:nil"},
+        {"downscroll", "boolean:false"}, {"middlescroll", "boolean:false"}, {"framerate", "number:60"},
+        {"ghostTapping", "boolean:true"}, {"hideHud", "boolean:false"}, {"timeBarType", "string:Time Left"},
+        {"scoreZoom", "boolean:true"}, {"cameraZoomOnBeat", "boolean:true"}, {"flashingLights", "boolean:true"},
+        {"noteOffset", "number:0"}, {"healthBarAlpha", "number:1"}, {"noResetButton", "boolean:false"},
+        {"lowQuality", "boolean:false"}, {"buildTarget", "string:windows"},
+    };
+    expected.insert(expected.end(), std::begin(rest), std::end(rest));
+    ASSERT_EQ(expected.size(), 81u);
+
+    auto names = ValueArray::make();
+    for (const auto& [name, value] : expected) names->push(Value(name));
+    Value seen = host.call("dump", {Value(names)});
+    ASSERT_TRUE(seen.isArray());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(seen.at(i).toString(), expected[i].second) << expected[i].first;
+    Conductor::resetForTests();
+    CoolUtil::resetForTests();
 }
 
 }  // namespace
