@@ -7,6 +7,7 @@
 #include <mutex>
 #include <thread>
 
+#include "MainMenuState.h"
 #include "core/ClassInfo.h"
 #include "core/Std.h"
 #include "core/Trace.h"
@@ -23,9 +24,8 @@ constexpr auto pollInterval = std::chrono::seconds(2);
 // answers is looked at this often for one poll interval only.
 constexpr auto replyPollInterval = std::chrono::milliseconds(20);
 
-// The engine version shown in the large image text; the main menu owns the
-// text (vexelEngineVersion), this reads it from one place.
-std::string engineVersion() { return "0.5.2h"; }
+// The engine version shown in the large image text; the main menu owns it.
+std::string engineVersion() { return MainMenuState::vexelEngineVersion; }
 
 struct PresenceRuntime {
     PresenceRuntime() {

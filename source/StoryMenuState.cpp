@@ -7,7 +7,11 @@
 
 MapRef StoryMenuState::weekCompleted = ValueMap::make();
 
-REFLECT_STATICS(StoryMenuState, "StoryMenuState") { c.staticField("weekCompleted", &StoryMenuState::weekCompleted); }
+REFLECT_CLASS(StoryMenuState, "StoryMenuState", MenuStandIn) {
+    c.staticField("weekCompleted", &StoryMenuState::weekCompleted);
+}
+
+Ref<FlxState> StoryMenuState::newInstance() const { return makeRef<StoryMenuState>(); }
 
 bool StoryMenuState::isWeekCompleted(std::string_view week) {
     if (!weekCompleted) return false;

@@ -1,13 +1,20 @@
 #pragma once
-// The story menu's statics that other screens share. The week progress is
-// kept here for the whole run: the title screen restores it from the save,
-// gameplay marks a finished week.
+// The story menu. For now the least of it: its name, BACK to the main menu,
+// and the statics other screens share. The week progress is kept here for
+// the whole run: the title screen restores it from the save, gameplay marks
+// a finished week.
 #include <string_view>
 
+#include "MenuStandIn.h"
 #include "core/Value.h"
 
-class StoryMenuState {
+class StoryMenuState : public MenuStandIn {
 public:
+    REFLECTED_CLASS()
+
+    StoryMenuState() : MenuStandIn("Story mode") {}
+    Ref<FlxState> newInstance() const override;
+
     // Week file name -> Bool: the weeks finished at least once.
     static MapRef weekCompleted;
 

@@ -247,6 +247,11 @@ void TextRenderer::rasterise(const TextLayout& layout, const TextStyle& style, i
         double pen = 0;
         const int baseline = margin + GUTTER + static_cast<int>(i) * layout.lineHeight + layout.ascent;
         for (char32_t c : line.text) {
+            // A tab only moves the pen.
+            if (c == U'\t') {
+                pen += advanceOf(*font, c, pen);
+                continue;
+            }
             const Glyph& g = font->glyph(c);
             const int gx = margin + static_cast<int>(std::lround(line.x + pen)) + g.left;
             const int gy = baseline - g.top;

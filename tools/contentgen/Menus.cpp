@@ -112,9 +112,28 @@ Canvas menuBackground(Color top, Color bottom, Color stripe, uint32_t seed) {
     return image;
 }
 
+// The main menu's second layer: translucent diagonal bands down both sides
+// over the first layer, with a few soft dots; clear in the middle.
+Canvas menuOverlay(Color band, Color edge, uint32_t seed) {
+    Canvas image(1286, 730);
+    const float w = static_cast<float>(image.width()), h = static_cast<float>(image.height());
+    image.polygon({{0, 0}, {430, 0}, {250, h}, {0, h}}, withAlpha(band, 170));
+    image.polygon({{0, 0}, {380, 0}, {200, h}, {0, h}}, withAlpha(edge, 120));
+    image.polygon({{w, 0}, {w - 250, 0}, {w - 430, h}, {w, h}}, withAlpha(band, 170));
+    image.polygon({{w, 0}, {w - 200, 0}, {w - 380, h}, {w, h}}, withAlpha(edge, 120));
+    Random random(seed);
+    for (int i = 0; i < 24; ++i) {
+        bool left = i % 2 == 0;
+        float x = static_cast<float>(left ? random.range(0, 300) : random.range(image.width() - 300, image.width()));
+        image.circle(x, static_cast<float>(random.range(0, image.height())), static_cast<float>(random.range(6, 26)),
+                     withAlpha(lighter(band, 0.5f), 90));
+    }
+    return image;
+}
+
 void writeBackgrounds(Pack& pack) {
     pack.writePng("assets/images/mainmenu/menubgdx.png", menuBackground(rgb(0xFDE871), rgb(0xF5A623), rgb(0xFFFFFF), 11));
-    pack.writePng("assets/images/mainmenu/menubgdx2.png", menuBackground(rgb(0xFD71C9), rgb(0xB5237F), rgb(0xFFFFFF), 12));
+    pack.writePng("assets/images/mainmenu/menubgdx2.png", menuOverlay(rgb(0xFD71C9), rgb(0xB5237F), 12));
     // Greyish images the screens tint.
     pack.writePng("assets/images/menuFree.png", menuBackground(rgb(0xE8E8E8), rgb(0xA8A8A8), rgb(0xFFFFFF), 13));
     pack.writePng("assets/images/menuDesat.png", menuBackground(rgb(0xDADADA), rgb(0x8F8F8F), rgb(0xFFFFFF), 14));
@@ -128,7 +147,7 @@ void writeMainMenu(Pack& pack) {
                                                          {"menu_credits", "CREDITS"}};
     for (const auto& [key, label] : items) {
         Canvas image(620, 150);
-        boldText().drawCentred(image, 310, 20, label, outlinedStyle(84, rgb(0xFFFFFF), rgb(0x20124A), 8));
+        boldText().drawCentred(image, 310, 20, label, outlinedStyle(72, rgb(0xFFFFFF), rgb(0x20124A), 8));
         pack.writePng(std::string("assets/images/mainmenu/") + key + ".png", image);
     }
     // A waving hand (12 fps loop).

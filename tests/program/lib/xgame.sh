@@ -67,7 +67,7 @@ shot() {
   mkdir -p "$shots"
   shot_count=$((shot_count + 1))
   last_shot="$shots/$(printf '%03d' "$shot_count")-$1.png"
-  import -window "$window" "$last_shot" 2>/dev/null || return 1
+  timeout 10 import -window "$window" "$last_shot" 2>/dev/null || return 1
 }
 
 # Mean brightness (0..1) of a region of the last screenshot: region X Y W H.
@@ -96,6 +96,7 @@ wait_screen() {
   local name="$1" predicate="$2" seconds="$3" deadline
   deadline=$(($(date +%s) + seconds))
   while [ "$(date +%s)" -le "$deadline" ]; do
+    if [ -n "$gpid" ] && ! kill -0 "$gpid" 2>/dev/null; then fail "the game ended while waiting for $name"; fi
     if shot "$name" && "$predicate"; then return 0; fi
     sleep 0.2
   done

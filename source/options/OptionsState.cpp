@@ -1,0 +1,7 @@
+#include "options/OptionsState.h"
+
+#include "core/ClassBuilder.h"
+
+REFLECT_CLASS(OptionsState, "options.OptionsState", MenuStandIn) {}
+
+Ref<FlxState> OptionsState::newInstance() const { return makeRef<OptionsState>(); }

@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# The menu walk through the main menu: the real binary on Xvfb with a save
+# that has answered the flashing-lights warning, real key presses, and
+# screenshots polled for the look of each screen (kept for a person to look at).
+#   From the title picture ENTER opens the main menu; DOWN walks through the
+#   five items and UP back (the hand beside each selected item as the view
+#   glides); each item confirmed in turn opens its screen and BACK returns to
+#   the same item; the editor key 7 opens the editor menu; BACK on the menu
+#   shows the title picture.
+set -euo pipefail
+binary="$1"; gamedir="$2"; slot_reader="$3"
+xgame_defer_start=1
+source "$(dirname "${BASH_SOURCE[0]}")/lib/xgame.sh"
+
+# Title picture: black background left of the logo, logo lit, the press-enter
+# band lit in its idle colour (cyan).
+is_title_picture() {
+  bright 20 300 200 200 0 0.05 && bright 450 60 380 60 0.2 1 && bright 250 590 780 70 0.08 1 &&
+    leans 250 590 780 70 b r 0.03
+}
+# Main menu: the yellow first background layer shows left of the hand.
+is_main_menu() { bright 260 600 120 80 0.5 1 && leans 260 600 120 80 r b 0.3; }
+is_not_main_menu() { ! is_main_menu; }
+# The hand's palm (skin colour) left of item $row: with the view settled on an
+# item, item i's top is at y = 0.465 × (-192 + 200 i) + 180 and the hand's palm
+# 56 to 98 pixels below it, at x 458 to 483.
+row=0
+is_skin() {
+  local means
+  means="$(convert "$last_shot" -crop "$3x$4+$1+$2" +repage -format '%[fx:mean.r] %[fx:mean.g] %[fx:mean.b]' info:)" ||
+    return 1
+  echo "$means" | awk '{ exit !($1 > 0.9 && $2 > 0.78 && $3 > 0.64) }'
+}
+is_hand_at_row() {
+  local top=$(( (465 * (-192 + 200 * row)) / 1000 + 180 ))
+  is_main_menu && is_skin 462 $((top + 64)) 16 26
+}
+# A screen the menu opens (not built yet): the tinted purple background.
+is_stand_in() { leans 20 300 200 200 b r 0.1 && bright 20 300 200 200 0.1 0.6; }
+
+# Presses a key until the screen changes: press_until KEY NAME PREDICATE TRIES SECONDS.
+# A screen takes no keys under its own fade-in, so a press may have to come again.
+press_until() {
+  for _ in $(seq "$4"); do
+    tap "$1"
+    if wait_screen "$2" "$3" "$5"; then return 0; fi
+  done
+  return 1
+}
+
+# The clock achievement already unlocked: its pop-up never covers the hand.
+write_slot tamble '{"flashing": true, "achievementsMap": {"$map": [["prellow_night_play", true]]}}'
+start_game
+
+press_until Return title-picture is_title_picture 10 3 || fail "ENTER never skipped the intro to the title picture"
+press_until Return main-menu is_main_menu 3 6 || fail "the main menu never opened from the title"
+wait_screen item-0 is_hand_at_row 10 || fail "the hand is not beside the first item"
+
+# Down through the five items and back up (wrapping once each way).
+for step in 1 2 3 4; do
+  row=$step
+  press_until Down "down-$row" is_hand_at_row 3 4 || fail "DOWN did not bring the hand to item $row"
+done
+row=0
+press_until Down down-wrap is_hand_at_row 3 4 || fail "DOWN on the last item did not wrap to the first"
+row=4
+press_until Up up-wrap is_hand_at_row 3 4 || fail "UP on the first item did not wrap to the last"
+for step in 3 2 1 0; do
+  row=$step
+  press_until Up "up-$row" is_hand_at_row 3 4 || fail "UP did not bring the hand to item $row"
+done
+
+# Each item in turn: it blinks, its screen opens, BACK returns to the same item.
+for item in 0 1 2 3 4; do
+  row=$item
+  if [ "$item" -gt 0 ]; then
+    press_until Down "select-$item" is_hand_at_row 3 4 || fail "could not select item $item"
+  fi
+  press_until Return "open-$item" is_stand_in 3 8 || fail "confirming item $item opened no screen"
+  press_until Escape "back-$item" is_main_menu 4 6 || fail "BACK from the screen of item $item did not return"
+  wait_screen "back-at-$item" is_hand_at_row 10 || fail "the menu did not reopen on item $item"
+done
+
+# The editor key, then BACK to the title.
+press_until 7 editor-menu is_stand_in 3 6 || fail "the editor key opened nothing"
+press_until Escape back-from-editor is_main_menu 4 6 || fail "BACK from the editor menu did not return"
+press_until Escape leaving-menu is_not_main_menu 4 3 || fail "BACK never left the main menu"
+wait_screen title-again is_title_picture 20 || fail "BACK did not show the title picture"
+
+stop_game
+[ "$status" -eq 0 ] || fail "exit status $status"
+for line in "action ui_down-press" "action ui_up-press" "action accept" "action back"; do
+  grep -qF "[engine] $line" "$work/out.log" || fail "missing: $line"
+done
+echo "screenshots in $shots"
