@@ -27,6 +27,8 @@
 #include "flixel/math/FlxPoint.h"
 #include "flixel/tweens/FlxEase.h"
 #include "flixel/tweens/FlxTweenManager.h"
+#include "flixel/ui/FlxBar.h"
+#include "openfl/display/BitmapData.h"
 #include "test/TestDriver.h"
 
 namespace {
@@ -436,6 +438,52 @@ TEST(ChartNoteTypes, ANumericTypeIndexesTheListAtItsIntegerPart) {
         {true, ""},
     };
     for (const auto& [entry, type] : cases) EXPECT_EQ(ChartingStateStatics::noteTypeOf(entry), type) << entry.toString();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlayStateChartTest, ChangeCharacterEventsPreloadIntoTheMapTheirTextNames) {
+    // The precache reads "1" as the girlfriend and "0" as the opponent.
+    state->gf = makeRef<Character>(0, 0, "gf");
+    const std::vector<std::pair<std::string, MapRef PlayState::*>> cases = {
+        {"1", &PlayState::gfMap},         {"GF", &PlayState::gfMap},       {"girlfriend", &PlayState::gfMap},
+        {"0", &PlayState::dadMap},        {"Dad", &PlayState::dadMap},     {"opponent", &PlayState::dadMap},
+        {"bf", &PlayState::boyfriendMap}, {"", &PlayState::boyfriendMap},
+    };
+    for (const auto& [which, map] : cases) {
+        SCOPED_TRACE(which);
+        state->boyfriendMap->clear();
+        state->dadMap->clear();
+        state->gfMap->clear();
+        state->eventPushed(ValueRecord::make({{"strumTime", 0}, {"event", "Change Character"},
+                                              {"value1", which}, {"value2", "dad"}}));
+        EXPECT_TRUE(((*state).*map)->has("dad"));
+        EXPECT_EQ(state->boyfriendMap->size() + state->dadMap->size() + state->gfMap->size(), 1u);
+    }
+    EXPECT_TRUE(state->eventPushedMap->has("Change Character"));
+    // A role number other than 0 to 2 loads nothing.
+    state->boyfriendMap->clear();
+    state->dadMap->clear();
+    state->gfMap->clear();
+    state->eventPushed(ValueRecord::make({{"event", "Change Character"}, {"value1", "7"}, {"value2", "dad"}}));
+    EXPECT_EQ(state->boyfriendMap->size() + state->dadMap->size() + state->gfMap->size(), 0u);
+}
+
+TEST_F(PlayStateChartTest, TheHealthBarTakesTheOpponentsAndThePlayersColours) {
+    state->healthBar = makeRef<FlxBar>(0, 0, FlxBarFillDirection::LEFT_TO_RIGHT, 100, 10);
+    state->healthBar->setValue(50);
+    EXPECT_NO_THROW(state->reloadHealthBarColors());  // no characters yet: nothing
+    state->dad = makeRef<Character>(0, 0, "dad");
+    state->boyfriend = makeRef<Boyfriend>(0, 0, "bf");
+    state->dad->healthColorArray = {175, 102, 206};
+    state->boyfriend->healthColorArray = {300, -4};  // out of range and short
+    state->reloadHealthBarColors();
+    Ref<BitmapData> pixels = state->healthBar->pixels();
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(pixels->getPixel32(10, 5), 0xFFFF0000u);  // the filled side: the player's
+    EXPECT_EQ(pixels->getPixel32(90, 5), 0xFFAF66CEu);  // the empty side: the opponent's
 }
 
 }  // namespace
