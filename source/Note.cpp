@@ -86,6 +86,16 @@ void Note::applyHoldPieceLayout(Note* previous) {
     }
 }
 
+Note::~Note() {
+    Ref<Note> previous = std::move(prevNote);
+    // While this note holds the last handle to the one before, unlink that
+    // one's own predecessor first, so each note is freed with an empty link.
+    while (previous && previous.use_count() == 1) {
+        Ref<Note> before = std::move(previous->prevNote);
+        previous = std::move(before);
+    }
+}
+
 Ref<Note> Note::getPrevNote() {
     if (prevNote) return prevNote;
     return self<Note>();

@@ -79,6 +79,9 @@ public:
 
     Note(double strumTime, int noteData, const Ref<Note>& prevNote = nullptr, bool sustainNote = false,
          bool inEditor = false);
+    // Lets go of the notes before it one at a time: a song's notes form one
+    // chain, far too long to release recursively.
+    ~Note() override;
 
     Ref<Note> getPrevNote();
 
