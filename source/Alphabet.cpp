@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Paths.h"
+#include "ScriptList.h"
 #include "core/ClassBuilder.h"
 #include "core/StringTools.h"
 #include "flixel/FlxG.h"
@@ -265,7 +266,10 @@ REFLECT_CLASS(Alphabet, "Alphabet", FlxSpriteGroupBase) {
     c.field("xPosResetted", &Alphabet::xPosResetted);
     c.field("splitWords", &Alphabet::splitWords);
     c.field("isBold", &Alphabet::isBold);
-    c.field("lettersArray", &Alphabet::lettersArray);
+    c.property("lettersArray", [](Alphabet& text) { return ValueTraits<std::vector<Ref<AlphaCharacter>>>::toValue(text.lettersArray); },
+               [](Alphabet& text, const Value& v) {
+        text.lettersArray = ScriptList::fromValue<Ref<AlphaCharacter>>(v, "lettersArray");
+    });
     c.field("finishedText", &Alphabet::finishedText);
     c.field("typed", &Alphabet::typed);
     c.field("typingSpeed", &Alphabet::typingSpeed);

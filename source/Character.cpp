@@ -6,6 +6,7 @@
 #include "ClientPrefs.h"
 #include "Conductor.h"
 #include "Paths.h"
+#include "ScriptList.h"
 #include "ScriptPair.h"
 #include "animateatlas/AtlasFrameMaker.h"
 #include "core/ClassBuilder.h"
@@ -332,7 +333,10 @@ REFLECT_CLASS(Character, "Character", FlxSprite) {
                [](Character& ch, const Value& v) { ch.animOffsets = writtenOffsets(v); });
     c.property("animationsArray", [](Character& ch) { return animationsValue(ch.animationsArray); },
                [](Character& ch, const Value& v) { ch.animationsArray = writtenAnimations(v); });
-    c.field("animationNotes", &Character::animationNotes);
+    c.property("animationNotes", [](Character& ch) { return ValueTraits<std::vector<Value>>::toValue(ch.animationNotes); },
+               [](Character& ch, const Value& v) {
+        ch.animationNotes = ScriptList::fromValue<Value>(v, "animationNotes");
+    });
     c.method("addOffset", &Character::addOffset, {0.0, 0.0});
     c.method("quickAnimAdd", &Character::quickAnimAdd);
     c.method("playAnim", &Character::playAnim, {false, false, 0});

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "ClientPrefs.h"
+#include "ScriptList.h"
 #include "core/ClassBuilder.h"
 #include "core/Std.h"
 #include "flixel/FlxG.h"
@@ -14,7 +15,8 @@ REFLECT_CLASS(FPS, "openfl.display.FPS", Object) {
     c.field("currentFPS", &FPS::currentFPS);
     c.field("cacheCount", &FPS::cacheCount);
     c.field("currentTime", &FPS::currentTime);
-    c.field("times", &FPS::times);
+    c.property("times", [](FPS& overlay) { return ValueTraits<std::vector<double>>::toValue(overlay.times); },
+               [](FPS& overlay, const Value& v) { overlay.times = ScriptList::fromValue<double>(v, "times"); });
     // The display object's own fields, which the settings and scripts set.
     c.field<double>("x", &FPS::x);
     c.field<double>("y", &FPS::y);

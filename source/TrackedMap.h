@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/ScriptError.h"
 #include "core/Std.h"
 #include "core/ValueMap.h"
 #include "core/ValueTraits.h"
@@ -50,13 +51,14 @@ private:
     MapRef map_;
 };
 
-// By-name reads give the map itself; writing a Map shares it, anything else
-// gives a new empty map.
+// By-name reads give the map itself; writing a Map shares it, null gives a
+// new empty map, anything else is refused with a script error.
 template <class V>
 struct ValueTraits<TrackedMap<V>> {
     static constexpr FieldType type = FieldType::Map;
     static Value toValue(const TrackedMap<V>& map) { return Value(map.map()); }
     static bool read(const Value& v, TrackedMap<V>& out) {
+        if (!v.isNull() && !v.isMap()) throw ScriptError("Invalid value: " + Std::string(v) + " (expected a map)");
         out.share(v.asMap());
         return true;
     }

@@ -12,6 +12,10 @@
 #include "Alphabet.h"
 #include "AttachedText.h"
 #include "Paths.h"
+#include "core/Reflect.h"
+#include "core/ScriptError.h"
+#include "core/ValueArray.h"
+#include "openfl/media/Sound.h"
 #include "flixel/FlxG.h"
 #include "flixel/FlxState.h"
 #include "flixel/sound/FlxSound.h"
@@ -290,6 +294,27 @@ TEST_F(AlphabetTest, EveryTypedGlyphPlaysTheTypingSound) {
     ASSERT_TRUE(t->finishedText);
     EXPECT_EQ(t->length(), 3);
     EXPECT_EQ(played.size(), 3u) << "one sound per glyph, none for the space";
+}
+
+TEST_F(AlphabetTest, ScriptsReachTheGlyphListAndTheTypingSound) {
+    auto t = text(0, 0, "ab");
+    const Value v(refCast<Object>(t));
+    ArrayRef letters = Reflect::getProperty(v, "lettersArray").asArray();
+    ASSERT_TRUE(letters);
+    ASSERT_EQ(letters->size(), 2u);
+    EXPECT_EQ(letters->at(0).asObject<AlphaCharacter>(), t->lettersArray[0]);
+    Reflect::setProperty(v, "lettersArray", Value(ValueArray::make({Value(t->lettersArray[1])})));
+    ASSERT_EQ(t->lettersArray.size(), 1u);
+    EXPECT_THROW(Reflect::setProperty(v, "lettersArray", Value(3)), ScriptError);
+    EXPECT_EQ(t->lettersArray.size(), 1u);
+
+    const ClassInfo* cls = Type::resolveClass("Alphabet");
+    ASSERT_NE(cls, nullptr);
+    EXPECT_TRUE(Reflect::getStatic(cls, "soundDialog").isNull());
+    Alphabet::setDialogueSound();
+    EXPECT_EQ(Reflect::getStatic(cls, "soundDialog").asObject<Sound>(), Alphabet::soundDialog);
+    Reflect::setStatic(cls, "soundDialog", Value());
+    EXPECT_FALSE(Alphabet::soundDialog);
 }
 
 // ---- Glyphs -----------------------------------------------------------------

@@ -84,7 +84,7 @@ TEST_F(ScriptFields, CharacterListsAndPairs) {
     EXPECT_TRUE(bf->animationsArray[0].loop);
 
     // Writes of the wrong kind are refused with a script error, never dropped.
-    for (const char* field : {"positionArray", "cameraPosition", "animOffsets", "animationsArray"}) {
+    for (const char* field : {"positionArray", "cameraPosition", "animOffsets", "animationsArray", "animationNotes"}) {
         SCOPED_TRACE(field);
         EXPECT_THROW(Reflect::setProperty(ch, field, Value("left")), ScriptError);
     }
@@ -154,6 +154,9 @@ TEST_F(ScriptFields, OverlayAndGameRoot) {
                       {"currentFPS", "0", "12", "12"},
                   });
     EXPECT_FALSE(overlay->visible);
+    EXPECT_EQ(overlay->times, (std::vector<double>{1, 2}));
+    EXPECT_THROW(Reflect::setProperty(v, "times", Value("fast")), ScriptError);
+    EXPECT_EQ(overlay->times, (std::vector<double>{1, 2}));
 
     const ClassInfo* main = Type::resolveClass("Main");
     ASSERT_NE(main, nullptr);

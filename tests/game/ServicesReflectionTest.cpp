@@ -7,6 +7,7 @@
 
 #include "ModTreeFixture.h"
 #include "core/Json.h"
+#include "core/ScriptError.h"
 #include "core/Reflect.h"
 #include "core/ValueArray.h"
 #include "core/ValueMap.h"
@@ -129,6 +130,9 @@ TEST_F(ServicesReflection, LiveListsAreTheGamesOwn) {
     Reflect::setStatic(paths, "currentTrackedAssets", Value(fresh));
     EXPECT_EQ(Paths::currentTrackedAssets.size(), 0u);
     EXPECT_EQ(Reflect::getStatic(paths, "currentTrackedAssets").asMap(), fresh);
+    // Anything but a map is refused, not taken as an empty cache.
+    EXPECT_THROW(Reflect::setStatic(paths, "currentTrackedSounds", Value("none")), ScriptError);
+    EXPECT_TRUE(Reflect::getStatic(paths, "currentTrackedSounds").isMap());
 }
 
 }  // namespace

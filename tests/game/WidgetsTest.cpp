@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <span>
 
 #include "AchievementObject.h"
 #include "Achievements.h"
@@ -18,6 +19,8 @@
 #include "flixel/animation/FlxAnimationController.h"
 #include "flixel/math/FlxPoint.h"
 #include "flixel/util/FlxSave.h"
+#include "core/Reflect.h"
+#include "core/ScriptError.h"
 #include "core/ValueMap.h"
 #include "core/ValueRecord.h"
 #include "test/TestDriver.h"
@@ -131,6 +134,24 @@ TEST_F(WidgetsTest, PopUpDrawsOnItsCameraOrTheDefaults) {
         EXPECT_EQ(member->getCameras(), std::vector<Ref<FlxCamera>>{own});
     for (const Ref<FlxSprite>& member : onDefaults->members())
         EXPECT_EQ(member->getCameras(), FlxCamera::defaultCameras);
+}
+
+TEST_F(WidgetsTest, PopUpFinishHandlerByName) {
+    auto popup = makeRef<AchievementObject>("hype");
+    state->add(popup);
+    const Value v(refCast<Object>(popup));
+    EXPECT_TRUE(Reflect::getProperty(v, "onFinish").isNull());
+    int calls = 0;
+    Reflect::setProperty(v, "onFinish", Value::function([&calls](std::span<const Value>) {
+                             ++calls;
+                             return Value();
+                         }));
+    ASSERT_TRUE(Reflect::getProperty(v, "onFinish").isFunction());
+    EXPECT_THROW(Reflect::setProperty(v, "onFinish", Value(5)), ScriptError);
+    EXPECT_TRUE(Reflect::getProperty(v, "alphaTween").isObject());
+    driver->step(240, 1.0 / 60.0);
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(Reflect::getProperty(v, "alphaTween").isNull());
 }
 
 TEST_F(WidgetsTest, PopUpDestroyedWhileShownNeverFinishes) {
