@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "animateatlas/AtlasFrameMaker.h"
 #include "animateatlas/LoopMode.h"
 #include "animateatlas/SpriteAnimationLibrary.h"
 #include "animateatlas/SymbolType.h"
@@ -217,7 +218,10 @@ void SpriteSymbol::setBitmap(const Value& spriteInstance) {
     const Rectangle rect(sprite.getFloat("x"), sprite.getFloat("y"), sprite.getFloat("w"), sprite.getFloat("h"));
     if (rect.x != _tempRect.x || rect.y != _tempRect.y || rect.width != _tempRect.width ||
         rect.height != _tempRect.height) {
-        auto pixels = makeRef<BitmapData>(std::max(1, sprite.getInt("w")), std::max(1, sprite.getInt("h")), true, 0);
+        // No piece is larger than the largest frame that can be baked, whatever the file says.
+        const int most = AtlasFrameMaker::MAX_FRAME_SIZE;
+        auto pixels = makeRef<BitmapData>(std::clamp(sprite.getInt("w"), 1, most), std::clamp(sprite.getInt("h"), 1, most),
+                                          true, 0);
         _tempRect = rect;
         if (_texture) pixels->copyPixels(*_texture, _tempRect, _zeroPoint);
         _bitmap->bitmapData = pixels;

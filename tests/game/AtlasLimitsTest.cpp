@@ -53,6 +53,19 @@ TEST(AtlasLimits, AKeyframeWithoutDurationCannotStretchTheTimeline) {
     EXPECT_EQ(thrownBy([&] { lib->createAnimation(); }), "Timeline too long (over 65536 frames) in symbol: main");
 }
 
+TEST(AtlasLimits, ASheetPieceIsNeverLargerThanTheLargestBakedFrame) {
+    // The spritemap says the piece is 4 × 4.7e117 (2147483647 as an integer).
+    const std::string pieces = R"({"ATLAS":{"SPRITES":[{"SPRITE":{"name":"red","x":0,"y":0,"w":4,"h":4.7e117,)"
+                               R"("rotated":false}}]}})";
+    auto clip = library(animation(symbol("main", layer("a", keyframe(0, 1, spriteElement("red"), "idle"))), ""),
+                        pieces)
+                    ->createAnimation();
+    clip->setCurrentFrame(0);
+    const Rectangle bounds = clip->getBounds(clip);
+    EXPECT_EQ(bounds.width, 4);
+    EXPECT_EQ(bounds.height, AtlasFrameMaker::MAX_FRAME_SIZE);
+}
+
 TEST(AtlasLimits, FramesWhosePixelsTogetherAreTooManyAreRefusedBeforeBaking) {
     // Forty frames of 8100 × 8100: each within the frame limit, 10 GB together.
     std::string frames;
