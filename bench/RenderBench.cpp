@@ -10,7 +10,10 @@
 // Measured (release build, llvmpipe, this machine, 2026-12-31, side by side):
 //   before: 500 sprites 2.1× the bare batch (4.8 ms of fixed cost per frame);
 //           661 allocations per frame at 204 draw calls.
-//   now:    see the notes of the renderer work (filled in from this output).
+//   now:    500 sprites 1.0×–1.25× (e.g. 10.8 vs 10.6 ms, 13.0 vs 10.4 ms), 5000 sprites
+//           1.09×–1.26× (80.6 vs 73.8 ms, 94 vs 75 ms), measured while other builds loaded the
+//           machine (load 20–30), so repeat on a quiet one; 200 distinct graphics: 2 allocations
+//           per frame, none of them in the renderer or the frame composer.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
