@@ -27,10 +27,10 @@ public:
     // when it is missing, not a regular file, too large or unreadable.
     static std::optional<std::string> read(const std::string& path);
 
-    // Lua side, for the host's library functions (call only from a C
-    // function that a script called, with a string at index):
+    // Lua side, for the host and its library functions. Neither raises a
+    // Lua error; each needs a few free stack slots.
     //
-    // Replaces the string at index by its checked path: 1. Leaves the stack
+    // Replaces the string at (positive) index by its checked path: 1. Leaves the stack
     // as it was and answers 0 when the name is refused, or -1 with an error
     // value pushed when the state ran out of memory.
     static int confineArgument(lua_State* L, int index, Access access);
