@@ -266,7 +266,8 @@ TEST_F(TambleLuaLookupsTest, DebugOutputFollowsTheCallingScriptsFlags) {
     }
 }
 
-// The 81 globals as a host made on the running play state sees them.
+// The 81 globals as a host made on the running play state sees them, also
+// when it is made mid-song.
 TEST_F(TambleLuaLookupsTest, GlobalsAtCreation) {
     namespace fs = std::filesystem;
     ClientPrefs::resetToDefaults();
@@ -277,6 +278,12 @@ TEST_F(TambleLuaLookupsTest, GlobalsAtCreation) {
     PlayState::SONG = Value(ValueRecord::make({{"song", Value("Test Song")}, {"bpm", Value(150)},
                                                {"speed", Value(2.5)}, {"player1", Value("bf")},
                                                {"player2", Value("dad")}, {"player3", Value()}}));
+    // As if the song were running: the fixed globals keep their starting values.
+    state->songScore = 1234;
+    state->songMisses = 5;
+    state->startedCountdown = true;
+    state->curBeat = 40;
+    state->curStep = 160;
     fs::path folder = fs::temp_directory_path() / ("lua-globals-" + std::to_string(::getpid()));
     fs::create_directories(folder / "mods");
     std::ofstream(folder / "mods" / "dump.lua")
