@@ -52,7 +52,9 @@ press_until() {
 write_slot tamble '{"flashing": true, "achievementsMap": {"$map": [["prellow_night_play", true]]}}'
 start_game
 
-press_until Return title-picture is_title_picture 10 3 || fail "ENTER never skipped the intro to the title picture"
+# The skip ends in a 4 s white flash: wait it out before pressing again, or a second
+# press confirms straight through to the main menu.
+press_until Return title-picture is_title_picture 3 8 || fail "ENTER never skipped the intro to the title picture"
 press_until Return main-menu is_main_menu 3 6 || fail "the main menu never opened from the title"
 wait_screen item-0 is_hand_at_row 10 || fail "the hand is not beside the first item"
 
