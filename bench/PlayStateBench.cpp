@@ -80,7 +80,11 @@ Value benchmarkChart() {
 }
 
 // Every note object of the chart built and sorted (run from the game folder,
-// which holds the note sheets).
+// which holds the note sheets). Goal: about a second.
+// Measured (RelWithDebInfo, shared 15-core machine, load about 33):
+//   before: about 36 s (every note resolved its sheet's paths and parsed its
+//           description again);
+//   after:  1.43 s (notes of one skin share one parsed frame set).
 void BM_GenerateSong100kNotes(benchmark::State& state) {
     FlxG::initServices();
     Paths::setCurrentLevel("shared");

@@ -130,6 +130,7 @@ bool idPassesCheck(std::string_view id) { return Paths::confine(Paths::idToFile(
 }  // namespace
 
 std::string Paths::currentModDirectory;
+std::unordered_map<std::string, Paths::CachedAtlas> Paths::currentTrackedAtlases;
 std::optional<std::string> Paths::currentLevel;
 namespace {
 SharedList<std::string> listOf(const std::vector<std::string>& items) {
@@ -458,14 +459,56 @@ AtlasParts atlasParts(std::string_view key, std::string_view library, const std:
 
 }  // namespace
 
+namespace {
+
+// The mod folder the cached atlases were made under.
+std::string atlasCacheModDirectory;
+
+std::string atlasCacheKey(std::string_view kind, std::string_view key, std::string_view library) {
+    return concat({kind, "\n", key, "\n", library});
+}
+
+// The cached frames under cacheKey when they are still good: same mod
+// folder, and their graphic still the live tracked one. Records the request
+// of the graphic as a fresh load would.
+Ref<FlxAtlasFrames> cachedAtlas(const std::string& cacheKey) {
+    auto& cache = Paths::currentTrackedAtlases;
+    if (atlasCacheModDirectory != Paths::currentModDirectory) {
+        cache.clear();
+        atlasCacheModDirectory = Paths::currentModDirectory;
+        return nullptr;
+    }
+    auto it = cache.find(cacheKey);
+    if (it == cache.end()) return nullptr;
+    const Ref<FlxGraphic>& graphic = it->second.graphic;
+    if (!graphic || graphic->destroyed() || Paths::currentTrackedAssets.get(graphic->key) != graphic) {
+        cache.erase(it);
+        return nullptr;
+    }
+    Paths::localTrackedAssets.push_back(graphic->key);
+    return it->second.frames;
+}
+
+// Remembers frames that loaded (a failed load is tried again next time).
+Ref<FlxAtlasFrames> keepAtlas(const std::string& cacheKey, const Ref<FlxGraphic>& graphic, Ref<FlxAtlasFrames> frames) {
+    if (frames && graphic) Paths::currentTrackedAtlases[cacheKey] = Paths::CachedAtlas{graphic, frames};
+    return frames;
+}
+
+}  // namespace
+
 Ref<FlxAtlasFrames> Paths::getSparrowAtlas(std::string_view key, std::string_view library) {
+    std::string cacheKey = atlasCacheKey("sparrow", key, library);
+    if (Ref<FlxAtlasFrames> cached = cachedAtlas(cacheKey)) return cached;
     AtlasParts parts = atlasParts(key, library, modsXml(key), ".xml");
-    return FlxAtlasFrames::fromSparrow(parts.graphic, parts.description);
+    return keepAtlas(cacheKey, parts.graphic, FlxAtlasFrames::fromSparrow(parts.graphic, parts.description));
 }
 
 Ref<FlxAtlasFrames> Paths::getPackerAtlas(std::string_view key, std::string_view library) {
+    std::string cacheKey = atlasCacheKey("packer", key, library);
+    if (Ref<FlxAtlasFrames> cached = cachedAtlas(cacheKey)) return cached;
     AtlasParts parts = atlasParts(key, library, modsTxt(key), ".txt");
-    return FlxAtlasFrames::fromSpriteSheetPacker(parts.graphic, parts.description);
+    return keepAtlas(cacheKey, parts.graphic, FlxAtlasFrames::fromSpriteSheetPacker(parts.graphic, parts.description));
 }
 
 // ---- Caches of loaded sounds -----------------------------------------------
@@ -519,6 +562,8 @@ void Paths::clearStoredMemory() {
     }
     localTrackedAssets.clear();
     Assets::cache.clear("songs");
+    // Sheet descriptions are read afresh after a clear.
+    currentTrackedAtlases.clear();
 }
 
 void Paths::clearUnusedMemory() {
@@ -530,6 +575,10 @@ void Paths::clearUnusedMemory() {
         graphic->destroy();
         currentTrackedAssets.remove(key);
     }
+    std::erase_if(currentTrackedAtlases, [](const auto& entry) {
+        const Ref<FlxGraphic>& graphic = entry.second.graphic;
+        return !graphic || graphic->destroyed() || !currentTrackedAssets.has(graphic->key);
+    });
     // Hand the freed pixel memory back to the system now, between screens.
     System::gc();
 }
@@ -541,6 +590,7 @@ void Paths::resetForTests() {
     currentTrackedAssets.clear();
     currentTrackedSounds.clear();
     localTrackedAssets.clear();
+    currentTrackedAtlases.clear();
     dumpExclusions = listOf(kDumpExclusions);
 }
 

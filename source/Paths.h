@@ -15,6 +15,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "TrackedMap.h"
@@ -152,6 +153,18 @@ public:
     // Keys the release operations never drop: the menu music and the two
     // pause tracks to start with.
     static SharedList<std::string> dumpExclusions;
+
+    // Parsed atlases handed out by getSparrowAtlas / getPackerAtlas, so every
+    // sprite of one sheet (a chart's notes) shares one frame set instead of
+    // resolving and parsing it again. Frame sets are never changed by the
+    // sprites that show them. An entry holds while its graphic is still the
+    // tracked one and the mod folder is the one it was made under; the
+    // release operations drop entries as they drop graphics.
+    struct CachedAtlas {
+        Ref<FlxGraphic> graphic;
+        Ref<FlxAtlasFrames> frames;
+    };
+    static std::unordered_map<std::string, CachedAtlas> currentTrackedAtlases;
 
     // The graphic of "images/<key>.png": the mod copy when one exists on
     // disk, else the library asset; null (and a trace line) when neither does.

@@ -274,3 +274,27 @@ TEST_F(NoteSkinTest, PixelNotesUseTheGridSheets) {
 }
 
 }  // namespace
+
+// ---- Shared sheets -----------------------------------------------------------
+
+TEST_F(NoteSkinTest, NotesOfOneSkinShareTheirFramesAndAClearReloadsThem) {
+    auto first = makeRef<Note>(0, 0);
+    auto second = makeRef<Note>(100, 3);
+    ASSERT_NE(first->frames, nullptr);
+    EXPECT_EQ(second->frames, first->frames);
+    // Each note still plays its own lane.
+    EXPECT_EQ(animName(first), "purpleScroll");
+    EXPECT_EQ(animName(second), "redScroll");
+
+    auto hurt = makeRef<Note>(0, 1);
+    hurt->set_noteType("Hurt Note");
+    EXPECT_NE(hurt->frames, first->frames);
+    EXPECT_EQ(sheetKey(hurt), "shared:assets/shared/images/HURTNOTE_assets.png");
+    EXPECT_EQ(sheetKey(first), "shared:assets/shared/images/NOTE_assets.png");
+
+    Paths::clearStoredMemory();
+    auto afterClear = makeRef<Note>(0, 0);
+    EXPECT_NE(afterClear->frames, first->frames) << "a cleared cache parses the sheet again";
+    EXPECT_EQ(afterClear->frames->numFrames(), first->frames->numFrames());
+    EXPECT_EQ(animName(afterClear), "purpleScroll");
+}

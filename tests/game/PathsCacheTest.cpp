@@ -118,6 +118,42 @@ TEST_F(PathsCacheTest, AtlasesCutTheirImage) {
     EXPECT_EQ(Paths::getPackerAtlas("atlas"), nullptr);
 }
 
+TEST_F(PathsCacheTest, AtlasesAreParsedOncePerStayOfTheirImage) {
+    Ref<FlxAtlasFrames> first = Paths::getSparrowAtlas("atlas");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(Paths::getSparrowAtlas("atlas"), first);
+    EXPECT_EQ(requests("assets/images/atlas.png"), 2) << "a cached atlas still records its image's request";
+
+    // The mod folder's own sheets come and go with it.
+    EXPECT_EQ(Paths::getPackerAtlas("packed"), nullptr);
+    Paths::currentModDirectory = "ModA";
+    Ref<FlxAtlasFrames> modPacked = Paths::getPackerAtlas("packed");
+    ASSERT_NE(modPacked, nullptr);
+    EXPECT_EQ(modPacked->parent->key, "mods/ModA/images/packed.png");
+    EXPECT_EQ(Paths::getPackerAtlas("packed"), modPacked);
+    Paths::currentModDirectory = "";
+    EXPECT_EQ(Paths::getPackerAtlas("packed"), nullptr);
+
+    // Starting a new request record drops every parsed atlas.
+    first = Paths::getSparrowAtlas("atlas");
+    Paths::clearStoredMemory();
+    EXPECT_TRUE(Paths::currentTrackedAtlases.empty());
+    Ref<FlxAtlasFrames> reloaded = Paths::getSparrowAtlas("atlas");
+    ASSERT_NE(reloaded, nullptr);
+    EXPECT_NE(reloaded, first);
+    EXPECT_EQ(reloaded->parent, first->parent) << "the image itself stays tracked";
+
+    // Dropping the image drops the atlas cut from it.
+    Paths::localTrackedAssets.clear();
+    Paths::clearUnusedMemory();
+    EXPECT_TRUE(Paths::currentTrackedAtlases.empty());
+    EXPECT_TRUE(reloaded->parent->destroyed());
+    Ref<FlxAtlasFrames> fresh = Paths::getSparrowAtlas("atlas");
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh->parent, reloaded->parent);
+    EXPECT_FALSE(fresh->parent->destroyed());
+}
+
 // ---- Sounds ----------------------------------------------------------------
 
 TEST_F(PathsCacheTest, SoundsAreDecodedOnce) {
