@@ -2,6 +2,7 @@
 // and non-numeric fields.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "TraceCapture.h"
@@ -23,6 +24,8 @@ public:
     REFLECTED_CLASS()
 
     double x = 0;
+    double y = 0;
+    std::function<void()> onY;  // runs inside the setter of y
     int step = 0;
     std::string label = "idle";
     Ref<FlxPoint> scale = makeRef<FlxPoint>(1, 1);
@@ -38,6 +41,10 @@ public:
 }  // namespace
 
 REFLECT_CLASS(Mover, "test.TweenMover", FlxBasic) {
+    c.property("y", &Mover::y, [](Mover& m, double value) {
+        m.y = value;
+        if (m.onY) m.onY();
+    });
     c.field("x", &Mover::x);
     c.field("step", &Mover::step);
     c.field("label", &Mover::label);
@@ -125,6 +132,79 @@ TEST_F(TweenByName, TweensAndTimersAnswerScriptsByName) {
     timer->destroy();
     EXPECT_EQ(Reflect::getProperty(timerHandle, "loops").toInt(), 0);  // a destroyed timer keeps its values
     EXPECT_EQ(Reflect::getProperty(timerHandle, "elapsedLoops").toInt(), 2);
+}
+
+TEST_F(TweenByName, AFinishedOneShotTweenReadsFinished) {
+    Ref<VarTween> tween = FlxTween::tween(mover, {{"x", 1}}, 0.5);
+    Value handle = tween;
+    EXPECT_FALSE(Reflect::getProperty(handle, "finished").toBool());
+    step(0.5);
+    EXPECT_TRUE(tween->destroyed()) << "a one-shot tween lets go of its target when done";
+    EXPECT_TRUE(Reflect::getProperty(handle, "finished").isBool());
+    EXPECT_TRUE(Reflect::getProperty(handle, "finished").asBool());
+    EXPECT_DOUBLE_EQ(Reflect::getProperty(handle, "percent").toFloat(), 1);
+}
+
+TEST_F(TweenByName, ASetterMayDestroyItsOwnTweenMidStep) {
+    // y is written first; its setter destroys the tween, so x is left alone.
+    Ref<VarTween> tween = FlxTween::tween(mover, {{"y", 10}, {"x", 10}}, 1);
+    mover->onY = [&] { tween->destroy(); };
+    step(0.5);
+    EXPECT_DOUBLE_EQ(mover->y, 5);
+    EXPECT_DOUBLE_EQ(mover->x, 0);
+    EXPECT_FALSE(tween->isRunning());
+    step(0.5);
+    EXPECT_DOUBLE_EQ(mover->y, 5);
+}
+
+// The managers' rules for changes during a step, for tweens and timers alike:
+// one cancelled earlier in the step is skipped, one started in it waits for
+// the next step, one cancelled and started again also waits.
+TEST_F(TweenByName, ChangesDuringAStepFollowTheWalkRules) {
+    std::vector<std::string> log;
+    auto mark = [&](const std::string& what) { return [&log, what](const Ref<FlxTween>&) { log.push_back(what); }; };
+    TweenOptions options;
+    options.onUpdate = mark("b");
+    TweenOptions later;
+    later.onUpdate = mark("late");
+    Ref<FlxTween> b, c, late;
+    TweenOptions first;
+    first.onUpdate = [&](const Ref<FlxTween>&) {
+        log.push_back("a");
+        if (!late) {
+            b->cancel();                                            // later in the list: skipped now
+            late = FlxTween::tween(mover, {{"step", 5}}, 1, later);  // new: waits
+            c->cancel();
+            c->start();                                             // back at the end: waits
+        }
+    };
+    Ref<FlxTween> a = FlxTween::tween(mover, {{"x", 1}}, 10, first);
+    b = FlxTween::tween(mover, {{"x", 1}}, 10, options);
+    TweenOptions third;
+    third.onUpdate = mark("c");
+    c = FlxTween::tween(mover, {{"x", 1}}, 10, third);
+    step(0.1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a"}));
+    log.clear();
+    step(0.1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "late", "c"})) << "in the order they joined";
+    EXPECT_EQ(FlxTweenManager::global().count(), 3);
+
+    std::vector<int> fired;
+    Ref<FlxTimer> t2, t3;
+    Ref<FlxTimer> t1 = makeRef<FlxTimer>()->start(0.1, [&](const Ref<FlxTimer>&) {
+        fired.push_back(1);
+        if (!t3) {
+            t2->cancel();
+            t3 = makeRef<FlxTimer>()->start(0.1, [&](const Ref<FlxTimer>&) { fired.push_back(3); }, 0);
+        }
+    }, 0);
+    t2 = makeRef<FlxTimer>()->start(0.1, [&](const Ref<FlxTimer>&) { fired.push_back(2); }, 0);
+    FlxTimerManager::global().update(0.1);
+    EXPECT_EQ(fired, (std::vector<int>{1}));
+    FlxTimerManager::global().update(0.1);
+    EXPECT_EQ(fired, (std::vector<int>{1, 1, 3}));
+    EXPECT_EQ(FlxTimerManager::global().count(), 2);
 }
 
 }  // namespace

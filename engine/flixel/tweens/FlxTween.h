@@ -9,6 +9,7 @@
 // percent 1 the exact end values are written, then onUpdate, then onComplete
 // once, then the tween's type decides what follows. cancel() and start() are
 // safe from inside any callback, also the tween's own.
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -131,4 +132,6 @@ private:
     bool begun_ = false;    // begin() ran
     bool backward_ = false;
     bool registered_ = false;
+    // Where the manager keeps this tween.
+    std::size_t managerSlot_ = static_cast<std::size_t>(-1);
 };

@@ -1,12 +1,13 @@
 #pragma once
 // Runs every active tween once per step. It holds its tweens, so a tween runs
-// to its end even when nobody else keeps it.
+// to its end even when nobody else keeps it. Adding and removing take constant
+// time; a step copies nothing (see StepList for changes during a step).
 #include <string>
 #include <vector>
 
 #include "core/Object.h"
-
-class FlxTween;
+#include "flixel/tweens/FlxTween.h"
+#include "flixel/util/StepList.h"
 
 class FlxTweenManager : public Object {
 public:
@@ -15,7 +16,7 @@ public:
     static FlxTweenManager& global();
 
     // Advances every tween that is active; tweens added during the step start
-    // with the next one.
+    // with the next one, tweens cancelled earlier in the step are skipped.
     void update(double elapsed);
     // Cancels and destroys every tween without calling its callbacks (state switch).
     void clear();
@@ -25,11 +26,10 @@ public:
 
     // Registers a tween (start() does this); adding twice is harmless.
     void add(const Ref<FlxTween>& tween);
-    void remove(const FlxTween* tween);
+    void remove(FlxTween* tween);
 
     int count() const { return static_cast<int>(tweens_.size()); }
-    const std::vector<Ref<FlxTween>>& tweens() const { return tweens_; }
 
 private:
-    std::vector<Ref<FlxTween>> tweens_;
+    StepList<FlxTween, &FlxTween::managerSlot_> tweens_;
 };

@@ -3,6 +3,7 @@
 // `loops` loops (0 or less: without end). Advanced by its manager (the global
 // one unless given). cancel(), reset() and start() are safe from inside the
 // timer's own callback.
+#include <cstddef>
 #include <functional>
 
 #include "core/Object.h"
@@ -68,4 +69,6 @@ private:
     bool finished_ = false;
     bool registered_ = false;
     bool destroyed_ = false;
+    // Where the manager keeps this timer.
+    std::size_t managerSlot_ = static_cast<std::size_t>(-1);
 };

@@ -1,9 +1,5 @@
 #include "flixel/util/FlxTimerManager.h"
 
-#include <algorithm>
-
-#include "flixel/util/FlxTimer.h"
-
 Ref<FlxTimerManager> FlxTimerManager::globalManager;
 
 FlxTimerManager& FlxTimerManager::global() {
@@ -12,18 +8,14 @@ FlxTimerManager& FlxTimerManager::global() {
 }
 
 void FlxTimerManager::update(double elapsed) {
-    // A snapshot: callbacks may start, cancel or destroy any timer.
-    const std::vector<Ref<FlxTimer>> snapshot = timers_;
-    for (const Ref<FlxTimer>& timer : snapshot) {
-        if (!timer->registered_ || timer->manager() != this) continue;
-        if (timer->active) timer->update(elapsed);
-    }
+    // Callbacks may start, cancel or destroy any timer during the walk.
+    timers_.walk([elapsed](const Ref<FlxTimer>& timer) {
+        if (timer->registered_ && timer->active) timer->update(elapsed);
+    });
 }
 
 void FlxTimerManager::clear() {
-    const std::vector<Ref<FlxTimer>> snapshot = std::move(timers_);
-    timers_.clear();
-    for (const Ref<FlxTimer>& timer : snapshot) {
+    for (const Ref<FlxTimer>& timer : timers_.takeAll()) {
         timer->registered_ = false;
         timer->destroy();
     }
@@ -31,14 +23,12 @@ void FlxTimerManager::clear() {
 
 void FlxTimerManager::add(const Ref<FlxTimer>& timer) {
     if (!timer) return;
-    if (std::find(timers_.begin(), timers_.end(), timer) == timers_.end()) timers_.push_back(timer);
+    timers_.add(timer);
     timer->registered_ = true;
 }
 
-void FlxTimerManager::remove(const FlxTimer* timer) {
-    auto it = std::find_if(timers_.begin(), timers_.end(), [timer](const Ref<FlxTimer>& t) { return t.get() == timer; });
-    if (it == timers_.end()) return;
-    Ref<FlxTimer> keep = *it;
-    timers_.erase(it);
-    keep->registered_ = false;
+void FlxTimerManager::remove(FlxTimer* timer) {
+    if (!timer || !timers_.contains(*timer)) return;
+    timer->registered_ = false;
+    timers_.remove(*timer);
 }

@@ -39,12 +39,15 @@ void VarTween::begin() {
 }
 
 void VarTween::apply(double s) {
-    // Indexed: a setter may cancel or destroy this tween, clearing the list.
-    for (std::size_t i = 0; i < moving_.size() && !targetGone(); ++i) {
+    // Indexed and without copies of the writers: a setter may cancel or
+    // destroy this tween, which then stops writing at once.
+    writing_ = true;
+    for (std::size_t i = 0; i < moving_.size() && !released_ && !targetGone(); ++i) {
         const Moving& moving = moving_[i];
-        auto write = moving.property.write;
-        write(between(moving.start, moving.property.end, s));
+        moving.property.write(between(moving.start, moving.property.end, s));
     }
+    writing_ = false;
+    if (released_) dropFields();
 }
 
 bool VarTween::targetGone() const { return basic_ && basic_->destroyed(); }
@@ -52,6 +55,11 @@ bool VarTween::targetGone() const { return basic_ && basic_->destroyed(); }
 void VarTween::releaseTarget() {
     target_ = nullptr;
     basic_ = nullptr;
+    released_ = true;
+    if (!writing_) dropFields();
+}
+
+void VarTween::dropFields() {
     pending_.clear();
     moving_.clear();
 }

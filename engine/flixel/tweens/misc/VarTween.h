@@ -25,6 +25,8 @@ protected:
     void releaseTarget() override;
 
 private:
+    void dropFields();
+
     struct Moving {
         TweenProperty property;
         double start = 0;
@@ -34,4 +36,8 @@ private:
     const FlxBasic* basic_ = nullptr;  // the target seen as FlxBasic, to notice destroy()
     std::vector<TweenProperty> pending_;
     std::vector<Moving> moving_;
+    // While the values are written: a setter that destroys the tween must not
+    // free the write it is called from, so the lists are dropped afterwards.
+    bool writing_ = false;
+    bool released_ = false;
 };
