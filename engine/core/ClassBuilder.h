@@ -54,7 +54,9 @@
 #include <span>
 #include <string_view>
 #include <tuple>
+#include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -218,7 +220,10 @@ public:
     ClassBuilder& property(std::string_view name, Getter getter) {
         using T = std::decay_t<std::invoke_result_t<Getter&, C&>>;
         FieldInfo& f = add(name, ValueTraits<T>::type, true);
-        f.getter = [getter](Object* o) { return ValueTraits<T>::toValue(std::invoke(getter, self(o))); };
+        f.getter = [getter](Object* o) {
+            C* target = self(o);
+            return target ? ValueTraits<T>::toValue(std::invoke(getter, *target)) : Value();
+        };
         return *this;
     }
     template <class Getter, class Setter>
@@ -242,8 +247,9 @@ public:
         MethodInfo m;
         m.name = std::string(name);
         m.invoke = [fn, defaults = std::move(defaults)](Object* o, std::span<const Value> args) mutable {
-            C& target = self(o);
-            return callConverted(fn, Params{}, typename Indexes<Params>::Type{}, args, defaults, target);
+            C* target = self(o);
+            if (!target) return Value();
+            return callConverted(fn, Params{}, typename Indexes<Params>::Type{}, args, defaults, *target);
         };
         info_.methods.push_back(std::move(m));
         return *this;
@@ -253,7 +259,10 @@ public:
     ClassBuilder& rawMethod(std::string_view name, std::function<Value(C&, std::span<const Value>)> fn) {
         MethodInfo m;
         m.name = std::string(name);
-        m.invoke = [fn = std::move(fn)](Object* o, std::span<const Value> args) { return fn(self(o), args); };
+        m.invoke = [fn = std::move(fn)](Object* o, std::span<const Value> args) {
+            C* target = self(o);
+            return target ? fn(*target, args) : Value();
+        };
         info_.methods.push_back(std::move(m));
         return *this;
     }
@@ -327,7 +336,10 @@ public:
     }
     // Element access (Reflect::elementAt) for container classes.
     ClassBuilder& elements(std::function<Value(C&, int)> elementAt) {
-        info_.elementAt = [elementAt = std::move(elementAt)](Object* o, int index) { return elementAt(self(o), index); };
+        info_.elementAt = [elementAt = std::move(elementAt)](Object* o, int index) {
+            C* target = self(o);
+            return target ? elementAt(*target, index) : Value();
+        };
         return *this;
     }
     ClassBuilder& unlisted() {
@@ -338,7 +350,18 @@ public:
     ClassInfo& info() { return info_; }
 
 private:
-    static C& self(Object* o) { return *static_cast<C*>(o); }
+    // The object as C, checked: a class registered with a base it does not
+    // derive from (or an object handed to the wrong class) gives null and a
+    // trace instead of undefined behaviour.
+    static C* self(Object* o) {
+        if (!o) return nullptr;
+        if (typeid(*o) == typeid(C)) return static_cast<C*>(o);
+        if (C* target = dynamic_cast<C*>(o)) return target;
+        Log::engine(std::string("reflection: an object of C++ type ") + typeid(*o).name() +
+                    " was reached through the registration of " + typeid(C).name() +
+                    ", which it does not derive from; check the base class given to REFLECT_CLASS");
+        return nullptr;
+    }
 
     FieldInfo& add(std::string_view name, FieldType type, bool isProperty, bool isStatic = false) {
         auto& list = isStatic ? info_.staticFields : info_.fields;
@@ -353,14 +376,18 @@ private:
 
     template <class T>
     static std::function<Value(Object*)> storageReader(T C::*member) {
-        return [member](Object* o) { return ValueTraits<T>::toValue(self(o).*member); };
+        return [member](Object* o) {
+            C* target = self(o);
+            return target ? ValueTraits<T>::toValue(target->*member) : Value();
+        };
     }
 
     template <class T>
     static std::function<void(Object*, const Value&)> storageWriter(T C::*member) {
         return [member](Object* o, const Value& v) {
             T value{};
-            if (ValueTraits<T>::read(v, value)) self(o).*member = std::move(value);
+            C* target = self(o);
+            if (target && ValueTraits<T>::read(v, value)) target->*member = std::move(value);
         };
     }
 
@@ -368,7 +395,8 @@ private:
     static std::function<void(Object*, const Value&)> accessorWriter(Setter setter) {
         return [setter](Object* o, const Value& v) {
             T value{};
-            if (ValueTraits<T>::read(v, value)) std::invoke(setter, self(o), std::move(value));
+            C* target = self(o);
+            if (target && ValueTraits<T>::read(v, value)) std::invoke(setter, *target, std::move(value));
         };
     }
 
@@ -377,6 +405,7 @@ private:
 
 // In the class's .cpp, followed by the describing block (the builder is `c`).
 #define REFLECT_CLASS(Class, Name, Base)                                                                        \
+    static_assert(std::is_base_of_v<Base, Class>, "the registered base must be a base class of " #Class);     \
     static void REFLECT_UNIQUE(reflectDescribe)(ClassBuilder<Class> & c);                                      \
     const ClassInfo* Class::staticClassInfo() {                                                                 \
         static const ClassInfo* info =                                                                          \
@@ -384,7 +413,7 @@ private:
         return info;                                                                                            \
     }                                                                                                           \
     [[maybe_unused]] static const ClassInfo* const REFLECT_UNIQUE(reflectRegistered) = Class::staticClassInfo(); \
-    static void REFLECT_UNIQUE(reflectDescribe)(ClassBuilder<Class> & c)
+    static void REFLECT_UNIQUE(reflectDescribe)([[maybe_unused]] ClassBuilder<Class> & c)
 
 // A class with statics only: registers at start-up, no instance fields.
 #define REFLECT_STATICS(Class, Name)                                                           \

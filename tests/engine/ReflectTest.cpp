@@ -1,6 +1,7 @@
 // By-name access through the class registry on a small sample hierarchy.
 #include <gtest/gtest.h>
 
+#include "TraceCapture.h"
 #include "core/ClassBuilder.h"
 #include "core/Reflect.h"
 #include "flixel/FlxG.h"
@@ -89,6 +90,23 @@ REFLECT_CLASS(Sample, "test.Sample", FlxBasic) {
 }
 
 REFLECT_CLASS(SampleEditor, "editors.SampleEditor", Sample) { c.field("zoom", &SampleEditor::zoom); }
+
+namespace {
+
+// Registered by hand with a base it does not derive from: the base's fields
+// must not be applied to it.
+class Stranger : public FlxBasic {
+public:
+    static const ClassInfo* staticClassInfo() {
+        static const ClassInfo* info =
+            ClassBuilder<Stranger>::build("test.Stranger", Sample::staticClassInfo(), [](ClassBuilder<Stranger>&) {});
+        return info;
+    }
+    const ClassInfo* classInfo() const override { return staticClassInfo(); }
+    double padding[8] = {};
+};
+
+}  // namespace
 
 namespace {
 
@@ -241,6 +259,19 @@ TEST_F(ReflectTest, DestroyedObjectsKeepAnsweringByName) {
     EXPECT_TRUE(Reflect::callMethod(child, "add", args).isNull());  // calls do nothing
     EXPECT_TRUE(Reflect::hasField(child, "count"));
     EXPECT_EQ(Type::getClass(child), Type::resolveClass("test.Sample"));
+}
+
+TEST_F(ReflectTest, AWrongRegisteredBaseIsAnErrorNotACast) {
+    TraceCapture trace;
+    auto stranger = makeRef<Stranger>();
+    Value v = stranger;
+    EXPECT_TRUE(Reflect::getProperty(v, "count").isNull());
+    EXPECT_NO_THROW(Reflect::setProperty(v, "count", 4));
+    const Value args[] = {1, 2};
+    EXPECT_TRUE(Reflect::callMethod(v, "add", args).isNull());
+    EXPECT_TRUE(Reflect::getProperty(v, "doubled").isNull());
+    EXPECT_TRUE(trace.contains("does not derive from"));
+    EXPECT_EQ(Reflect::getProperty(v, "ID").asInt(), -1) << "fields of a real base still answer";
 }
 
 TEST_F(ReflectTest, FieldNamesInDeclarationOrderBaseAfter) {
