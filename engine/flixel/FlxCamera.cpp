@@ -1,5 +1,6 @@
 #include "flixel/FlxCamera.h"
 #include "core/ClassBuilder.h"
+#include "flixel/math/PointField.h"
 #include "core/Reflect.h"
 
 #include <algorithm>
@@ -18,10 +19,10 @@ REFLECT_CLASS(FlxCamera, EngineClass::Camera, FlxBasic) {
     c.field("antialiasing", &FlxCamera::antialiasing);
     c.property("bgColor", [](FlxCamera& cam) { return static_cast<std::int32_t>(cam.bgColor); },
                [](FlxCamera& cam, std::int32_t v) { cam.bgColor = static_cast<unsigned int>(v); });
-    c.readOnly("scroll", &FlxCamera::scroll);
+    registerPointField(c, "scroll", &FlxCamera::scroll);
     c.field("target", &FlxCamera::target);
     c.field("followLerp", &FlxCamera::followLerp);
-    c.readOnly("targetOffset", &FlxCamera::targetOffset);
+    registerPointField(c, "targetOffset", &FlxCamera::targetOffset);
     c.method("follow", [](FlxCamera& cam, const Ref<FlxObject>& t, int style, double lerp) {
         cam.follow(t, static_cast<FlxCameraFollowStyle>(style), lerp);
     }, {0, 1.0});

@@ -1,5 +1,6 @@
 #include "flixel/FlxObject.h"
 #include "core/ClassBuilder.h"
+#include "flixel/math/PointField.h"
 #include "core/Reflect.h"
 
 #include "flixel/FlxCamera.h"
@@ -14,9 +15,9 @@ REFLECT_CLASS(FlxObject, EngineClass::Object, FlxBasic) {
     c.property("angle", &FlxObject::angle, &FlxObject::setAngle);
     c.field("angularVelocity", &FlxObject::angularVelocity);
     c.field("moves", &FlxObject::moves);
-    c.readOnly("velocity", &FlxObject::velocity);
-    c.readOnly("acceleration", &FlxObject::acceleration);
-    c.readOnly("scrollFactor", &FlxObject::scrollFactor);
+    registerPointField(c, "velocity", &FlxObject::velocity);
+    registerPointField(c, "acceleration", &FlxObject::acceleration);
+    registerPointField(c, "scrollFactor", &FlxObject::scrollFactor);
     c.method("setPosition", [](FlxObject& o, double x, double y) { o.setPosition(x, y); }, {0.0, 0.0});
     c.method("setSize", &FlxObject::setSize);
     c.method("reset", &FlxObject::reset);

@@ -1,5 +1,6 @@
 #include "flixel/FlxSprite.h"
 #include "core/ClassBuilder.h"
+#include "flixel/math/PointField.h"
 #include "core/Reflect.h"
 #include "core/Std.h"
 #include "flixel/graphics/tile/FlxGraphicsShader.h"
@@ -22,9 +23,9 @@ REFLECT_CLASS(FlxSprite, EngineClass::Sprite, FlxObject) {
     c.property("alpha", &FlxSprite::alpha, &FlxSprite::setAlpha);
     c.property("color", [](FlxSprite& s) { return static_cast<std::int32_t>(s.color()); },
                [](FlxSprite& s, std::int32_t v) { s.setColor(static_cast<unsigned int>(v)); });
-    c.readOnly("scale", &FlxSprite::scale);
-    c.readOnly("offset", &FlxSprite::offset);
-    c.readOnly("origin", &FlxSprite::origin);
+    registerPointField(c, "scale", &FlxSprite::scale);
+    registerPointField(c, "offset", &FlxSprite::offset);
+    registerPointField(c, "origin", &FlxSprite::origin);
     c.field("antialiasing", &FlxSprite::antialiasing);
     c.field("flipX", &FlxSprite::flipX);
     c.field("flipY", &FlxSprite::flipY);
@@ -39,6 +40,10 @@ REFLECT_CLASS(FlxSprite, EngineClass::Sprite, FlxObject) {
     c.readOnly("frameHeight", &FlxSprite::frameHeight);
     c.property("numFrames", &FlxSprite::numFrames);
     c.readOnly("graphic", &FlxSprite::graphic);
+    c.property("frames", [](FlxSprite& s) { return s.frames; },
+               [](FlxSprite& s, const Ref<FlxFramesCollection>& frames) { s.setFrames(frames); });
+    c.property("pixels", &FlxSprite::pixels, &FlxSprite::setPixels);
+    c.property("framePixels", &FlxSprite::framePixels);
     c.method("loadGraphic",
              [](FlxSprite& s, const std::string& key, bool animated, int w, int h) {
                  s.loadGraphic(key, animated, w, h);

@@ -17,7 +17,7 @@ REFLECT_CLASS(FlxAnimation, "flixel.animation.FlxAnimation", Object) {
     c.property("frameRate", &FlxAnimation::frameRate, &FlxAnimation::setFrameRate);
     c.field("looped", &FlxAnimation::looped);
     c.field("reversed", &FlxAnimation::reversed);
-    c.field("finished", &FlxAnimation::finished);
+    c.readOnly("finished", &FlxAnimation::finished);
     c.field("paused", &FlxAnimation::paused);
     c.field("flipX", &FlxAnimation::flipX);
     c.field("flipY", &FlxAnimation::flipY);

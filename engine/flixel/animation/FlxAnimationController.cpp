@@ -18,7 +18,8 @@ REFLECT_CLASS(FlxAnimationController, "flixel.animation.FlxAnimationController",
     c.property("frameIndex", &FlxAnimationController::frameIndex, &FlxAnimationController::setFrameIndex);
     c.property("frameName", &FlxAnimationController::frameName, &FlxAnimationController::setFrameName);
     c.property("finished", &FlxAnimationController::finished);
-    c.property("paused", &FlxAnimationController::paused);
+    c.property("paused", &FlxAnimationController::paused,
+               [](FlxAnimationController& a, bool paused) { paused ? a.pause() : a.resume(); });
     c.property("numFrames", &FlxAnimationController::numFrames);
     c.method("add", &FlxAnimationController::add, {30.0, true, false, false});
     c.method("addByPrefix", &FlxAnimationController::addByPrefix, {30.0, true, false, false});
