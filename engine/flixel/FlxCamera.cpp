@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "flixel/FlxG.h"
+#include "flixel/math/FlxRandom.h"
 #include "render/RenderTarget.h"
 
 REFLECT_CLASS(FlxCamera, EngineClass::Camera, FlxBasic) {
@@ -45,17 +46,15 @@ double FlxCamera::defaultZoom = 1;
 std::uint64_t FlxCamera::frameStamp_ = 1;
 
 namespace {
-std::mt19937& shakeRandom() {
-    static std::mt19937 generator(0x5eed);
-    return generator;
-}
 std::vector<const std::vector<Ref<FlxCamera>>*>& inheritStack() {
     static std::vector<const std::vector<Ref<FlxCamera>>*> stack;
     return stack;
 }
+// Shakes draw from the game's one seedable generator, so a seeded run
+// shakes the same way every time (none before the services exist).
 double uniform(double range) {
-    std::uniform_real_distribution<double> dist(-range, range);
-    return range > 0 ? dist(shakeRandom()) : 0;
+    if (!(range > 0) || !FlxG::random) return 0;
+    return FlxG::random->float_(-range, range);
 }
 }  // namespace
 
@@ -119,7 +118,6 @@ double FlxCamera::fadeAlpha() const {
     return colorAlpha * (fadeIn_ ? 1 - t : t);
 }
 
-void FlxCamera::seedShake(unsigned int seed) { shakeRandom().seed(seed); }
 
 void FlxCamera::update(double elapsed) {
     if (target) {
@@ -212,6 +210,8 @@ void FlxCamera::destroy() {
     FlxBasic::destroy();
 }
 
+void FlxCamera::resetInheritance() { inheritStack().clear(); }
+
 const std::vector<Ref<FlxCamera>>* FlxCamera::inheritedCameras() {
     auto& stack = inheritStack();
     return stack.empty() ? nullptr : stack.back();
@@ -224,5 +224,7 @@ FlxCamera::InheritScope::InheritScope(const std::vector<Ref<FlxCamera>>* cameras
 }
 
 FlxCamera::InheritScope::~InheritScope() {
-    if (pushed_) inheritStack().pop_back();
+    // The stack may have been reset while the scope was open.
+    auto& stack = inheritStack();
+    if (pushed_ && !stack.empty()) stack.pop_back();
 }

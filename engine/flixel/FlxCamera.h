@@ -100,8 +100,6 @@ public:
     // Cover alphas now (0 when not showing); for tests and the renderer.
     double flashAlpha() const;
     double fadeAlpha() const;
-    // Seeds the shake generator (tests).
-    static void seedShake(unsigned int seed);
 
     // The layer's render target (GL only).
     RenderTarget& renderTarget();
@@ -110,6 +108,8 @@ public:
 
     // While a group with its own cameras draws, its members without a list use it.
     static const std::vector<Ref<FlxCamera>>* inheritedCameras();
+    // Drops every inherited list (FlxG::resetGlobals).
+    static void resetInheritance();
     class InheritScope {
     public:
         explicit InheritScope(const std::vector<Ref<FlxCamera>>* cameras);

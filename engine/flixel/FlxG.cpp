@@ -10,7 +10,10 @@
 #include "flixel/FlxCamera.h"
 #include "flixel/FlxObject.h"
 #include "flixel/FlxGame.h"
+#include "flixel/FlxSprite.h"
 #include "flixel/FlxState.h"
+#include "flixel/addons/transition/FlxTransitionableState.h"
+#include "flixel/graphics/FlxGraphic.h"
 #include "flixel/effects/FlxFlickerManager.h"
 #include "flixel/input/FlxGamepadManager.h"
 #include "flixel/input/FlxKeyboard.h"
@@ -24,6 +27,8 @@
 #include "flixel/tweens/FlxTweenManager.h"
 #include "flixel/util/FlxTimerManager.h"
 #include "openfl/Stage.h"
+#include "openfl/utils/Assets.h"
+#include "render/GlyphCache.h"
 
 int FlxG::width = 1280;
 int FlxG::height = 720;
@@ -142,6 +147,14 @@ void FlxG::resetGlobals() {
     gamepads = nullptr;
     camera = nullptr;
     FlxCamera::defaultCameras.clear();
+    FlxCamera::defaultZoom = 1;
+    FlxCamera::resetInheritance();
+    FlxSprite::defaultAntialiasing = false;
+    FlxGraphic::defaultPersist = false;
+    FlxTransitionableState::skipNextTransIn = false;
+    FlxTransitionableState::skipNextTransOut = false;
+    Assets::cache.clear();
+    GlyphCache::clear();
     save = nullptr;
     random = nullptr;
     worldBounds = makeRef<FlxRect>();

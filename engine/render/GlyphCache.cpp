@@ -112,3 +112,9 @@ SizedFont* GlyphCache::get(const std::string& file, int pixelSize, bool bold, bo
     lib.fonts_[key] = std::move(font);
     return raw;
 }
+
+void GlyphCache::clear() {
+    Library& lib = library();
+    lib.fonts_.clear();
+    lib.failed_.clear();
+}

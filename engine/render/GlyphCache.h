@@ -36,4 +36,7 @@ public:
     // embedded font); the bytes are not copied.
     static void addMemoryFont(const std::string& name, std::span<const unsigned char> bytes);
     static bool hasMemoryFont(const std::string& name);
+    // Closes every opened font and forgets the failures (FlxG::resetGlobals);
+    // fonts held in memory stay registered. No SizedFont may be held across it.
+    static void clear();
 };

@@ -5,6 +5,7 @@
 
 #include "RenderFixture.h"
 #include "flixel/FlxSprite.h"
+#include "flixel/math/FlxRandom.h"
 #include "flixel/FlxSubState.h"
 #include "flixel/system/FlxCameraFrontEnd.h"
 
@@ -88,7 +89,7 @@ TEST_F(Cameras, FlashFadesOutAndIgnoresUnforcedCalls) {
 
 TEST_F(Cameras, ShakeStaysInsideItsBoundsAndEnds) {
     auto& camera = *FlxG::camera;
-    FlxCamera::seedShake(7);
+    FlxG::random->setInitialSeed(7);
     bool ended = false;
     camera.shake(0.05, 100.0 / 60, [&] { ended = true; });
     double maxX = 0, maxY = 0;
@@ -103,6 +104,29 @@ TEST_F(Cameras, ShakeStaysInsideItsBoundsAndEnds) {
     camera.update(2.0 / 60);
     EXPECT_TRUE(ended);
     EXPECT_EQ(camera.shakeOffsetX(), 0);
+}
+
+TEST_F(Cameras, ShakeDrawsFromTheGameGenerator) {
+    auto& camera = *FlxG::camera;
+    auto offsets = [&] {
+        FlxG::random->setInitialSeed(42);
+        camera.shake(0.05, 1);
+        std::vector<double> seen;
+        for (int i = 0; i < 5; ++i) {
+            camera.update(1.0 / 60);
+            seen.push_back(camera.shakeOffsetX());
+            seen.push_back(camera.shakeOffsetY());
+        }
+        camera.stopFX();
+        return seen;
+    };
+    std::vector<double> first = offsets();
+    EXPECT_NE(FlxG::random->currentSeed(), 42) << "the shake used the game's generator";
+    EXPECT_EQ(offsets(), first) << "the same seed shakes the same way";
+    FlxG::random->setInitialSeed(43);
+    camera.shake(0.05, 1);
+    camera.update(1.0 / 60);
+    EXPECT_NE(camera.shakeOffsetX(), first[0]);
 }
 
 TEST_F(Cameras, ObjectsInheritTheirGroupsCamerasAtDrawTime) {
