@@ -107,10 +107,29 @@ void FlxG::resetState() {
     if (!game || !state) return;
     Ref<FlxState> fresh = freshInstanceOf(state);
     if (!fresh) {
-        Log::engine("resetState: the current state has no factory");
+        const FlxState& current = *state;
+        const ClassInfo* cls = current.classInfo();
+        Log::engine(std::string("resetState: cannot rebuild the state (C++ type ") + typeid(current).name() +
+                    ", registered as " + (cls ? cls->fullName : std::string("nothing")) +
+                    "): register its class with a factory or give it newInstance; the state stays");
         return;
     }
     game->requestSwitch(fresh);
+}
+
+std::vector<std::string> FlxG::statesThatCannotReset() {
+    std::vector<std::string> names;
+    const ClassInfo* stateClass = ClassRegistry::find(EngineClass::State);
+    const ClassInfo* overlayClass = ClassRegistry::find(EngineClass::SubState);
+    for (const ClassInfo* cls : ClassRegistry::all()) {
+        if (!cls->isSubclassOf(stateClass) || cls->isSubclassOf(overlayClass)) continue;
+        Ref<FlxState> made = cls->factory ? Type::createInstance(cls).asObject<FlxState>() : nullptr;
+        Ref<FlxState> fresh = made ? freshInstanceOf(made) : nullptr;
+        if (!fresh || fresh->classInfo() != cls) names.push_back(cls->fullName);
+        if (made) made->destroy();
+        if (fresh) fresh->destroy();
+    }
+    return names;
 }
 
 bool FlxG::overlap(const Ref<FlxBasic>& a, const Ref<FlxBasic>& b) { return FlxObject::overlap(a, b); }

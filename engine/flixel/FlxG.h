@@ -2,6 +2,7 @@
 // The engine's globals: game size, time, the current state and the services
 // every screen reaches (sound, cameras, input, saves, random numbers).
 #include <string>
+#include <vector>
 
 #include "core/Ref.h"
 
@@ -73,6 +74,10 @@ public:
     // A new object of the state's own class built with no arguments (its
     // newInstance, else the class factory), or null when it has neither.
     static Ref<FlxState> freshInstanceOf(const Ref<FlxState>& state);
+    // The registered state classes (overlays aside) that resetState could not
+    // rebuild: without a factory, or with one that builds another class. Tests
+    // check that it is empty, so no screen resets into nothing.
+    static std::vector<std::string> statesThatCannotReset();
 
     // True when any existing object of a (object or group, recursively)
     // overlaps any of b; no callbacks, no separation.

@@ -60,9 +60,16 @@ public:
 // wrong class, so resetState refuses it.
 class UnregisteredState : public FactoryState {};
 
+// Registered without a factory and without newInstance: cannot be rebuilt.
+class FixedState : public FlxState {
+public:
+    REFLECTED_CLASS()
+};
+
 }  // namespace
 
 REFLECT_CLASS(FactoryState, "test.FactoryState", FlxState) {}
+REFLECT_CLASS(FixedState, "test.FixedState", FlxState) { c.noFactory(); }
 
 DECLARE_REFLECTED_ENUM(Mood)
 DEFINE_REFLECTED_ENUM(Mood, "test.Mood", {"CALM", "ANGRY"})
@@ -341,12 +348,21 @@ TEST(ResetState, FallsBackToTheClassFactory) {
     ASSERT_NE(FlxG::state, first);
     EXPECT_TRUE(typeid(*FlxG::state) == typeid(FactoryState));
 
-    FlxG::switchState(makeRef<UnregisteredState>());
-    driver.step();
-    Ref<FlxState> unregistered = FlxG::state;
-    FlxG::resetState();
-    driver.step();
-    EXPECT_EQ(FlxG::state, unregistered);
+    for (Ref<FlxState> stuck : {Ref<FlxState>(makeRef<UnregisteredState>()), Ref<FlxState>(makeRef<FixedState>())}) {
+        TraceCapture trace;
+        FlxG::switchState(stuck);
+        driver.step();
+        ASSERT_EQ(FlxG::state, stuck);
+        FlxG::resetState();
+        driver.step();
+        EXPECT_EQ(FlxG::state, stuck) << "the state stays";
+        EXPECT_TRUE(trace.contains("resetState: cannot rebuild the state")) << "a clear error, not a silent refusal";
+    }
+
+    std::vector<std::string> stuck = FlxG::statesThatCannotReset();
+    EXPECT_NE(std::find(stuck.begin(), stuck.end(), "test.FixedState"), stuck.end());
+    EXPECT_EQ(std::find(stuck.begin(), stuck.end(), "test.FactoryState"), stuck.end());
+    EXPECT_EQ(std::find(stuck.begin(), stuck.end(), EngineClass::State), stuck.end());
 }
 
 }  // namespace
