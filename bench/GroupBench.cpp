@@ -5,8 +5,10 @@
 // Goals (release build, this machine): adding 16000 members <= 5 ms, removing
 // them <= 5 ms either way (the order and hole rules unchanged); a by-name read
 // of `members` costs the same for 10 and 16000 members (no copy).
-// Measured 2026-12-31 (RelWithDebInfo): see the numbers beside each case in
-// the notes of the change that added this file.
+// Measured 2026-12-31, RelWithDebInfo on the shared build machine: add 16000
+// 0.85 ms (was 142.5 ms with the double scan), remove 16000 leaving holes
+// 0.71 ms, spliced from the end 0.69 ms (was 85 ms); members by name 38 ns for
+// both 10 and 16000 members.
 #include <benchmark/benchmark.h>
 
 #include <vector>
