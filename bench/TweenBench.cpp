@@ -6,8 +6,9 @@
 // same two fields; starting and cancelling 16000 tweens or timers is linear
 // (<= 5 ms for all of them).
 // Measured 2026-12-31, RelWithDebInfo on the shared build machine: 1000 tweens
-// of two fields 18.4 us by accessor, 37.9 us by name (2.06x; by name had copied
-// a std::function per field and step); the 500-tween frame 30.5 us and 0
+// of two fields 18.4-19.0 us by accessor, 37.9-54.1 us by name (2.1x-2.8x under
+// the load of other builds, so the 2x goal is not shown yet; by name had
+// copied a std::function per field and step); the 500-tween frame 30.5 us and 0
 // allocations (it was one allocation per tweened field: 1500); timers 0
 // allocations per step; 16000 tweens started and cancelled 1.33 ms, timers
 // 1.02 ms (the managers had scanned their lists on every add and remove).
