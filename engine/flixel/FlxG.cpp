@@ -121,8 +121,16 @@ std::vector<std::string> FlxG::statesThatCannotReset() {
     std::vector<std::string> names;
     const ClassInfo* stateClass = ClassRegistry::find(EngineClass::State);
     const ClassInfo* overlayClass = ClassRegistry::find(EngineClass::SubState);
-    for (const ClassInfo* cls : ClassRegistry::all()) {
+    const std::vector<const ClassInfo*> classes = ClassRegistry::all();
+    // A class other registered states derive from is a base, not a screen of its own.
+    auto isBase = [&classes](const ClassInfo* cls) {
+        for (const ClassInfo* other : classes)
+            if (other != cls && other->base == cls) return true;
+        return false;
+    };
+    for (const ClassInfo* cls : classes) {
         if (!cls->isSubclassOf(stateClass) || cls->isSubclassOf(overlayClass)) continue;
+        if (!cls->factory && isBase(cls)) continue;
         Ref<FlxState> made = cls->factory ? Type::createInstance(cls).asObject<FlxState>() : nullptr;
         Ref<FlxState> fresh = made ? freshInstanceOf(made) : nullptr;
         if (!fresh || fresh->classInfo() != cls) names.push_back(cls->fullName);

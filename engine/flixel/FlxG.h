@@ -74,7 +74,8 @@ public:
     // A new object of the state's own class built with no arguments (its
     // newInstance, else the class factory), or null when it has neither.
     static Ref<FlxState> freshInstanceOf(const Ref<FlxState>& state);
-    // The registered state classes (overlays aside) that resetState could not
+    // The registered state classes (overlays, and bases without a factory that
+    // other registered states derive from, aside) that resetState could not
     // rebuild: without a factory, or with one that builds another class. Tests
     // check that it is empty, so no screen resets into nothing.
     static std::vector<std::string> statesThatCannotReset();
