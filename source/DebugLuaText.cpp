@@ -4,6 +4,10 @@
 #include "core/ClassBuilder.h"
 #include "flixel/math/FlxPoint.h"
 
+namespace {
+constexpr double kExpiredBelow = 1e-6;
+}  // namespace
+
 REFLECT_CLASS(DebugLuaText, "DebugLuaText", FlxText) {
     c.field("disableTime", &DebugLuaText::disableTime);
     c.field("parentGroup", &DebugLuaText::parentGroup);
@@ -19,7 +23,10 @@ DebugLuaText::DebugLuaText(const std::string& text, const Ref<FlxTypedGroup<Debu
 void DebugLuaText::update(double elapsed) {
     FlxText::update(elapsed);
     disableTime -= elapsed;
-    if (disableTime <= 0) {
+    // Sixty frames of 1/60 s do not sum to exactly one second in binary: a
+    // remainder below a microsecond counts as run out, so the line goes in
+    // the frame that ends at its sixth second, not one frame later.
+    if (disableTime <= kExpiredBelow) {
         // The group walks its members through handles of its own, so the
         // slot can be emptied while the group updates.
         kill();

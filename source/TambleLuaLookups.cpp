@@ -10,6 +10,7 @@
 #include "PlayState.h"
 #include "TambleLua.h"
 #include "animateatlas/AtlasFrameMaker.h"
+#include "core/ClassInfo.h"
 #include "core/Reflect.h"
 #include "core/StringTools.h"
 #include "core/Trace.h"
@@ -32,12 +33,21 @@ Value tagged(const MapRef& map, const std::string& tag) {
 
 std::string lowerTrimmed(const std::string& name) { return StringTools::toLowerCase(StringTools::trim(name)); }
 
+// The game-over overlay's class; its static "instance" is the open overlay.
+constexpr std::string_view kGameOverClass = "GameOverSubstate";
+
 }  // namespace
 
 Value TambleLua::getInstance() {
-    // The game-over overlay takes the play state's place while the player is
-    // dead, once it exists; until then field names refer to the play state.
-    return Value(playState());
+    auto state = playState();
+    if (state && state->isDead) {
+        // The overlay is read by name: it is built apart from the scripts.
+        // Until it has opened, field names keep referring to the play state.
+        Value overlay = Reflect::getStatic(ClassRegistry::resolve(kGameOverClass), "instance");
+        Ref<Object> object = overlay.asObject();
+        if (!overlay.isNull() && !(object && object->isDestroyed())) return overlay;
+    }
+    return Value(state);
 }
 
 Value TambleLua::getObjectDirectly(const std::string& name, bool checkForTextsToo) {

@@ -5,29 +5,22 @@
 #include <memory>
 
 #include "DebugLuaText.h"
+#include "Paths.h"
 #include "PlayState.h"
+#include "RunningPlayState.h"
 #include "TraceCapture.h"
 #include "core/Trace.h"
 #include "flixel/FlxCamera.h"
 #include "flixel/FlxG.h"
 #include "flixel/system/FlxCameraFrontEnd.h"
+#include "core/Reflect.h"
+#include "flixel/math/FlxPoint.h"
 #include "test/TestDriver.h"
 
 namespace {
 
-class PlayStateDebugLinesTest : public ::testing::Test {
+class PlayStateDebugLinesTest : public RunningPlayStateTest {
 protected:
-    void SetUp() override {
-        Log::setEcho(false);
-        PlayState::resetForTests();
-        driver = std::make_unique<TestDriver>([s = state] { return s; });
-        driver->step();
-    }
-    void TearDown() override {
-        driver.reset();
-        PlayState::resetForTests();
-    }
-
     std::vector<Ref<DebugLuaText>> lines() const {
         std::vector<Ref<DebugLuaText>> out;
         for (const auto& m : state->luaDebugGroup->members)
@@ -35,8 +28,6 @@ protected:
         return out;
     }
 
-    Ref<PlayState> state = makeRef<PlayState>();
-    std::unique_ptr<TestDriver> driver;
 };
 
 TEST_F(PlayStateDebugLinesTest, CreationMakesTheCamerasAndTheDebugGroup) {
@@ -80,7 +71,7 @@ TEST_F(PlayStateDebugLinesTest, LinesFadeInTheirLastSecondAndLeaveByThemselves) 
     state->addTextToDebug("new");
     EXPECT_EQ(old->y, 30);
     EXPECT_EQ(lines().at(0)->text(), "new");
-    driver->step(31);  // past 6 s for the old line
+    driver->step(30);  // the frame that ends at 6 s
     auto shown = lines();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0]->text(), "new");
@@ -89,6 +80,31 @@ TEST_F(PlayStateDebugLinesTest, LinesFadeInTheirLastSecondAndLeaveByThemselves) 
     state->addTextToDebug("third");
     EXPECT_EQ(state->luaDebugGroup->members.size(), 2u);
     EXPECT_EQ(shown[0]->y, 30);
+}
+
+TEST_F(PlayStateDebugLinesTest, ALineStartsWithItsLook) {
+    state->addTextToDebug("look");
+    Ref<DebugLuaText> line = lines().at(0);
+    EXPECT_EQ(line->text(), "look");
+    EXPECT_EQ(line->disableTime, 6);
+    EXPECT_EQ(line->parentGroup.lock(), state->luaDebugGroup);
+    EXPECT_EQ(line->font(), Paths::font("vcr.ttf"));
+    EXPECT_EQ(line->size(), 20);
+    EXPECT_EQ(line->color() & 0xFFFFFFFFu, 0xFFFFFFFFu);
+    EXPECT_EQ(line->alignment(), "left");
+    EXPECT_EQ(line->borderStyle(), FlxTextBorderStyle::OUTLINE);
+    EXPECT_EQ(line->borderColor(), 0xFF000000u);
+    EXPECT_EQ(line->borderSize(), 1);
+    EXPECT_EQ(line->scrollFactor->x, 0);
+    EXPECT_EQ(line->scrollFactor->y, 0);
+    EXPECT_EQ(line->fieldWidth(), 0);  // the width follows the text
+    EXPECT_GT(line->width, 0);
+    EXPECT_EQ(line->alpha(), 1);
+    // Scripts reach its fields by name.
+    EXPECT_EQ(Reflect::getProperty(Value(line), "disableTime"), Value(6));
+    Reflect::setProperty(Value(line), "disableTime", Value(0.5));
+    driver->step();
+    EXPECT_NEAR(line->alpha(), 0.5 - 1.0 / 60, 1e-9);
 }
 
 TEST_F(PlayStateDebugLinesTest, AFrameLongerThanTheLifeRemovesAFreshLineAtOnce) {

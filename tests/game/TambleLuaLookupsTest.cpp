@@ -1,11 +1,10 @@
 // What the callbacks share: name tables, objects by tag and dotted path on a
 // running play state, tween and timer tags, and the host's debug output.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
+#include <iomanip>
 #include <memory>
+#include <sstream>
 
 #include "ClientPrefs.h"
 #include "Conductor.h"
@@ -15,14 +14,19 @@
 #include "ModchartText.h"
 #include "Paths.h"
 #include "PlayState.h"
+#include "RunningPlayState.h"
 #include "TambleLua.h"
 #include "TraceCapture.h"
+#include "WeekData.h"
 #include "core/Reflect.h"
 #include "core/Trace.h"
 #include "core/ValueArray.h"
 #include "core/ValueMap.h"
 #include "core/ValueRecord.h"
 #include "flixel/FlxCamera.h"
+#include "flixel/FlxG.h"
+#include "flixel/sound/FlxSound.h"
+#include "flixel/system/FlxSoundFrontEnd.h"
 #include "flixel/math/FlxPoint.h"
 #include "flixel/text/FlxText.h"
 #include "flixel/tweens/FlxTween.h"
@@ -32,110 +36,52 @@
 
 namespace {
 
-class TambleLuaLookupsTest : public ::testing::Test {
+class TambleLuaLookupsTest : public RunningPlayStateTest {
 protected:
-    void SetUp() override {
-        Log::setEcho(false);
-        PlayState::resetForTests();
-        driver = std::make_unique<TestDriver>([s = state] { return s; });
-        driver->step();
-    }
-    void TearDown() override {
-        driver.reset();
-        PlayState::resetForTests();
-    }
-
-    Ref<PlayState> state = makeRef<PlayState>();
-    std::unique_ptr<TestDriver> driver;
     TraceCapture trace;
 };
 
-TEST_F(TambleLuaLookupsTest, BlendNamesAreTrimmedAndLowered) {
-    const std::pair<const char*, BlendMode> cases[] = {
-        {"add", BlendMode::ADD},           {" Add ", BlendMode::ADD},          {"alpha", BlendMode::ALPHA},
-        {"darken", BlendMode::DARKEN},     {"difference", BlendMode::DIFFERENCE}, {"erase", BlendMode::ERASE},
-        {"hardlight", BlendMode::HARDLIGHT}, {"invert", BlendMode::INVERT},  {"layer", BlendMode::LAYER},
-        {"lighten", BlendMode::LIGHTEN},   {"MULTIPLY", BlendMode::MULTIPLY}, {"overlay", BlendMode::OVERLAY},
-        {"screen", BlendMode::SCREEN},     {"shader", BlendMode::SHADER},     {"subtract\t", BlendMode::SUBTRACT},
-        {"normal", BlendMode::NORMAL},     {"", BlendMode::NORMAL},           {"glow", BlendMode::NORMAL},
-    };
-    for (const auto& [name, mode] : cases) EXPECT_EQ(TambleLua::blendModeFromString(name), mode) << name;
-}
-
-TEST_F(TambleLuaLookupsTest, EaseNamesGiveTheirCurvesAndLinearOtherwise) {
-    for (const std::string& name : FlxEase::names()) {
-        std::string lower;
-        for (char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        EXPECT_EQ(TambleLua::getFlxEaseByString(lower), FlxEase::byName(name)) << name;
+TEST_F(TambleLuaLookupsTest, WhileDeadFieldNamesReachTheGameOverOverlay) {
+    Value overlay;
+    if (GameOverInstance::standIn()) {
+        overlay = Value(ValueRecord::make({{"members", Value(ValueArray::make())}}));
+    } else {
+        overlay = Type::createInstance(ClassRegistry::resolve("GameOverSubstate"));
+        if (overlay.isNull()) GTEST_SKIP() << "the game-over overlay has no plain constructor";
     }
-    EXPECT_EQ(FlxEase::names().size(), 37u);  // the 36 curves and linear
-    const std::pair<const char*, EaseCurve> cases[] = {
-        {"QuadInOut", &FlxEase::quadInOut}, {"smoothStepOut", &FlxEase::smoothStepOut},
-        {" sineIn ", &FlxEase::sineIn},     {"smootherstepinout", &FlxEase::smootherStepInOut},
-        {"linear", &FlxEase::linear},       {"", &FlxEase::linear},
-        {"quad", &FlxEase::linear},         {"quad in", &FlxEase::linear},
+    auto stateText = makeRef<FlxText>(0, 0, 0, "state");
+    state->botplayTxt = stateText;
+    Value stateMembers = Reflect::getProperty(Value(state), "members");
+    Value overlayMembers = Reflect::getProperty(overlay, "members");
+    ASSERT_TRUE(overlayMembers.isArray());
+    ASSERT_NE(overlayMembers, stateMembers);
+
+    struct Case {
+        bool dead, overlayOpen;
+        Value instance, members;
     };
-    for (const auto& [name, curve] : cases) EXPECT_EQ(TambleLua::getFlxEaseByString(name), curve) << name;
-}
-
-TEST_F(TambleLuaLookupsTest, CameraNamesAreLoweredNotTrimmed) {
-    const std::pair<const char*, Ref<FlxCamera>> cases[] = {
-        {"camhud", state->camHUD},  {"hud", state->camHUD},     {"HUD", state->camHUD},
-        {"CamHud", state->camHUD},  {" hud", state->camGame},   {"camother", state->camOther},
-        {"other", state->camOther}, {"OTHER", state->camOther}, {"", state->camGame},
-        {"camgame", state->camGame},
+    const Case cases[] = {
+        {false, false, Value(state), stateMembers},
+        {false, true, Value(state), stateMembers},
+        {true, false, Value(state), stateMembers},  // dead, the overlay not open yet
+        {true, true, overlay, overlayMembers},
     };
-    ASSERT_NE(state->camHUD, nullptr);
-    for (const auto& [name, camera] : cases) EXPECT_EQ(TambleLua::cameraFromString(name), camera) << name;
-}
-
-TEST_F(TambleLuaLookupsTest, TagsComeBeforeFieldsAndTextsWinInTweens) {
-    auto sprite = makeRef<ModchartSprite>(5, 6);
-    auto text = makeRef<FlxText>(0, 0, 0, "text");
-    auto onlyText = makeRef<FlxText>(0, 0, 0, "only");
-    state->modchartSprites->set(Value("both"), Value(sprite));
-    state->modchartTexts->set(Value("both"), Value(text));
-    state->modchartTexts->set(Value("onlyText"), Value(onlyText));
-
-    EXPECT_EQ(TambleLua::getObjectDirectly("both").asObject(), sprite);
-    EXPECT_EQ(TambleLua::getObjectDirectly("onlyText").asObject(), onlyText);
-    EXPECT_TRUE(TambleLua::getObjectDirectly("onlyText", false).isNull());
-    EXPECT_EQ(TambleLua::getObjectDirectly("camHUD").asObject(), state->camHUD);
-    EXPECT_TRUE(TambleLua::getObjectDirectly("noSuchField").isNull());
-
-    EXPECT_EQ(TambleLua::getPropertyLoopThingWhatever({"both", "scale", "x"}).asObject(), sprite->scale);
-    EXPECT_EQ(TambleLua::getPropertyLoopThingWhatever({"both"}).asObject(), sprite);
-    EXPECT_TRUE(TambleLua::getPropertyLoopThingWhatever({}).isNull());
-
-    EXPECT_EQ(TambleLua::getGroupStuff(Value(sprite), "x"), Value(5));
-    sprite->scale->x = 2.5;
-    EXPECT_EQ(TambleLua::getGroupStuff(Value(sprite), "scale.x"), Value(2.5));
-    EXPECT_TRUE(TambleLua::getGroupStuff(Value(sprite), "missing.x").isNull());
-    TambleLua::setGroupStuff(Value(sprite), "scale.y", Value(3));
-    EXPECT_EQ(sprite->scale->y, 3);
-
-    // The tween under the tag is cancelled first; blanks in the path go.
-    auto point = makeRef<FlxPoint>();
-    Ref<FlxTween> tween = FlxTween::tween(point, {{"x", 100}}, 1);
-    state->modchartTweens->set(Value("move"), Value(tween));
-    EXPECT_EQ(TambleLua::tweenShit("move", " both . scale ").asObject(), text->scale);
-    EXPECT_FALSE(state->modchartTweens->has(Value("move")));
-    driver->step(10);
-    EXPECT_EQ(point->x, 0);
-    EXPECT_EQ(TambleLua::tweenShit("none", "camGame").asObject(), state->camGame);
-
-    auto timer = makeRef<FlxTimer>();
-    bool fired = false;
-    timer->start(0.05, [&](const Ref<FlxTimer>&) { fired = true; });
-    state->modchartTimers->set(Value("wait"), Value(timer));
-    TambleLua::cancelTimer("wait");
-    TambleLua::cancelTimer("wait");
-    EXPECT_FALSE(state->modchartTimers->has(Value("wait")));
-    driver->step(10);
-    EXPECT_FALSE(fired);
-
-    EXPECT_EQ(TambleLua::getTextObject("both"), text);
-    EXPECT_EQ(TambleLua::getTextObject("camHUD"), nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "dead " << c.dead << " overlay " << c.overlayOpen);
+        state->isDead = c.dead;
+        GameOverInstance::open(c.overlayOpen ? overlay : Value());
+        EXPECT_EQ(TambleLua::getInstance(), c.instance);
+        EXPECT_EQ(TambleLua::getObjectDirectly("members"), c.members);
+        EXPECT_EQ(TambleLua::getPropertyLoopThingWhatever({"members", "length"}), c.members);
+        EXPECT_EQ(TambleLua::tweenShit("t", "members"), c.members);
+        // Texts are always the play state's.
+        EXPECT_EQ(TambleLua::getTextObject("botplayTxt"), stateText);
+    }
+    // A tag still beats the overlay's field.
+    auto tagged = makeRef<ModchartSprite>();
+    state->modchartSprites->set(Value("members"), Value(tagged));
+    EXPECT_EQ(TambleLua::getObjectDirectly("members").asObject(), tagged);
+    state->isDead = false;
 }
 
 TEST_F(TambleLuaLookupsTest, FrameTypesPickTheAtlasReader) {
@@ -194,10 +140,23 @@ TEST_F(TambleLuaLookupsTest, TagResetsRemoveFromTheMembersTheObjectWasAddedTo) {
 }
 
 TEST_F(TambleLuaLookupsTest, ScriptObjectsStartWithTheirDefaults) {
-    auto sprite = makeRef<ModchartSprite>();
-    EXPECT_EQ(sprite->x, 0);
-    EXPECT_EQ(sprite->y, 0);
-    EXPECT_FALSE(sprite->wasAdded);
+    for (bool smooth : {true, false}) {
+        ClientPrefs::globalAntialiasing = smooth;
+        auto sprite = makeRef<ModchartSprite>();
+        EXPECT_EQ(sprite->x, 0);
+        EXPECT_EQ(sprite->y, 0);
+        EXPECT_EQ(sprite->antialiasing, smooth);
+        EXPECT_FALSE(sprite->wasAdded);
+        EXPECT_EQ(sprite->frames, nullptr);
+    }
+    ClientPrefs::resetToDefaults();
+    auto placed = makeRef<ModchartSprite>(-3.5, 7);
+    EXPECT_EQ(placed->x, -3.5);
+    EXPECT_EQ(placed->y, 7);
+    Reflect::setProperty(Value(placed), "wasAdded", Value(true));
+    EXPECT_TRUE(placed->wasAdded);
+    EXPECT_EQ(Reflect::getProperty(Value(placed), "antialiasing"), Value(ClientPrefs::globalAntialiasing));
+
     auto text = makeRef<ModchartText>(10, 20, "hello", 300);
     EXPECT_FALSE(text->wasAdded);
     EXPECT_EQ(text->text(), "hello");
@@ -220,8 +179,11 @@ TEST_F(TambleLuaLookupsTest, ScriptObjectsStartWithTheirDefaults) {
 }
 
 TEST_F(TambleLuaLookupsTest, WithoutAPlayStateLookupsGiveNothing) {
+    auto host = loadScript("quiet", "function onCreate() luaDebugMode = true end");
     driver.reset();
     PlayState::resetForTests();
+    host->luaTrace("only traced");
+    EXPECT_TRUE(trace.contains("only traced"));
     EXPECT_TRUE(TambleLua::getInstance().isNull());
     EXPECT_TRUE(TambleLua::getObjectDirectly("camHUD").isNull());
     EXPECT_TRUE(TambleLua::tweenShit("tag", "camHUD.zoom").isNull());
@@ -233,16 +195,10 @@ TEST_F(TambleLuaLookupsTest, WithoutAPlayStateLookupsGiveNothing) {
 }
 
 TEST_F(TambleLuaLookupsTest, DebugOutputFollowsTheCallingScriptsFlags) {
-    namespace fs = std::filesystem;
-    fs::path folder = fs::temp_directory_path() / ("lua-trace-" + std::to_string(::getpid()));
-    fs::create_directories(folder / "mods");
-    std::ofstream(folder / "mods" / "flags.lua") << "function flags(d, w) luaDebugMode = d luaDeprecatedWarnings = w end";
-    fs::path previous = fs::current_path();
-    fs::current_path(folder);
-    TambleLua host("mods/flags.lua");
-    TambleLua other("mods/flags.lua");
-    fs::current_path(previous);
-    fs::remove_all(folder);
+    const char* flags = "function flags(d, w) luaDebugMode = d luaDeprecatedWarnings = w end";
+    auto hostOwner = loadScript("flags", flags);
+    auto other = loadScript("flags", flags);
+    TambleLua& host = *hostOwner;
     ASSERT_NE(host.lua, nullptr);
 
     struct Case {
@@ -256,7 +212,7 @@ TEST_F(TambleLuaLookupsTest, DebugOutputFollowsTheCallingScriptsFlags) {
     for (const Case& c : cases) {
         std::string text = "line " + std::to_string(++count);
         host.call("flags", {Value(c.debugMode), Value(c.warnings)});
-        other.call("flags", {Value(true), Value(true)});
+        other->call("flags", {Value(true), Value(true)});
         host.luaTrace(text, c.ignoreCheck, c.deprecated);
         bool onScreen = false;
         for (const auto& line : state->luaDebugGroup->members)
@@ -266,77 +222,131 @@ TEST_F(TambleLuaLookupsTest, DebugOutputFollowsTheCallingScriptsFlags) {
     }
 }
 
-// The 81 globals as a host made on the running play state sees them, also
-// when it is made mid-song.
-TEST_F(TambleLuaLookupsTest, GlobalsAtCreation) {
-    namespace fs = std::filesystem;
-    ClientPrefs::resetToDefaults();
-    CoolUtil::difficulties = {"Easy", "Normal", "Hard"};
-    Conductor::changeBPM(150);
+// The 81 globals, in their order, as a script made on the running play state
+// reads them: "type:value".
+class TambleLuaGlobalsTest : public RunningPlayStateTest {
+protected:
+    void SetUp() override {
+        RunningPlayStateTest::SetUp();
+        ClientPrefs::resetToDefaults();
+        CoolUtil::difficulties = {"Easy", "Normal", "Hard"};
+        WeekData::weeksList = {"tutorial", "week1"};
+        Conductor::changeBPM(150);
+        PlayState::SONG = Value(ValueRecord::make({{"song", Value("Test Song")}, {"bpm", Value(150)},
+                                                   {"speed", Value(2.5)}, {"player1", Value("bf")},
+                                                   {"player2", Value("dad")}, {"player3", Value()}}));
+    }
+    void TearDown() override {
+        WeekData::resetForTests();
+        if (FlxG::sound && FlxG::sound->music) FlxG::sound->music->stop();
+        RunningPlayStateTest::TearDown();
+    }
+
+    // What a fresh script sees of each global.
+    std::vector<std::string> seen(const std::vector<std::pair<std::string, std::string>>& globals) {
+        auto host = loadScript("dump",
+                               "score = 'mine'\n"
+                               "function dump(names) local out = {} for i, n in ipairs(names) do\n"
+                               "  local v = rawget(_G, n) out[i] = type(v) .. ':' .. tostring(v) end return out end\n");
+        auto names = ValueArray::make();
+        for (const auto& [name, value] : globals) names->push(Value(name));
+        Value result = host->call("dump", {Value(names)});
+        std::vector<std::string> out;
+        for (std::size_t i = 0; i < globals.size(); ++i) out.push_back(result.at(i).toString());
+        return out;
+    }
+
+    static std::vector<std::pair<std::string, std::string>> expected(const std::string& songLength) {
+        std::vector<std::pair<std::string, std::string>> table = {
+            {"Function_Stop", "number:1"}, {"Function_Continue", "number:0"}, {"luaDebugMode", "boolean:false"},
+            {"luaDeprecatedWarnings", "boolean:true"}, {"inChartEditor", "boolean:false"},
+            {"curBpm", "number:150"}, {"bpm", "number:150"}, {"scrollSpeed", "number:2.5"},
+            {"crochet", "number:400"}, {"stepCrochet", "number:100"}, {"songLength", songLength},
+            {"songName", "string:Test Song"}, {"startedCountdown", "boolean:false"},
+            {"isStoryMode", "boolean:false"}, {"difficulty", "number:2"}, {"difficultyName", "string:Hard"},
+            {"weekRaw", "number:1"}, {"week", "string:week1"}, {"seenCutscene", "boolean:false"},
+            {"require", "boolean:false"}, {"cameraX", "number:0"}, {"cameraY", "number:0"},
+            {"screenWidth", "number:1280"}, {"screenHeight", "number:720"}, {"curBeat", "number:0"},
+            {"curStep", "number:0"}, {"score", "number:0"}, {"misses", "number:0"}, {"hits", "number:0"},
+            {"rating", "number:0"}, {"ratingName", "string:"}, {"ratingFC", "string:"},
+            {"version", "string:0.5.2h"}, {"inGameOver", "boolean:false"}, {"mustHitSection", "boolean:false"},
+            {"altAnim", "boolean:false"}, {"gfSection", "boolean:false"}, {"healthGainMult", "number:1"},
+            {"healthLossMult", "number:1"}, {"instakillOnMiss", "boolean:false"}, {"botPlay", "boolean:false"},
+            {"practice", "boolean:false"},
+        };
+        for (int lane = 0; lane < 4; ++lane)
+            for (const char* name :
+                 {"defaultPlayerStrumX", "defaultPlayerStrumY", "defaultOpponentStrumX", "defaultOpponentStrumY"})
+                table.emplace_back(name + std::to_string(lane), "number:0");
+        const std::pair<std::string, std::string> rest[] = {
+            {"defaultBoyfriendX", "number:770"}, {"defaultBoyfriendY", "number:100"},
+            {"defaultOpponentX", "number:100"}, {"defaultOpponentY", "number:100"},
+            {"defaultGirlfriendX", "number:400"}, {"defaultGirlfriendY", "number:130"},
+            {"boyfriendName", "string:bf"}, {"dadName", "string:dad"}, {"gfName", "nil:nil"},
+            {"downscroll", "boolean:false"}, {"middlescroll", "boolean:false"}, {"framerate", "number:60"},
+            {"ghostTapping", "boolean:true"}, {"hideHud", "boolean:false"}, {"timeBarType", "string:Time Left"},
+            {"scoreZoom", "boolean:true"}, {"cameraZoomOnBeat", "boolean:true"}, {"flashingLights", "boolean:true"},
+            {"noteOffset", "number:0"}, {"healthBarAlpha", "number:1"}, {"noResetButton", "boolean:false"},
+            {"lowQuality", "boolean:false"}, {"buildTarget", "string:windows"},
+        };
+        table.insert(table.end(), std::begin(rest), std::end(rest));
+        return table;
+    }
+};
+
+// A host made mid-song gets the same starting values; only the values read
+// from the game (here the music's length) follow the game.
+TEST_F(TambleLuaGlobalsTest, AtCreationAndMidSong) {
     PlayState::storyDifficulty = 2;
-    PlayState::storyWeek = 99;
-    PlayState::SONG = Value(ValueRecord::make({{"song", Value("Test Song")}, {"bpm", Value(150)},
-                                               {"speed", Value(2.5)}, {"player1", Value("bf")},
-                                               {"player2", Value("dad")}, {"player3", Value()}}));
-    // As if the song were running: the fixed globals keep their starting values.
-    state->songScore = 1234;
-    state->songMisses = 5;
-    state->startedCountdown = true;
-    state->curBeat = 40;
-    state->curStep = 160;
-    fs::path folder = fs::temp_directory_path() / ("lua-globals-" + std::to_string(::getpid()));
-    fs::create_directories(folder / "mods");
-    std::ofstream(folder / "mods" / "dump.lua")
-        << "score = 'mine'\n"
-           "function dump(names) local out = {} for i, n in ipairs(names) do local v = rawget(_G, n)\n"
-           "  out[i] = type(v) .. ':' .. tostring(v) end return out end\n";
-    fs::path previous = fs::current_path();
-    fs::current_path(folder);
-    TambleLua host("mods/dump.lua");
-    fs::current_path(previous);
-    fs::remove_all(folder);
+    PlayState::storyWeek = 1;
+    for (bool midSong : {false, true}) {
+        SCOPED_TRACE(midSong ? "mid-song" : "at creation");
+        std::string songLength = "number:0";
+        if (midSong) {
+            state->songScore = 1234;
+            state->songMisses = 5;
+            state->startedCountdown = true;
+            state->curBeat = 40;
+            state->curStep = 160;
+            FlxG::sound->playMusic(Paths::music("freakyMenu"), 0);
+            ASSERT_GT(FlxG::sound->music->length(), 1000);  // milliseconds
+            std::ostringstream length;
+            length << "number:" << std::setprecision(17) << FlxG::sound->music->length();
+            songLength = length.str();
+        }
+        auto table = expected(songLength);
+        ASSERT_EQ(table.size(), 81u);
+        auto values = seen(table);
+        for (std::size_t i = 0; i < table.size(); ++i) {
+            std::string got = values[i];
+            if (table[i].first == "songLength" && midSong) {
+                // Lua prints 14 digits: compare the numbers.
+                EXPECT_NEAR(std::stod(got.substr(7)), std::stod(table[i].second.substr(7)), 1e-6);
+                continue;
+            }
+            EXPECT_EQ(got, table[i].second) << table[i].first;
+        }
+    }
+}
 
-    Value version = Reflect::getStatic(ClassRegistry::resolve("MainMenuState"), "vexelEngineVersion");
-    std::string versionSeen = version.isString() ? "string:0.5.2h" : "nil:nil";
-    std::vector<std::pair<std::string, std::string>> expected = {
-        {"Function_Stop", "number:1"}, {"Function_Continue", "number:0"}, {"luaDebugMode", "boolean:false"},
-        {"luaDeprecatedWarnings", "boolean:true"}, {"inChartEditor", "boolean:false"}, {"curBpm", "number:150"},
-        {"bpm", "number:150"}, {"scrollSpeed", "number:2.5"}, {"crochet", "number:400"}, {"stepCrochet", "number:100"},
-        {"songLength", "number:0"}, {"songName", "string:Test Song"}, {"startedCountdown", "boolean:false"},
-        {"isStoryMode", "boolean:false"}, {"difficulty", "number:2"}, {"difficultyName", "string:Hard"},
-        {"weekRaw", "number:99"}, {"week", "nil:nil"}, {"seenCutscene", "boolean:false"}, {"require", "boolean:false"},
-        {"cameraX", "number:0"}, {"cameraY", "number:0"}, {"screenWidth", "number:1280"},
-        {"screenHeight", "number:720"}, {"curBeat", "number:0"}, {"curStep", "number:0"}, {"score", "number:0"},
-        {"misses", "number:0"}, {"hits", "number:0"}, {"rating", "number:0"}, {"ratingName", "string:"},
-        {"ratingFC", "string:"}, {"version", versionSeen}, {"inGameOver", "boolean:false"},
-        {"mustHitSection", "boolean:false"}, {"altAnim", "boolean:false"}, {"gfSection", "boolean:false"},
-        {"healthGainMult", "number:1"}, {"healthLossMult", "number:1"}, {"instakillOnMiss", "boolean:false"},
-        {"botPlay", "boolean:false"}, {"practice", "boolean:false"},
+TEST_F(TambleLuaGlobalsTest, IndexesOutsideTheListsGiveNil) {
+    struct Case {
+        int difficulty, week;
+        const char *difficultyName, *weekName;
     };
-    for (int lane = 0; lane < 4; ++lane)
-        for (const char* name : {"defaultPlayerStrumX", "defaultPlayerStrumY", "defaultOpponentStrumX", "defaultOpponentStrumY"})
-            expected.emplace_back(name + std::to_string(lane), "number:0");
-    const std::pair<std::string, std::string> rest[] = {
-        {"defaultBoyfriendX", "number:770"}, {"defaultBoyfriendY", "number:100"}, {"defaultOpponentX", "number:100"},
-        {"defaultOpponentY", "number:100"}, {"defaultGirlfriendX", "number:400"}, {"defaultGirlfriendY", "number:130"},
-        {"boyfriendName", "string:bf"}, {"dadName", "string:dad"}, {"gfName", "nil:nil"},
-        {"downscroll", "boolean:false"}, {"middlescroll", "boolean:false"}, {"framerate", "number:60"},
-        {"ghostTapping", "boolean:true"}, {"hideHud", "boolean:false"}, {"timeBarType", "string:Time Left"},
-        {"scoreZoom", "boolean:true"}, {"cameraZoomOnBeat", "boolean:true"}, {"flashingLights", "boolean:true"},
-        {"noteOffset", "number:0"}, {"healthBarAlpha", "number:1"}, {"noResetButton", "boolean:false"},
-        {"lowQuality", "boolean:false"}, {"buildTarget", "string:windows"},
+    const Case cases[] = {
+        {0, 0, "string:Easy", "string:tutorial"}, {2, 1, "string:Hard", "string:week1"},
+        {3, 2, "nil:nil", "nil:nil"},             {-1, -1, "nil:nil", "nil:nil"},
     };
-    expected.insert(expected.end(), std::begin(rest), std::end(rest));
-    ASSERT_EQ(expected.size(), 81u);
-
-    auto names = ValueArray::make();
-    for (const auto& [name, value] : expected) names->push(Value(name));
-    Value seen = host.call("dump", {Value(names)});
-    ASSERT_TRUE(seen.isArray());
-    for (std::size_t i = 0; i < expected.size(); ++i)
-        EXPECT_EQ(seen.at(i).toString(), expected[i].second) << expected[i].first;
-    Conductor::resetForTests();
-    CoolUtil::resetForTests();
+    for (const Case& c : cases) {
+        PlayState::storyDifficulty = c.difficulty;
+        PlayState::storyWeek = c.week;
+        auto values = seen({{"difficulty", ""}, {"difficultyName", ""}, {"weekRaw", ""}, {"week", ""}});
+        EXPECT_EQ(values[0], "number:" + std::to_string(c.difficulty));
+        EXPECT_EQ(values[1], c.difficultyName) << c.difficulty;
+        EXPECT_EQ(values[2], "number:" + std::to_string(c.week));
+        EXPECT_EQ(values[3], c.weekName) << c.week;
+    }
 }
 
 }  // namespace

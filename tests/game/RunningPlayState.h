@@ -1,0 +1,91 @@
+#pragma once
+// A play state created and stepped once by the headless test driver, as the
+// scripts and their debug lines find it. Scripts written by a test go to a
+// temporary game folder (mods/) and are loaded from there.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "Conductor.h"
+#include "CoolUtil.h"
+#include "PlayState.h"
+#include "TambleLua.h"
+#include "core/ClassInfo.h"
+#include "core/Reflect.h"
+#include "core/Trace.h"
+#include "test/TestDriver.h"
+
+// The game-over overlay as the lookups find it: the static "instance" of the
+// class named "GameOverSubstate", read by name. Where that class is not
+// built in, a stand-in class of that name answers the static, and a record
+// can stand in for the overlay (its entries read like fields).
+class GameOverInstance {
+public:
+    // True when the stand-in class answers (records may be opened).
+    static bool standIn() { return slot() != nullptr; }
+    // Makes overlay (null: none) what the static holds.
+    static void open(const Value& overlay) {
+        if (Value* held = slot())
+            *held = overlay;
+        else
+            Reflect::setStatic(ClassRegistry::resolve("GameOverSubstate"), "instance", overlay);
+    }
+
+private:
+    static Value* slot() {
+        static Value held;
+        static const bool registered = [] {
+            if (ClassRegistry::find("GameOverSubstate")) return false;
+            ClassInfo& cls = ClassRegistry::define("GameOverSubstate");
+            FieldInfo field;
+            field.name = "instance";
+            field.isStatic = true;
+            field.getter = [](Object*) { return held; };
+            cls.staticFields.push_back(field);
+            cls.reindex();
+            return true;
+        }();
+        return registered ? &held : nullptr;
+    }
+};
+
+class RunningPlayStateTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::setEcho(false);
+        PlayState::resetForTests();
+        driver = std::make_unique<TestDriver>([s = state] { return s; });
+        driver->step();
+    }
+    void TearDown() override {
+        GameOverInstance::open(Value());
+        driver.reset();
+        PlayState::resetForTests();
+        Conductor::resetForTests();
+        CoolUtil::resetForTests();
+    }
+
+    // A host of the script text, loaded as "mods/<name>.lua" of a temporary
+    // game folder (the folder is gone once the host has loaded).
+    std::unique_ptr<TambleLua> loadScript(const std::string& name, const std::string& code) {
+        namespace fs = std::filesystem;
+        static int counter = 0;
+        fs::path folder = fs::temp_directory_path() /
+                          ("running-play-state-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        fs::create_directories(folder / "mods");
+        std::ofstream(folder / "mods" / (name + ".lua")) << code;
+        fs::path previous = fs::current_path();
+        fs::current_path(folder);
+        auto host = std::make_unique<TambleLua>("mods/" + name + ".lua");
+        fs::current_path(previous);
+        fs::remove_all(folder);
+        return host;
+    }
+
+    Ref<PlayState> state = makeRef<PlayState>();
+    std::unique_ptr<TestDriver> driver;
+};
