@@ -49,7 +49,7 @@ protected:
 TEST_F(FuzzReplay, EveryReaderHasSeedsAndEverySeedFolderAReader) {
     const auto& targets = FuzzTargets::registry();
     for (const char* name : {"json", "chart", "sparrow", "packer", "textureatlas", "savecodec", "presenceframe",
-                             "character", "stage", "week"}) {
+                             "character", "stage", "week", "dialogue", "dialogueportrait"}) {
         EXPECT_EQ(targets.count(name), 1u) << name;
         EXPECT_FALSE(filesIn(fuzzFolder() / "seeds" / name).empty()) << name;
     }
