@@ -125,4 +125,7 @@ REFLECT_CLASS(PlayState, "PlayState", MusicBeatState) {
     c.method("eventNoteEarlyTrigger", [](PlayState& s, Value event) { return s.eventNoteEarlyTrigger(event.asRecord()); });
     c.method("eventPushed", [](PlayState& s, Value event) { s.eventPushed(event.asRecord()); });
     c.method("sortByTime", [](PlayState&, Value a, Value b) { return PlayState::sortByTime(a, b); });
+    // Built-in stages.
+    c.method("killHenchmen", &PlayState::killHenchmen);
+    c.method("resetLimoKill", &PlayState::resetLimoKill);
 }

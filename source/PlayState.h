@@ -375,6 +375,13 @@ public:
     // Ascending "strumTime" order of event records (-1, 0, 1).
     static int sortByTime(const Value& a, const Value& b);
 
+    // ---- built-in stages (PlayStateStageEffects.cpp) ----
+    // The limo stage's henchmen run into the pole (state 0 only, not in low
+    // quality, with violence on); counts the kill.
+    void killHenchmen();
+    // Puts the pole, its light and the two corpses back out of sight.
+    void resetLimoKill();
+
     // Restores the statics to their start values (tests).
     static void resetForTests();
 

@@ -187,6 +187,10 @@ void FlxG::resetGlobals() {
     worldBounds = makeRef<FlxRect>();
     updateFramerate_ = 60;
     drawFramerate_ = 60;
+    // Tweens and timers still running are ended as at a screen switch, so
+    // the ones whose target holds them (a sprite's colour tween) let go.
+    if (FlxTweenManager::globalManager) FlxTweenManager::globalManager->clear();
+    if (FlxTimerManager::globalManager) FlxTimerManager::globalManager->clear();
     FlxTweenManager::globalManager = nullptr;
     FlxTimerManager::globalManager = nullptr;
     FlxFlickerManager::globalManager = nullptr;
