@@ -290,6 +290,9 @@ public:
     // The one place the play state makes its script hosts: a host for the
     // script at path, appended to luaArray once its constructor has returned.
     Ref<TambleLua> makeLuaHost(const std::string& path);
+    // Hosts a script took out of luaArray ("removeLuaScript"): they get no
+    // events and are stopped, without "onDestroy", when the state ends.
+    ScriptHostList detachedLuas;
 
     // ---- the chart (PlayStateChart.cpp) ----
     // Turns the chart in SONG (the argument is not read) and the song's

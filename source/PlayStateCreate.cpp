@@ -51,6 +51,8 @@ void PlayState::destroy() {
         host->stop();
     }
     luaArray.clear();
+    for (const auto& host : detachedLuas) host->stop();
+    detachedLuas.clear();
 
     // What scripts started dies with the state.
     for (const auto& [tag, tween] : modchartTweens->entries())

@@ -2,27 +2,30 @@
 
 #include <array>
 
+#include "lua/LuaPropertyCallbacks.h"
+#include "lua/LuaSongCallbacks.h"
+
 namespace {
 
 const LuaCallbackRow kRows[] = {
     // 1-4: song control
-    {"addLuaScript", 2, nullptr},
-    {"removeLuaScript", 2, nullptr},
-    {"loadSong", 2, nullptr},
-    {"clearUnusedMemory", 0, nullptr},
+    {"addLuaScript", 2, &LuaSongCallbacks::addLuaScript},
+    {"removeLuaScript", 2, &LuaSongCallbacks::removeLuaScript},
+    {"loadSong", 2, &LuaSongCallbacks::loadSong},
+    {"clearUnusedMemory", 0, &LuaSongCallbacks::clearUnusedMemory},
     // 5-6: script sprites
     {"loadGraphic", 2, nullptr},
     {"loadFrames", 3, nullptr},
     // 7-15: property access
-    {"getProperty", 1, nullptr},
-    {"setProperty", 2, nullptr},
-    {"getPropertyFromGroup", 3, nullptr},
-    {"setPropertyFromGroup", 4, nullptr},
-    {"removeFromGroup", 3, nullptr},
-    {"getPropertyFromClass", 2, nullptr},
-    {"setPropertyFromClass", 3, nullptr},
-    {"getObjectOrder", 1, nullptr},
-    {"setObjectOrder", 2, nullptr},
+    {"getProperty", 1, &LuaPropertyCallbacks::getProperty},
+    {"setProperty", 2, &LuaPropertyCallbacks::setProperty},
+    {"getPropertyFromGroup", 3, &LuaPropertyCallbacks::getPropertyFromGroup},
+    {"setPropertyFromGroup", 4, &LuaPropertyCallbacks::setPropertyFromGroup},
+    {"removeFromGroup", 3, &LuaPropertyCallbacks::removeFromGroup},
+    {"getPropertyFromClass", 2, &LuaPropertyCallbacks::getPropertyFromClass},
+    {"setPropertyFromClass", 3, &LuaPropertyCallbacks::setPropertyFromClass},
+    {"getObjectOrder", 1, &LuaPropertyCallbacks::getObjectOrder},
+    {"setObjectOrder", 2, &LuaPropertyCallbacks::setObjectOrder},
     // 16-25: tweens and timers
     {"doTweenX", 5, nullptr},
     {"doTweenY", 5, nullptr},
@@ -59,16 +62,16 @@ const LuaCallbackRow kRows[] = {
     {"keyPressed", 1, nullptr},
     {"keyReleased", 1, nullptr},
     // 47-56: song control
-    {"addCharacterToList", 2, nullptr},
-    {"precacheImage", 1, nullptr},
-    {"precacheSound", 1, nullptr},
-    {"precacheMusic", 1, nullptr},
-    {"triggerEvent", 3, nullptr},
-    {"startCountdown", 1, nullptr},
-    {"endSong", 0, nullptr},
-    {"restartSong", 1, nullptr},
-    {"exitSong", 1, nullptr},
-    {"getSongPosition", 0, nullptr},
+    {"addCharacterToList", 2, &LuaSongCallbacks::addCharacterToList},
+    {"precacheImage", 1, &LuaSongCallbacks::precacheImage},
+    {"precacheSound", 1, &LuaSongCallbacks::precacheSound},
+    {"precacheMusic", 1, &LuaSongCallbacks::precacheMusic},
+    {"triggerEvent", 3, &LuaSongCallbacks::triggerEvent},
+    {"startCountdown", 1, &LuaSongCallbacks::startCountdown},
+    {"endSong", 0, &LuaSongCallbacks::endSong},
+    {"restartSong", 1, &LuaSongCallbacks::restartSong},
+    {"exitSong", 1, &LuaSongCallbacks::exitSong},
+    {"getSongPosition", 0, &LuaSongCallbacks::getSongPosition},
     // 57-77: characters, camera and positions
     {"getCharacterX", 1, nullptr},
     {"setCharacterX", 2, nullptr},

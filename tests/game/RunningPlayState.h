@@ -12,6 +12,7 @@
 
 #include "Conductor.h"
 #include "CoolUtil.h"
+#include "DebugLuaText.h"
 #include "PlayState.h"
 #include "TambleLua.h"
 #include "core/ClassInfo.h"
@@ -84,6 +85,13 @@ protected:
         fs::current_path(previous);
         fs::remove_all(folder);
         return host;
+    }
+
+    // A debug line of that text stands on the play screen.
+    bool shown(const std::string& text) const {
+        for (const auto& line : state->luaDebugGroup->members)
+            if (line && line->text() == text) return true;
+        return false;
     }
 
     Ref<PlayState> state = makeRef<PlayState>();

@@ -1,0 +1,191 @@
+#include "lua/LuaPropertyCallbacks.h"
+
+#include <string>
+#include <vector>
+
+#include "ModchartSprite.h"
+#include "ModchartText.h"
+#include "PlayState.h"
+#include "TambleLua.h"
+#include "core/ClassInfo.h"
+#include "core/Reflect.h"
+#include "core/StringTools.h"
+#include "core/ValueArray.h"
+#include "core/ValueMap.h"
+#include "flixel/group/FlxGroupBase.h"
+#include "lua/LuaArgs.h"
+
+namespace {
+
+// A path's pieces; an empty piece is the empty name.
+std::vector<std::string> pieces(const std::string& path) {
+    auto split = StringTools::split(path, ".");
+    if (split.empty()) split.emplace_back();
+    return split;
+}
+
+// The holder of a path's last piece: the current instance for one piece,
+// else what the lookup of the pieces before the last reaches.
+Value holderOf(const std::vector<std::string>& path) {
+    if (path.size() < 2) return TambleLua::getInstance();
+    return TambleLua::getPropertyLoopThingWhatever(path);
+}
+
+// A listed class of that name as a class value, or null.
+Value classNamed(const std::optional<std::string>& name) {
+    const ClassInfo* cls = name ? Type::resolveClass(*name) : nullptr;
+    return cls ? Value(cls) : Value();
+}
+
+// The field of the current instance that the group callbacks address.
+Value containerNamed(const std::optional<std::string>& field) {
+    return field ? Reflect::getProperty(TambleLua::getInstance(), *field) : Value();
+}
+
+// A property that indexes a list element: a whole number from -1 to 255
+// (the script's numbers arrive as Int exactly in that range).
+bool isListIndex(const Value& property) { return property.isInt(); }
+
+Value entryOf(const Value& list, int index) { return Reflect::elementAt(list, index); }
+
+void setEntry(const Value& list, int index, const Value& value) {
+    if (ArrayRef array = list.asArray(); array && index >= 0) array->set(static_cast<std::size_t>(index), value);
+}
+
+// The tagged script object of that name (sprites first), or null.
+template <class T>
+Ref<T> taggedObject(const MapRef& map, const std::string& tag) {
+    return map && map->has(Value(tag)) ? map->get(Value(tag)).asObject<T>() : nullptr;
+}
+
+int indexIn(const Ref<FlxGroupBase>& group, const Ref<FlxBasic>& object) {
+    if (!group || !object) return -1;
+    for (std::size_t i = 0; i < group->memberCount(); ++i)
+        if (group->memberAt(i) == object) return static_cast<int>(i);
+    return -1;
+}
+
+// Moves a script object to position in target's members, out of the
+// container it was added to first; the target becomes its container.
+template <class T>
+void moveScriptObject(const Ref<T>& object, const Ref<FlxGroupBase>& target, int position) {
+    if (object->wasAdded) {
+        if (auto container = object->container.lock()) container->removeMember(object, true);
+    }
+    target->insertMember(position, object);
+    object->container = target;
+}
+
+}  // namespace
+
+Value LuaPropertyCallbacks::getProperty(TambleLua&, const LuaArgs& args) {
+    auto path = args.text(0);
+    if (!path) return Value();
+    auto split = pieces(*path);
+    return Reflect::getProperty(holderOf(split), split.back());
+}
+
+Value LuaPropertyCallbacks::setProperty(TambleLua&, const LuaArgs& args) {
+    auto path = args.text(0);
+    if (!path) return Value();
+    auto split = pieces(*path);
+    Reflect::setProperty(holderOf(split), split.back(), args.value(1));
+    return Value();
+}
+
+Value LuaPropertyCallbacks::getPropertyFromClass(TambleLua&, const LuaArgs& args) {
+    Value cls = classNamed(args.text(0));
+    auto path = args.text(1);
+    return cls.isNull() || !path ? Value() : Reflect::getPath(cls, *path);
+}
+
+Value LuaPropertyCallbacks::setPropertyFromClass(TambleLua&, const LuaArgs& args) {
+    Value cls = classNamed(args.text(0));
+    auto path = args.text(1);
+    if (!cls.isNull() && path) Reflect::setPath(cls, *path, args.value(2));
+    return Value();
+}
+
+Value LuaPropertyCallbacks::getPropertyFromGroup(TambleLua& host, const LuaArgs& args) {
+    auto field = args.text(0);
+    Value container = containerNamed(field);
+    int index = args.integer(1);
+    const Value& property = args.value(2);
+    Value element = entryOf(container, index);
+    if (Reflect::isEngineGroup(container)) return TambleLua::getGroupStuff(element, property.toString());
+    if (element.isNull()) {
+        host.luaTrace("Object #" + std::to_string(index) + " from group: " + field.value_or("null") + " doesn't exist!");
+        return Value();
+    }
+    if (isListIndex(property)) return entryOf(element, property.asInt());
+    return TambleLua::getGroupStuff(element, property.toString());
+}
+
+Value LuaPropertyCallbacks::setPropertyFromGroup(TambleLua&, const LuaArgs& args) {
+    Value container = containerNamed(args.text(0));
+    const Value& property = args.value(2);
+    const Value& value = args.value(3);
+    Value element = entryOf(container, args.integer(1));
+    if (Reflect::isEngineGroup(container)) {
+        TambleLua::setGroupStuff(element, property.toString(), value);
+    } else if (!element.isNull()) {
+        if (isListIndex(property))
+            setEntry(element, property.asInt(), value);
+        else
+            TambleLua::setGroupStuff(element, property.toString(), value);
+    }
+    return Value();
+}
+
+Value LuaPropertyCallbacks::removeFromGroup(TambleLua&, const LuaArgs& args) {
+    Value container = containerNamed(args.text(0));
+    bool keepAlive = args.flag(2);
+    Value element = entryOf(container, args.integer(1));
+    if (element.isNull()) return Value();
+    if (Reflect::isEngineGroup(container)) {
+        auto group = container.asObject<FlxGroupBase>();
+        auto member = element.asObject<FlxBasic>();
+        if (!group || !member) return Value();
+        if (!keepAlive) member->kill();
+        group->removeMember(member, true);
+        if (!keepAlive) member->destroy();
+    } else {
+        Reflect::removeElement(container, element);
+    }
+    return Value();
+}
+
+Value LuaPropertyCallbacks::getObjectOrder(TambleLua& host, const LuaArgs& args) {
+    std::string name = args.text(0, "null");
+    auto state = PlayState::instance.lock();
+    Value instance = TambleLua::getInstance();
+    auto target = instance.asObject<FlxGroupBase>();
+    if (!state) return Value(-1);
+    if (auto sprite = taggedObject<ModchartSprite>(state->modchartSprites, name)) return Value(indexIn(target, sprite));
+    if (auto text = taggedObject<ModchartText>(state->modchartTexts, name)) return Value(indexIn(target, text));
+    Value field = Reflect::getProperty(instance, name);
+    if (Reflect::isBasic(field)) return Value(indexIn(target, field.asObject<FlxBasic>()));
+    host.luaTrace("Object " + name + " doesn't exist!");
+    return Value(-1);
+}
+
+Value LuaPropertyCallbacks::setObjectOrder(TambleLua& host, const LuaArgs& args) {
+    std::string name = args.text(0, "null");
+    int position = args.integer(1);
+    auto state = PlayState::instance.lock();
+    Value instance = TambleLua::getInstance();
+    auto target = instance.asObject<FlxGroupBase>();
+    if (!state || !target) return Value();
+    if (auto sprite = taggedObject<ModchartSprite>(state->modchartSprites, name)) {
+        moveScriptObject(sprite, target, position);
+    } else if (auto text = taggedObject<ModchartText>(state->modchartTexts, name)) {
+        moveScriptObject(text, target, position);
+    } else if (Value field = Reflect::getProperty(instance, name); Reflect::isBasic(field)) {
+        auto object = field.asObject<FlxBasic>();
+        target->removeMember(object, true);
+        target->insertMember(position, object);
+    } else {
+        host.luaTrace("Object " + name + " doesn't exist!");
+    }
+    return Value();
+}
