@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "openfl/DisplayObject.h"
+#include "render/OverlayRenderer.h"
 
 class BitmapData;
 class FlxState;
@@ -84,6 +85,8 @@ private:
     StateFactory initialState_;
     Ref<FlxState> requested_;
     Ref<Sprite> belowMouse_;
+    // Reused by every frame's overlay walk (captures draw from const calls).
+    mutable OverlayRenderer overlay_;
     double startTime_ = 0;
     double accumulator_ = 0;
     double viewScale_ = 1;

@@ -94,9 +94,9 @@ void composeGameView(Renderer& renderer, RenderTarget* target) {
 }
 
 // The display list above the game, in stage pixels.
-void drawOverlay(Renderer& renderer, const Ref<Sprite>& belowMouse) {
-    OverlayRenderer::draw(renderer, belowMouse);
-    if (Lib::current) OverlayRenderer::draw(renderer, Lib::current);
+void drawOverlay(Renderer& renderer, OverlayRenderer& overlay, const Ref<Sprite>& belowMouse) {
+    overlay.draw(renderer, belowMouse);
+    if (Lib::current) overlay.draw(renderer, Lib::current);
     renderer.flush();
 }
 
@@ -117,7 +117,7 @@ void FlxGame::drawWindow(Renderer& renderer, RenderTarget* target, int windowW, 
     renderer.drawTexture(view.texture(), view.width(), view.height(), true,
                          rectQuad(viewX_, viewY_, FlxG::width * viewScale_, FlxG::height * viewScale_), 1,
                          BlendMode::NORMAL, viewScale_ != 1);
-    drawOverlay(renderer, belowMouse_);
+    drawOverlay(renderer, overlay_, belowMouse_);
 }
 
 // The frame: the cameras straight into the window when the view fills it
@@ -142,7 +142,7 @@ void FlxGame::drawFrame() {
     const int windowW = std::max(1, platform.windowWidth()), windowH = std::max(1, platform.windowHeight());
     if (viewFillsWindow()) {
         composeGameView(*renderer, nullptr);
-        drawOverlay(*renderer, belowMouse_);
+        drawOverlay(*renderer, overlay_, belowMouse_);
     } else {
         drawWindow(*renderer, nullptr, windowW, windowH);
     }

@@ -6,9 +6,41 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <string>
+#include <string_view>
+#include <tuple>
 #include <unordered_map>
 
 namespace {
+
+// Fonts are found by file, size and style; a look-up reads the file name in
+// place (no copy of it per text layout).
+struct FontKeyView {
+    std::string_view file;
+    int pixelSize;
+    bool bold, italic;
+    auto tied() const { return std::tie(file, pixelSize, bold, italic); }
+};
+
+struct FontKey {
+    std::string file;
+    int pixelSize;
+    bool bold, italic;
+    explicit FontKey(const FontKeyView& view)
+        : file(view.file), pixelSize(view.pixelSize), bold(view.bold), italic(view.italic) {}
+    FontKeyView view() const { return {file, pixelSize, bold, italic}; }
+};
+
+struct FontKeyOrder {
+    using is_transparent = void;
+    static FontKeyView viewOf(const FontKey& key) { return key.view(); }
+    static FontKeyView viewOf(const FontKeyView& key) { return key; }
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+        return viewOf(a).tied() < viewOf(b).tied();
+    }
+};
 
 class Library {
 public:
@@ -20,8 +52,8 @@ public:
         if (library_) FT_Done_FreeType(library_);
     }
     FT_Library handle() const { return library_; }
-    std::map<std::tuple<std::string, int, bool, bool>, std::unique_ptr<SizedFont>> fonts_;
-    std::map<std::tuple<std::string, int, bool, bool>, bool> failed_;
+    std::map<FontKey, std::unique_ptr<SizedFont>, FontKeyOrder> fonts_;
+    std::map<FontKey, bool, FontKeyOrder> failed_;
 
 private:
     FT_Library library_ = nullptr;
@@ -91,7 +123,7 @@ SizedFont* GlyphCache::get(const std::string& file, int pixelSize, bool bold, bo
     Library& lib = library();
     if (!lib.handle() || file.empty()) return nullptr;
     pixelSize = std::clamp(pixelSize, 1, 1000);
-    auto key = std::make_tuple(file, pixelSize, bold, italic);
+    const FontKeyView key{file, pixelSize, bold, italic};
     auto it = lib.fonts_.find(key);
     if (it != lib.fonts_.end()) return it->second.get();
     if (lib.failed_.count(key)) return nullptr;
@@ -104,12 +136,12 @@ SizedFont* GlyphCache::get(const std::string& file, int pixelSize, bool bold, bo
     if (opened != 0 ||
         FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize)) != 0) {
         if (face) FT_Done_Face(face);
-        lib.failed_[key] = true;
+        lib.failed_.emplace(FontKey(key), true);
         return nullptr;
     }
     auto font = std::make_unique<FreeTypeFont>(face, bold, italic);
     SizedFont* raw = font.get();
-    lib.fonts_[key] = std::move(font);
+    lib.fonts_.emplace(FontKey(key), std::move(font));
     return raw;
 }
 

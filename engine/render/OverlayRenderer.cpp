@@ -11,9 +11,9 @@ void OverlayRenderer::draw(Renderer& renderer, const Ref<DisplayObject>& root) {
     if (!root || !root->visible) return;
     // Custom drawing hooks first, then the bitmaps of the tree.
     root->render();
-    std::vector<DisplayNode> nodes;
-    root->collect(Matrix(), ColorTransform(), nodes);
-    for (const DisplayNode& node : nodes) {
+    nodes_.clear();
+    root->collect(Matrix(), ColorTransform(), nodes_);
+    for (const DisplayNode& node : nodes_) {
         const BitmapData& bitmap = *node.bitmap;
         Rectangle src = node.source.isEmpty() ? bitmap.rect() : node.source;
         const double tw = std::max(1, bitmap.width()), th = std::max(1, bitmap.height());
@@ -38,4 +38,6 @@ void OverlayRenderer::draw(Renderer& renderer, const Ref<DisplayObject>& root) {
         item.smoothing = node.smoothing;
         if (item.alpha > 0 || item.alphaOffset > 0) renderer.draw(item);
     }
+    // Emptied, not freed: the frame's bitmaps are not kept alive by it.
+    nodes_.clear();
 }

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "OggWriter.h"
-#include "ThreadAllocations.h"
+#include "AllocationCounter.h"
 #include "TraceCapture.h"
 #include "app/EngineConfig.h"
 #include "audio/AudioMixer.h"
@@ -271,10 +271,10 @@ TEST_F(Streaming, MixingAllocatesNothing) {
     for (int b = 0; b < 60; ++b) {
         if (b == 20) mixer.seek(streamed, 300000);
         mixer.fillStreams();
-        const std::uint64_t before = ThreadAllocations::count();
+        const std::uint64_t before = AllocationCounter::thisThread();
         mixer.render(out.data(), BUFFER, b * 0.01, true);
         mixer.render(nullptr, BUFFER, b * 0.01, false);  // the headless path too
-        allocations += ThreadAllocations::count() - before;
+        allocations += AllocationCounter::thisThread() - before;
         mixer.takeEvents();
     }
     EXPECT_EQ(allocations, 0u);
@@ -292,10 +292,10 @@ TEST_F(Streaming, ASteadySoundStepAllocatesNothing) {
     std::uint64_t allocations = 0;
     double clock = 0;
     for (int i = 0; i < 120; ++i) {
-        const std::uint64_t before = ThreadAllocations::count();
+        const std::uint64_t before = AllocationCounter::thisThread();
         FlxG::sound->update(1.0 / 60);
         clock += FlxG::sound->music->time() + effect->time();
-        allocations += ThreadAllocations::count() - before;
+        allocations += AllocationCounter::thisThread() - before;
     }
     EXPECT_EQ(allocations, 0u);
     EXPECT_GT(clock, 0);

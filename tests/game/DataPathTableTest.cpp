@@ -26,6 +26,7 @@
 #include "core/Trace.h"
 #include "flixel/FlxG.h"
 #include "flixel/graphics/frames/FlxAtlasFrames.h"
+#include "flixel/system/FlxBitmapFrontEnd.h"
 #include "openfl/media/Sound.h"
 #include "openfl/text/Font.h"
 #include "sys/DataFiles.h"
@@ -175,6 +176,9 @@ std::vector<PathCall> pathCalls() {
          [](const std::string& key, T) { return WeekData::getWeekFile(key).getString("storyName") == "SECRET"; }},
         {"Image", "inside", "../../../outside/images/secret", "@/images/secret", "leak",
          [](const std::string& key, T) { return static_cast<bool>(Paths::image(key)); }},
+        {"BitmapByPath", "mods/images/inside.png", "../outside/images/secret.png", "@/images/secret.png",
+         "mods/images/leak.png",
+         [](const std::string& key, T) { return static_cast<bool>(FlxBitmapFrontEnd::loadBitmap(key)); }},
         {"SparrowSheet", "inside", "../../../outside/images/secret", "@/images/secret", "leak",
          [](const std::string& key, T) { return hasFrame(Paths::getSparrowAtlas(key), "SECRET"); }},
         {"SparrowDescriptionAsPath", "mods/images/inside.xml", "../outside/images/secret.xml",

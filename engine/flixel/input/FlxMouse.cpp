@@ -10,17 +10,21 @@
 #include "flixel/group/FlxGroupBase.h"
 #include "platform/Platform.h"
 
-Ref<FlxPoint> FlxMouse::getScreenPosition(const CameraView& camera) const {
+FlxMouse::Spot FlxMouse::screenSpot(const CameraView& camera) const {
     double zoom = camera.zoom != 0 && std::isfinite(camera.zoom) ? camera.zoom : 1;
     double cx = camera.width / 2;
     double cy = camera.height / 2;
-    return FlxPoint::get((screenX - camera.x - cx) / zoom + cx, (screenY - camera.y - cy) / zoom + cy);
+    return {(screenX - camera.x - cx) / zoom + cx, (screenY - camera.y - cy) / zoom + cy};
+}
+
+Ref<FlxPoint> FlxMouse::getScreenPosition(const CameraView& camera) const {
+    Spot spot = screenSpot(camera);
+    return FlxPoint::get(spot.x, spot.y);
 }
 
 Ref<FlxPoint> FlxMouse::getWorldPosition(const CameraView& camera) const {
-    Ref<FlxPoint> p = getScreenPosition(camera);
-    p->add(camera.scrollX, camera.scrollY);
-    return p;
+    Spot spot = screenSpot(camera);
+    return FlxPoint::get(spot.x + camera.scrollX, spot.y + camera.scrollY);
 }
 
 REFLECT_CLASS(FlxMouse, "flixel.input.mouse.FlxMouse", Object) {
@@ -88,11 +92,11 @@ bool FlxMouse::overlapsOn(const FlxBasic& object, const Ref<FlxCamera>& camera) 
     if (!target) return false;
     auto test = [&](const Ref<FlxCamera>& cam) {
         if (!cam) return false;
-        Ref<FlxPoint> p = getScreenPosition(cam);
+        Spot p = screenSpot(viewOf(*cam));
         double sx = target->scrollFactor ? target->scrollFactor->x : 1;
         double sy = target->scrollFactor ? target->scrollFactor->y : 1;
-        double px = p->x + (cam->scroll ? cam->scroll->x : 0) * sx;
-        double py = p->y + (cam->scroll ? cam->scroll->y : 0) * sy;
+        double px = p.x + (cam->scroll ? cam->scroll->x : 0) * sx;
+        double py = p.y + (cam->scroll ? cam->scroll->y : 0) * sy;
         // Through the size accessors: a sprite group is as wide as its members.
         return target->x <= px && px < target->x + target->getWidth() && target->y <= py &&
                py < target->y + target->getHeight();
@@ -108,9 +112,16 @@ bool FlxMouse::overlaps(const Ref<FlxBasic>& objectOrGroup, const Ref<FlxCamera>
 }
 
 void FlxMouse::refreshWorldPosition() {
-    Ref<FlxPoint> world = getWorldPosition();
-    x = world->x;
-    y = world->y;
+    // Every step: computed in place, no point made.
+    if (!FlxG::camera) {
+        x = screenX;
+        y = screenY;
+        return;
+    }
+    CameraView view = viewOf(*FlxG::camera);
+    Spot spot = screenSpot(view);
+    x = spot.x + view.scrollX;
+    y = spot.y + view.scrollY;
 }
 
 void FlxMouse::handleMove(double gameX, double gameY) {

@@ -78,6 +78,12 @@ private:
         return enabled && InputStates::matches(buttons_[static_cast<std::size_t>(button)].state, asked);
     }
 
+    // The pointer in a camera's screen space, without making a point.
+    struct Spot {
+        double x, y;
+    };
+    Spot screenSpot(const CameraView& camera) const;
+
     std::array<InputButton, 3> buttons_{};
     bool overlapsOn(const FlxBasic& object, const Ref<FlxCamera>& camera) const;
 

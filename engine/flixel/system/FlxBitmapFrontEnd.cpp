@@ -1,14 +1,26 @@
 #include "flixel/system/FlxBitmapFrontEnd.h"
 
+#include "core/Trace.h"
 #include "flixel/graphics/FlxGraphic.h"
 #include "openfl/display/BitmapData.h"
 #include "openfl/utils/Assets.h"
+#include "sys/DataFiles.h"
 
 Ref<BitmapData> FlxBitmapFrontEnd::loadBitmap(const std::string& id) {
     if (id.empty()) return nullptr;
-    // An asset id of a library, else a file path as given.
+    // An asset id a library lists, else a file path, which is read only
+    // where the game's path check allows (a script names it).
     std::string path = Assets::getPath(id);
-    return BitmapData::fromFile(path.empty() ? id : path);
+    if (path.empty()) {
+        std::optional<std::string> file = DataFiles::check(id);
+        if (!file) return nullptr;  // refused: the rule wrote the trace
+        if (file->empty()) {
+            Log::engine("image not found: " + id);
+            return nullptr;
+        }
+        path = std::move(*file);
+    }
+    return BitmapData::fromFile(path);
 }
 
 Ref<FlxGraphic> FlxBitmapFrontEnd::add(const std::string& source, bool unique, const std::string& key) {

@@ -40,7 +40,8 @@ public:
     void forget(const FlxGraphic& graphic);
 
     // Decodes the image of an asset id or file path (the one place where
-    // picture ids are resolved).
+    // picture ids are resolved). A path goes through DataFiles::check: one
+    // the game's rule refuses, or that names no file, gives null.
     static Ref<BitmapData> loadBitmap(const std::string& id);
 
 private:

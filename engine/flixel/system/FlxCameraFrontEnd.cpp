@@ -39,9 +39,27 @@ void FlxCameraFrontEnd::reset(const Ref<FlxCamera>& newCamera) {
 }
 
 void FlxCameraFrontEnd::update(double elapsed) {
-    // Over a snapshot: an effect's callback may add or remove cameras.
-    auto snapshot = list;
-    for (auto& camera : snapshot)
-        if (camera && camera->exists && camera->active) camera->update(elapsed);
+    // Over a snapshot: an effect's callback may add or remove cameras. The
+    // snapshot's storage is kept between frames; a nested update (a callback
+    // that updates the cameras again) walks its own copy.
+    auto walk = [elapsed](const std::vector<Ref<FlxCamera>>& cameras) {
+        for (const auto& camera : cameras)
+            if (camera && camera->exists && camera->active) camera->update(elapsed);
+    };
+    if (updating_) {
+        walk(std::vector<Ref<FlxCamera>>(list));
+        return;
+    }
+    // Emptied after the walk, even one a callback ends with an error, so a
+    // camera removed meanwhile is not kept alive.
+    struct EndWalk {
+        FlxCameraFrontEnd& cameras;
+        ~EndWalk() {
+            cameras.snapshot_.clear();
+            cameras.updating_ = false;
+        }
+    } endWalk{*this};
+    updating_ = true;
+    snapshot_.assign(list.begin(), list.end());
+    walk(snapshot_);
 }
-

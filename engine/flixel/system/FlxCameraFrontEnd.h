@@ -23,4 +23,8 @@ public:
     void setDefaultDrawTarget(const Ref<FlxCamera>& camera, bool value);
 
     void update(double elapsed);
+
+private:
+    std::vector<Ref<FlxCamera>> snapshot_;
+    bool updating_ = false;
 };

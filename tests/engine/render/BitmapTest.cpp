@@ -1,9 +1,14 @@
 // Bitmap operations, the graphics cache and the display list's bitmap drawing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "RenderFixture.h"
+#include "TraceCapture.h"
 #include "flixel/FlxSprite.h"
 #include "flixel/graphics/FlxGraphic.h"
 #include "flixel/graphics/frames/FlxFramesCollection.h"
@@ -12,6 +17,7 @@
 #include "openfl/Stage.h"
 #include "openfl/display/Bitmap.h"
 #include "openfl/display/BitmapData.h"
+#include "sys/DataFiles.h"
 
 namespace {
 
@@ -110,6 +116,40 @@ TEST_F(GraphicsCache, SameKeySameGraphicAndClearUnusedKeepsUsedOrPersistent) {
     EXPECT_TRUE(user->frame);
     EXPECT_EQ(user->pixels()->getPixel32(1, 1), 0xFF00FF00u);
     std::remove(path.c_str());
+}
+
+// A picture named by a path (a script's FlxG.bitmap.add, a sprite's
+// loadGraphic) is read only where the game's file rule allows.
+TEST_F(GraphicsCache, APathTheFileRuleRefusesLoadsNothing) {
+    const std::string allowed = ::testing::TempDir() + "/rule-allowed.png";
+    const std::string refused = ::testing::TempDir() + "/rule-refused.png";
+    BitmapData(2, 2, true, 0xFF0000FF).savePNG(allowed);
+    BitmapData(2, 2, true, 0xFFFF0000).savePNG(refused);
+    std::vector<std::string> asked;
+    // Put back however the test ends.
+    struct RuleInstalled {
+        DataFiles::Rule previous;
+        ~RuleInstalled() { DataFiles::setRule(std::move(previous)); }
+    } installed{DataFiles::setRule([&](const std::string& path) -> std::optional<std::string> {
+        asked.push_back(path);
+        if (path == allowed) return path;
+        if (path == "missing.png") return std::string();
+        return std::nullopt;
+    })};
+    TraceCapture trace;
+    auto graphic = FlxG::bitmap->add(allowed);
+    ASSERT_TRUE(graphic);
+    EXPECT_EQ(graphic->bitmap->getPixel32(1, 1), 0xFF0000FFu);
+    EXPECT_FALSE(FlxG::bitmap->add(refused));
+    EXPECT_FALSE(FlxG::bitmap->checkCache(refused));
+    auto sprite = makeRef<FlxSprite>();
+    sprite->loadGraphic(refused);
+    EXPECT_FALSE(sprite->graphic && sprite->graphic->key == refused);
+    EXPECT_FALSE(FlxG::bitmap->add("missing.png"));
+    EXPECT_TRUE(trace.contains("image not found: missing.png"));
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), refused), 2) << "both reads asked the rule";
+    std::remove(allowed.c_str());
+    std::remove(refused.c_str());
 }
 
 TEST_F(GraphicsCache, FramePixelsCopyTheSourceBoxOfATurnedFrame) {
