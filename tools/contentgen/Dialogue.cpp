@@ -31,10 +31,11 @@ Canvas bubbleFrame(float open, bool loud, bool middle, int wobble) {
     } else {
         frame.ellipse(cx, cy + wobble, w / 2, h / 2, rgb(0xFFFFFF), 8, rgb(0x101010));
     }
-    // The tail points at the speaker: left by default, down for the middle.
+    // The tail points at the speaker: right by default (the box mirrors the
+    // bubble for a speaker on the left), down for the middle.
     if (open > 0.5f) {
         if (middle) frame.polygon({{cx - 40, cy + h / 2 - 10}, {cx + 40, cy + h / 2 - 10}, {cx, 325}}, rgb(0xFFFFFF), 8, rgb(0x101010));
-        else frame.polygon({{cx - w / 2 + 120, cy + h / 2 - 30}, {cx - w / 2 + 220, cy + h / 2 - 20}, {60, 322}}, rgb(0xFFFFFF), 8, rgb(0x101010));
+        else frame.polygon({{cx + w / 2 - 220, cy + h / 2 - 20}, {cx + w / 2 - 120, cy + h / 2 - 30}, {1140, 322}}, rgb(0xFFFFFF), 8, rgb(0x101010));
         frame.ellipse(cx, cy + wobble, w / 2 - 8, h / 2 - 8, rgb(0xFFFFFF));
     }
     return frame;
@@ -61,11 +62,13 @@ void writeSpeechBubble(Pack& pack) {
     atlas.writeSparrow(pack, kShared + "speech_bubble");
 }
 
-// Pixel text boxes: a frame grows in, drawn at 1/5.4 of the shown size.
+// Pixel text boxes: a frame grows in, drawn at 1/5.4 of the shown size. The
+// frame covers the screen from the box's place (y 45) down; the box fills its
+// lower part, where the text (y 500) and the hand (y 590) stand.
 Canvas pixelBox(float t, Color fill, Color line, bool spiky) {
-    Canvas frame(220, 80);
-    int w = static_cast<int>(200 * std::min(1.f, t)), h = static_cast<int>(60 * std::min(1.f, t));
-    int x = 110 - w / 2, y = 40 - h / 2;
+    Canvas frame(220, 120);
+    int w = static_cast<int>(196 * std::min(1.f, t)), h = static_cast<int>(40 * std::min(1.f, t));
+    int x = 110 - w / 2, y = 96 - h / 2;
     frame.fillRect(x, y, w, h, line);
     frame.fillRect(x + 3, y + 3, w - 6, h - 6, fill);
     if (spiky && t >= 1)
@@ -83,12 +86,14 @@ void writePixelDialogue(Pack& pack) {
     box("dialogueBox-senpaiMad", "SENPAI ANGRY IMPACT SPEECH instance 1", 6, rgb(0xFFF6E8), rgb(0x8A1A2A), true);
     box("dialogueBox-evil", "Spirit Textbox spawn instance 1", 12, rgb(0x2A0A14), rgb(0xD83A5A), true);
 
-    auto portrait = [&](const std::string& file, const std::string& prefix, Look look) {
+    // Portraits are as wide as the box: the opponent's face stands left of
+    // the middle, the player's right of it, both above the box.
+    auto portrait = [&](const std::string& file, const std::string& prefix, Look look, float faceX, float enterFrom) {
         Atlas atlas;
         for (int i = 0; i < 4; ++i) {
-            Canvas frame(60, 60);
+            Canvas frame(220, 60);
             look.outlineWidth = 1.2f;
-            drawHead(frame, 30 + (3 - i) * 3.f, 32, 20, look, 2);
+            drawHead(frame, faceX + (3 - i) * enterFrom, 32, 20, look, 2);
             hardenAlpha(frame);
             atlas.add(sequenceName(prefix, i), frame);
         }
@@ -96,11 +101,11 @@ void writePixelDialogue(Pack& pack) {
     };
     Look senpai;
     senpai.hair = rgb(0xF2C14E);
-    portrait("senpaiPortrait", "Senpai Portrait Enter", senpai);
+    portrait("senpaiPortrait", "Senpai Portrait Enter", senpai, 50, -3);
     Look bf;
     bf.cap = true;
     bf.facingLeft = true;
-    portrait("bfPortrait", "Boyfriend portrait enter", bf);
+    portrait("bfPortrait", "Boyfriend portrait enter", bf, 170, 3);
 
     Canvas hand(24, 16);
     hand.fillRect(2, 4, 16, 8, rgb(0xFFE0C8));
@@ -189,10 +194,12 @@ void writeDialogueText(Pack& pack) {
             .set("text", text);
     };
     Json lines = Json::array();
-    lines.push(line("dad", "talk", "So you are the one who sings past midnight on my moor."));
+    // "\\n" is the typed text's line break; a line of the bubble holds
+    // about 24 letters, and two lines fit.
+    lines.push(line("dad", "talk", "So you sing past\\nmidnight on my moor?"));
     lines.push(line("bf", "talk", "Beep bop! Skee-dah!"));
-    lines.push(line("gf", "talk", "He means yes. Go easy on him, it is his first night."));
-    lines.push(line("dad", "angry", "Easy? Keep up with me, if you can!", "angry"));
+    lines.push(line("gf", "talk", "He means yes. Go easy\\non him tonight."));
+    lines.push(line("dad", "angry", "Easy? Keep up with me,\\nif you can!", "angry"));
     lines.push(line("bf", "angry", "Bep!"));
     pack.writeJson("assets/data/daybreak/dialogue.json", Json::object().set("dialogue", lines));
 
