@@ -57,7 +57,7 @@ void HealthIcon::swapOldIcon() {
 
 void HealthIcon::update(double elapsed) {
     FlxSprite::update(elapsed);
-    if (sprTracker) setPosition(sprTracker->x + sprTracker->width + 10, sprTracker->y - 30);
+    if (sprTracker) setPosition(sprTracker->x + sprTracker->getWidth() + 10, sprTracker->y - 30);
 }
 
 void HealthIcon::updateHitbox() {

@@ -22,12 +22,14 @@ void MenuStandIn::create() {
     MusicBeatState::create();
 }
 
+Ref<FlxState> MenuStandIn::backTarget() const { return makeRef<MainMenuState>(); }
+
 void MenuStandIn::update(double elapsed) {
     Ref<Controls> input = controls();
     if (!leaving_ && input && input->BACK()) {
         leaving_ = true;
         FlxG::sound->play(Paths::sound("cancelMenu"));
-        MusicBeatState::switchState(makeRef<MainMenuState>());
+        MusicBeatState::switchState(backTarget());
     }
     MusicBeatState::update(elapsed);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// A screen the main menu opens that is not built yet: its name on the menu
-// background; BACK returns to a new main menu.
+// A screen that is not built yet: its name on the menu background; BACK
+// returns to the screen that opened it (a new main menu unless overridden).
 #include <string>
 
 #include "MusicBeatState.h"
@@ -15,6 +15,10 @@ public:
     void update(double elapsed) override;
 
     const std::string& label() const { return label_; }
+
+protected:
+    // Where BACK leads.
+    virtual Ref<FlxState> backTarget() const;
 
 private:
     std::string label_;

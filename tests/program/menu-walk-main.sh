@@ -37,6 +37,17 @@ is_hand_at_row() {
 }
 # A screen the menu opens (not built yet): the tinted purple background.
 is_stand_in() { leans 20 300 200 200 b r 0.1 && bright 20 300 200 200 0.1 0.6; }
+# Whether region A is darker than the same-sized region B: darker X Y W H BX BY MARGIN.
+darker() {
+  local a b
+  a="$(region "$1" "$2" "$3" "$4")" && b="$(region "$5" "$6" "$3" "$4")" || return 1
+  awk -v a="$a" -v b="$b" -v m="$7" 'BEGIN { exit !(b - a >= m) }'
+}
+# The song list: the dark help bar along the bottom under the background, and
+# the dark score box in the top right corner above it.
+is_song_list() { darker 0 700 120 16 0 660 0.03 && darker 1240 46 30 16 1240 90 0.03; }
+# The screen each item opens.
+opens_item() { if [ "$row" -eq 1 ]; then is_song_list; else is_stand_in; fi; }
 
 # Presses a key until the screen changes: press_until KEY NAME PREDICATE TRIES SECONDS.
 # A screen takes no keys under its own fade-in, so a press may have to come again.
@@ -78,7 +89,7 @@ for item in 0 1 2 3 4; do
   if [ "$item" -gt 0 ]; then
     press_until Down "select-$item" is_hand_at_row 3 4 || fail "could not select item $item"
   fi
-  press_until Return "open-$item" is_stand_in 3 8 || fail "confirming item $item opened no screen"
+  press_until Return "open-$item" opens_item 3 8 || fail "confirming item $item opened no screen"
   press_until Escape "back-$item" is_main_menu 4 6 || fail "BACK from the screen of item $item did not return"
   wait_screen "back-at-$item" is_hand_at_row 10 || fail "the menu did not reopen on item $item"
 done

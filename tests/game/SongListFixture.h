@@ -1,0 +1,109 @@
+#pragma once
+// The song list started headless after the title's start-up, on the real
+// content pack or on a throw-away copy of it whose week catalogue the test
+// writes (the pack's files hard-linked, its weeks replaced), with a
+// temporary save root and the song list's statics at their start values.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "FreeplayState.h"
+#include "MenuFixture.h"
+#include "PlayState.h"
+#include "StoryMenuState.h"
+#include "core/ValueRecord.h"
+#include "WeekData.h"
+#include "flixel/system/FlxSoundFrontEnd.h"
+
+class SongListFixture : public MenuFixture {
+public:
+    void SetUp() override {
+        MenuFixture::SetUp();
+        resetListStatics();
+    }
+    void TearDown() override {
+        MenuFixture::TearDown();
+        resetListStatics();
+        if (!tree_.empty()) {
+            std::filesystem::current_path(previous_);
+            std::filesystem::remove_all(tree_);
+        }
+    }
+
+    static void resetListStatics() {
+        FreeplayState::resetForTests();
+        PlayState::resetForTests();
+        WeekData::resetForTests();
+    }
+
+    // A copy of the game folder whose week catalogue is exactly weeks (file
+    // name -> week JSON, in list order); the test runs inside it.
+    void useWeeks(const std::vector<std::pair<std::string, std::string>>& weeks) {
+        namespace fs = std::filesystem;
+        previous_ = fs::current_path();
+        tree_ = fs::temp_directory_path() /
+                ("songlist-" + std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(tree_);
+        fs::create_directories(tree_ / "mods");
+        for (const char* part : {"assets", "manifest"})
+            fs::copy(previous_ / part, tree_ / part, fs::copy_options::recursive | fs::copy_options::create_hard_links);
+        std::ofstream(tree_ / "modsList.txt");
+        // Linked files are never written: the week folder is made anew.
+        fs::remove_all(tree_ / "assets" / "weeks");
+        fs::create_directories(tree_ / "assets" / "weeks");
+        std::ofstream list(tree_ / "assets" / "weeks" / "weekList.txt");
+        for (const auto& [name, json] : weeks) {
+            list << name << "\n";
+            std::ofstream(tree_ / "assets" / "weeks" / (name + ".json")) << json;
+        }
+        fs::current_path(tree_);
+    }
+    static std::string weekJson(const std::string& songs, const std::string& extra = "") {
+        return R"({"songs": )" + songs + R"(, "startUnlocked": true, "weekName": "Fixture Week")" + extra + "}";
+    }
+
+    // The song list as the first screen, the menu music playing at 0.7.
+    Ref<FreeplayState> openList(const std::string& saveFields = R"({"flashing": true})", double music = 0.7) {
+        writeSave(saveFields);
+        EngineConfig config = TestDriver::defaultConfig();
+        if (!tree_.empty()) config.workingFolder = tree_.string();
+        start(afterStartUp([music] {
+                  // The title's start-up reads the scores and the week progress too.
+                  Highscore::load();
+                  StoryMenuState::restoreWeekCompleted(FlxG::save->data->get("weekCompleted"));
+                  if (music >= 0) FlxG::sound->playMusic(Paths::music("freakyMenu"), music);
+                  return Ref<FlxState>(makeRef<FreeplayState>());
+              }),
+              config);
+        auto list = current<FreeplayState>();
+        if (list) stepUntil([] { return !wipeOpen(); }, 90);
+        return list;
+    }
+
+    // Index of the row of that song (-1 when absent).
+    static int rowOf(const FreeplayState& list, const std::string& song) {
+        for (std::size_t i = 0; i < list.songs.size(); ++i)
+            if (list.songs[i]->songName == song) return static_cast<int>(i);
+        return -1;
+    }
+    std::vector<std::string> songNames(const FreeplayState& list) const {
+        std::vector<std::string> names;
+        for (const auto& song : list.songs) names.push_back(song->songName);
+        return names;
+    }
+
+    // Presses that key for one frame while SHIFT is held or not.
+    void tapWith(int key, bool shift) {
+        if (shift) driver->keyDown(FlxKey::SHIFT);
+        tap(key);
+        if (shift) driver->keyUp(FlxKey::SHIFT);
+    }
+
+private:
+    std::filesystem::path tree_;
+    std::filesystem::path previous_;
+};
