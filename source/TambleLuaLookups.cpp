@@ -21,6 +21,7 @@
 #include "flixel/text/FlxText.h"
 #include "flixel/tweens/FlxTween.h"
 #include "flixel/util/FlxTimer.h"
+#include "lua/LuaScriptObjects.h"
 
 namespace {
 
@@ -116,10 +117,7 @@ void resetTag(const MapRef& map, const std::string& tag) {
     if (!map || !map->has(Value(tag))) return;
     if (auto object = map->get(Value(tag)).asObject<T>()) {
         object->kill();
-        if (object->wasAdded) {
-            if (auto container = object->container.lock()) container->removeMember(object, true);
-            object->wasAdded = false;
-        }
+        LuaScriptObjects::takeOut(object);
         object->destroy();
     }
     map->remove(Value(tag));

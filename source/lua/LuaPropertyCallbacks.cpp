@@ -14,6 +14,7 @@
 #include "core/ValueMap.h"
 #include "flixel/group/FlxGroupBase.h"
 #include "lua/LuaArgs.h"
+#include "lua/LuaScriptObjects.h"
 
 namespace {
 
@@ -52,28 +53,14 @@ void setEntry(const Value& list, int index, const Value& value) {
     if (ArrayRef array = list.asArray(); array && index >= 0) array->set(static_cast<std::size_t>(index), value);
 }
 
-// The tagged script object of that name (sprites first), or null.
-template <class T>
-Ref<T> taggedObject(const MapRef& map, const std::string& tag) {
-    return map && map->has(Value(tag)) ? map->get(Value(tag)).asObject<T>() : nullptr;
-}
-
-int indexIn(const Ref<FlxGroupBase>& group, const Ref<FlxBasic>& object) {
-    if (!group || !object) return -1;
-    for (std::size_t i = 0; i < group->memberCount(); ++i)
-        if (group->memberAt(i) == object) return static_cast<int>(i);
-    return -1;
-}
-
 // Moves a script object to position in target's members, out of the
 // container it was added to first; the target becomes its container.
 template <class T>
 void moveScriptObject(const Ref<T>& object, const Ref<FlxGroupBase>& target, int position) {
-    if (object->wasAdded) {
-        if (auto container = object->container.lock()) container->removeMember(object, true);
-    }
-    target->insertMember(position, object);
-    object->container = target;
+    bool added = object->wasAdded;
+    LuaScriptObjects::takeOut(object);
+    object->wasAdded = added;
+    LuaScriptObjects::placeIn(object, target, position);
 }
 
 }  // namespace
@@ -161,10 +148,10 @@ Value LuaPropertyCallbacks::getObjectOrder(TambleLua& host, const LuaArgs& args)
     Value instance = TambleLua::getInstance();
     auto target = instance.asObject<FlxGroupBase>();
     if (!state) return Value(-1);
-    if (auto sprite = taggedObject<ModchartSprite>(state->modchartSprites, name)) return Value(indexIn(target, sprite));
-    if (auto text = taggedObject<ModchartText>(state->modchartTexts, name)) return Value(indexIn(target, text));
+    if (auto sprite = LuaScriptObjects::sprite(name)) return Value(LuaScriptObjects::indexIn(target, sprite));
+    if (auto text = LuaScriptObjects::text(name)) return Value(LuaScriptObjects::indexIn(target, text));
     Value field = Reflect::getProperty(instance, name);
-    if (Reflect::isBasic(field)) return Value(indexIn(target, field.asObject<FlxBasic>()));
+    if (Reflect::isBasic(field)) return Value(LuaScriptObjects::indexIn(target, field.asObject<FlxBasic>()));
     host.luaTrace("Object " + name + " doesn't exist!");
     return Value(-1);
 }
@@ -176,9 +163,9 @@ Value LuaPropertyCallbacks::setObjectOrder(TambleLua& host, const LuaArgs& args)
     Value instance = TambleLua::getInstance();
     auto target = instance.asObject<FlxGroupBase>();
     if (!state || !target) return Value();
-    if (auto sprite = taggedObject<ModchartSprite>(state->modchartSprites, name)) {
+    if (auto sprite = LuaScriptObjects::sprite(name)) {
         moveScriptObject(sprite, target, position);
-    } else if (auto text = taggedObject<ModchartText>(state->modchartTexts, name)) {
+    } else if (auto text = LuaScriptObjects::text(name)) {
         moveScriptObject(text, target, position);
     } else if (Value field = Reflect::getProperty(instance, name); Reflect::isBasic(field)) {
         auto object = field.asObject<FlxBasic>();

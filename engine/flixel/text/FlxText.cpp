@@ -74,6 +74,14 @@ void FlxText::setFont(const std::string& font) {
     relayout();
 }
 
+void FlxText::setFontUnopened(const std::string& font) {
+    font_ = font;
+    std::string file = Font::resolve({});
+    if (file == style_.fontFile) return;
+    style_.fontFile = std::move(file);
+    relayout();
+}
+
 void FlxText::setBold(bool bold) {
     if (bold == style_.bold) return;
     style_.bold = bold;

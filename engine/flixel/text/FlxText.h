@@ -27,6 +27,9 @@ public:
     // What was set (a file path, a family name or empty for the default).
     const std::string& font() const { return font_; }
     void setFont(const std::string& font);
+    // Keeps font as the text's font name but draws with the default font,
+    // opening nothing under that name (for a path the game refused).
+    void setFontUnopened(const std::string& font);
     bool bold() const { return style_.bold; }
     void setBold(bool bold);
     bool italic() const { return style_.italic; }

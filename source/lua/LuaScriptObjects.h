@@ -1,0 +1,40 @@
+#pragma once
+// What the callbacks share about the sprites and texts scripts create: the
+// tag maps of the running play state, tags as stored, places in member
+// lists, and taking an added object out of the container it was added to.
+#include <string>
+
+#include "core/Ref.h"
+#include "flixel/group/FlxGroupBase.h"
+
+class ModchartSprite;
+class ModchartText;
+
+class LuaScriptObjects {
+public:
+    // The script sprite / text of that tag, or null (also without a play state).
+    static Ref<ModchartSprite> sprite(const std::string& tag);
+    static Ref<ModchartText> text(const std::string& tag);
+    // A new object's tag: every "." removed.
+    static std::string withoutDots(std::string tag);
+    // The object's index in the group's members, or -1.
+    static int indexIn(const Ref<FlxGroupBase>& group, const Ref<FlxBasic>& object);
+
+    // Adds the object to target at position (appended when position is
+    // below 0) and remembers target as its container.
+    template <class T>
+    static void placeIn(const Ref<T>& object, const Ref<FlxGroupBase>& target, int position = -1) {
+        if (position < 0)
+            target->addMember(object);
+        else
+            target->insertMember(position, object);
+        object->container = target;
+    }
+    // An added object leaves the container it was added to, closing the gap.
+    template <class T>
+    static void takeOut(const Ref<T>& object) {
+        if (!object->wasAdded) return;
+        if (auto container = object->container.lock()) container->removeMember(object, true);
+        object->wasAdded = false;
+    }
+};
