@@ -3,8 +3,8 @@
 #include "Achievements.h"
 #include "ClientPrefs.h"
 #include "Paths.h"
+#include "ScriptCallback.h"
 #include "core/ClassBuilder.h"
-#include "core/ScriptError.h"
 #include "core/Math.h"
 #include "flixel/animation/FlxAnimationController.h"
 #include "flixel/math/FlxPoint.h"
@@ -105,22 +105,6 @@ REFLECT_CLASS(AchievementObject, "AchievementObject", FlxSpriteGroupBase) {
     c.noFactory();
     // A script's function (or null) becomes the finish handler; anything
     // else is refused.
-    c.property("onFinish",
-               [](AchievementObject& popup) {
-                   if (!popup.onFinish) return Value();
-                   return Value::function([finish = popup.onFinish](std::span<const Value>) {
-                       finish();
-                       return Value();
-                   });
-               },
-               [](AchievementObject& popup, const Value& v) {
-                   if (v.isNull()) {
-                       popup.onFinish = nullptr;
-                   } else if (FunctionRef fn = v.asFunction()) {
-                       popup.onFinish = [fn] { (*fn)({}); };
-                   } else {
-                       throw ScriptError("Invalid value for onFinish: " + Std::string(v) + " (expected a function)");
-                   }
-               });
+    ScriptCallback::reflect(c, "onFinish", &AchievementObject::onFinish);
     c.field("alphaTween", &AchievementObject::alphaTween);
 }

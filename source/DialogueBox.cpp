@@ -294,16 +294,9 @@ REFLECT_CLASS(DialogueBox, "DialogueBox", FlxSpriteGroupBase) {
     c.field("dialogueList", &DialogueBox::dialogueList);
     c.field("swagDialogue", &DialogueBox::swagDialogue);
     c.field("dropText", &DialogueBox::dropText);
-    c.property("finishThing", [](DialogueBox& b) { return ScriptCallback::toValue(b.finishThing); },
-               [](DialogueBox& b, const Value& v) { b.finishThing = ScriptCallback::fromValue(v, "finishThing"); });
-    c.property("nextDialogueThing", [](DialogueBox& b) { return ScriptCallback::toValue(b.nextDialogueThing); },
-               [](DialogueBox& b, const Value& v) {
-                   b.nextDialogueThing = ScriptCallback::fromValue(v, "nextDialogueThing");
-               });
-    c.property("skipDialogueThing", [](DialogueBox& b) { return ScriptCallback::toValue(b.skipDialogueThing); },
-               [](DialogueBox& b, const Value& v) {
-                   b.skipDialogueThing = ScriptCallback::fromValue(v, "skipDialogueThing");
-               });
+    ScriptCallback::reflect(c, "finishThing", &DialogueBox::finishThing);
+    ScriptCallback::reflect(c, "nextDialogueThing", &DialogueBox::nextDialogueThing);
+    ScriptCallback::reflect(c, "skipDialogueThing", &DialogueBox::skipDialogueThing);
     c.field("portraitLeft", &DialogueBox::portraitLeft);
     c.field("portraitRight", &DialogueBox::portraitRight);
     c.field("handSelect", &DialogueBox::handSelect);

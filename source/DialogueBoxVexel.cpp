@@ -436,16 +436,9 @@ REFLECT_CLASS(DialogueBoxVexel, "DialogueBoxVexel", FlxSpriteGroupBase) {
     c.staticField("DEFAULT_TEXT_Y", &DialogueBoxVexel::DEFAULT_TEXT_Y);
     c.field("dialogue", &DialogueBoxVexel::dialogue);
     c.field("dialogueList", &DialogueBoxVexel::dialogueList);
-    c.property("finishThing", [](DialogueBoxVexel& b) { return ScriptCallback::toValue(b.finishThing); },
-               [](DialogueBoxVexel& b, const Value& v) { b.finishThing = ScriptCallback::fromValue(v, "finishThing"); });
-    c.property("nextDialogueThing", [](DialogueBoxVexel& b) { return ScriptCallback::toValue(b.nextDialogueThing); },
-               [](DialogueBoxVexel& b, const Value& v) {
-                   b.nextDialogueThing = ScriptCallback::fromValue(v, "nextDialogueThing");
-               });
-    c.property("skipDialogueThing", [](DialogueBoxVexel& b) { return ScriptCallback::toValue(b.skipDialogueThing); },
-               [](DialogueBoxVexel& b, const Value& v) {
-                   b.skipDialogueThing = ScriptCallback::fromValue(v, "skipDialogueThing");
-               });
+    ScriptCallback::reflect(c, "finishThing", &DialogueBoxVexel::finishThing);
+    ScriptCallback::reflect(c, "nextDialogueThing", &DialogueBoxVexel::nextDialogueThing);
+    ScriptCallback::reflect(c, "skipDialogueThing", &DialogueBoxVexel::skipDialogueThing);
     c.field("bgFade", &DialogueBoxVexel::bgFade);
     c.field("box", &DialogueBoxVexel::box);
     c.field("textToType", &DialogueBoxVexel::textToType);

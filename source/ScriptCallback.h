@@ -30,4 +30,13 @@ inline Callback fromValue(const Value& v, const std::string& field) {
     return [fn] { (*fn)({}); };
 }
 
+// Registers a callback field of class C by name (a ClassBuilder<C>).
+template <class Builder, class C>
+void reflect(Builder& c, const char* name, Callback C::*member) {
+    const std::string field = name;
+    c.property(
+        name, [member](C& object) { return toValue(object.*member); },
+        [member, field](C& object, const Value& v) { object.*member = fromValue(v, field); });
+}
+
 }  // namespace ScriptCallback

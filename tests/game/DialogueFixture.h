@@ -4,7 +4,6 @@
 // folder the test fills with portrait and dialogue files, and a headless
 // game whose only state holds what the test adds. ACCEPT is ENTER.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +18,7 @@
 #include "FolderLibraries.h"
 #include "Paths.h"
 #include "PlayerSettings.h"
+#include "TempGameFolder.h"
 #include "TraceCapture.h"
 #include "core/Json.h"
 #include "core/Trace.h"
@@ -34,22 +34,17 @@ public:
 
 protected:
     void SetUp() override {
-        namespace fs = std::filesystem;
         const char* gameDir = std::getenv("GAME_DIR");
-        pack_ = gameDir && *gameDir ? fs::path(gameDir) : fs::current_path();
-        game_ = fs::temp_directory_path() /
-                ("dialogue-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(game_);
+        pack_ = gameDir && *gameDir ? std::filesystem::path(gameDir) : std::filesystem::current_path();
+        folder_ = std::make_unique<TempGameFolder>("dialogue");
+        game_ = folder_->root();
         copyFromPack("assets/shared/images/speech_bubble.png", "assets/shared/images/speech_bubble.png");
         copyFromPack("assets/shared/images/speech_bubble.xml", "assets/shared/images/speech_bubble.xml");
         for (const char* file : {"bf.json", "BF_Dialogue.png", "BF_Dialogue.xml"}) {
             copyFromPack(std::string("assets/images/dialogue/") + file, std::string("assets/images/dialogue/") + file);
             copyFromPack(std::string("assets/images/dialogue/") + file, std::string("mods/images/dialogue/") + file);
         }
-        fs::create_directories(game_ / "mods/data");
-        previous_ = fs::current_path();
-        fs::current_path(game_);
+        std::filesystem::create_directories(game_ / "mods/data");
         Log::setEcho(false);
         ClientPrefs::globalAntialiasing = true;
         PlayerSettings::reset();
@@ -68,8 +63,7 @@ protected:
         Paths::resetForTests();
         Assets::resetLibraries();
         Log::setEcho(true);
-        std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(game_);
+        folder_.reset();
     }
 
     void copyFromPack(const std::string& from, const std::string& to) const {
@@ -132,5 +126,6 @@ protected:
     TraceCapture trace;
 
 private:
-    std::filesystem::path pack_, game_, previous_;
+    std::unique_ptr<TempGameFolder> folder_;
+    std::filesystem::path pack_, game_;
 };
