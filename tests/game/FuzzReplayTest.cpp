@@ -49,7 +49,8 @@ protected:
 TEST_F(FuzzReplay, EveryReaderHasSeedsAndEverySeedFolderAReader) {
     const auto& targets = FuzzTargets::registry();
     for (const char* name : {"json", "chart", "sparrow", "packer", "textureatlas", "savecodec", "presenceframe",
-                             "character", "stage", "week", "dialogue", "dialogueportrait"}) {
+                             "character", "stage", "week", "dialogue", "dialogueportrait",
+                             "textdialogue"}) {
         EXPECT_EQ(targets.count(name), 1u) << name;
         EXPECT_FALSE(filesIn(fuzzFolder() / "seeds" / name).empty()) << name;
     }
