@@ -54,6 +54,23 @@ private:
     }
 };
 
+// A host of the script text, loaded as "mods/<name>.lua" of a temporary
+// game folder (the folder is gone once the host has loaded).
+inline std::unique_ptr<TambleLua> loadTestScript(const std::string& name, const std::string& code) {
+    namespace fs = std::filesystem;
+    static int counter = 0;
+    fs::path folder =
+        fs::temp_directory_path() / ("running-play-state-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    fs::create_directories(folder / "mods");
+    std::ofstream(folder / "mods" / (name + ".lua")) << code;
+    fs::path previous = fs::current_path();
+    fs::current_path(folder);
+    auto host = std::make_unique<TambleLua>("mods/" + name + ".lua");
+    fs::current_path(previous);
+    fs::remove_all(folder);
+    return host;
+}
+
 class RunningPlayStateTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -70,21 +87,8 @@ protected:
         CoolUtil::resetForTests();
     }
 
-    // A host of the script text, loaded as "mods/<name>.lua" of a temporary
-    // game folder (the folder is gone once the host has loaded).
     std::unique_ptr<TambleLua> loadScript(const std::string& name, const std::string& code) {
-        namespace fs = std::filesystem;
-        static int counter = 0;
-        fs::path folder = fs::temp_directory_path() /
-                          ("running-play-state-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        fs::create_directories(folder / "mods");
-        std::ofstream(folder / "mods" / (name + ".lua")) << code;
-        fs::path previous = fs::current_path();
-        fs::current_path(folder);
-        auto host = std::make_unique<TambleLua>("mods/" + name + ".lua");
-        fs::current_path(previous);
-        fs::remove_all(folder);
-        return host;
+        return loadTestScript(name, code);
     }
 
     // A debug line of that text stands on the play screen.
