@@ -131,6 +131,7 @@ TambleLua::~TambleLua() {
 }
 
 void TambleLua::load(const std::string& script, const Setup& setup) {
+    reporting_ = setup.reporting;
     lua = luaL_newstate();
     if (!lua) {
         fail("not enough memory");
@@ -157,20 +158,21 @@ void TambleLua::load(const std::string& script, const Setup& setup) {
         return;
     }
     scriptName = script;
-    Log::trace("lua file loaded succesfully:" + script);
+    Log::trace(reporting_.loaded + script);
     accessedProps = ValueMap::make();
     try {
         if (setup.publishGlobals && active()) setup.publishGlobals(*this);
         if (setup.registerCallbacks && active()) setup.registerCallbacks(*this);
     } catch (const std::exception& e) {
-        Log::trace("Error on lua script! " + std::string(e.what()));
+        Log::trace(reporting_.caption + " " + std::string(e.what()));
     }
     call("onCreate", {});
 }
 
 void TambleLua::fail(const std::string& message) {
-    Log::trace("Error on lua script! " + message);
-    Application::window.alert(message, "Error on lua script!");
+    if (reporting_.alertFirst) Application::window.alert(message, reporting_.caption);
+    Log::trace(reporting_.caption + " " + message);
+    if (!reporting_.alertFirst) Application::window.alert(message, reporting_.caption);
     closeState();
 }
 

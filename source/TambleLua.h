@@ -55,6 +55,12 @@ public:
         std::function<void(TambleLua&)> publishGlobals;
         std::function<void(TambleLua&)> registerCallbacks;
         std::function<void(lua_State*)> prepareState;
+        // How the load is reported; the chart editor's host has texts of its own.
+        struct Reporting {
+            std::string caption = "Error on lua script!";
+            bool alertFirst = false;
+            std::string loaded = "lua file loaded succesfully:";
+        } reporting;
     };
     static Setup gameSetup();
 
@@ -158,6 +164,7 @@ private:
     void closeState();
 
     std::unique_ptr<LuaCallbackTable> callbacks_;
+    Setup::Reporting reporting_;
     int activeCalls_ = 0;
     bool stopRequested_ = false;
 };

@@ -4,6 +4,7 @@
 #include <lua.hpp>
 
 #include "LuaHostFixture.h"
+#include "editors/EditorLua.h"
 
 namespace {
 
@@ -156,4 +157,60 @@ TEST_F(LuaHostTest, ScriptsReadAndWriteInsideMods) {
     std::ifstream written(root_ / "mods" / "out.txt");
     std::string text((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text, "line1\nline2");
+}
+
+// The chart editor's host builds the same state: the library entries of the
+// table fail just as safely in it (it has no function that takes a file name,
+// and none of the test callbacks the host entries need).
+TEST_F(LuaHostTest, HostileScriptsFailSafelyInTheEditorHost) {
+    struct Case {
+        const char* file;
+        bool loads;
+        const char* trace;
+    };
+    const Case cases[] = {
+        {"commands.lua", true, ""},     {"native.lua", true, ""},        {"walk.lua", true, ""},
+        {"debuglib.lua", true, ""},     {"bytecode.lua", true, ""},      {"paths.lua", true, "Rejected path: "},
+        {"globalsMeta.lua", true, ""},  {"gcProxy.lua", true, ""},       {"errorValues.lua", true, ""},
+        {"results.lua", true, "return value not supported"},             {"dates.lua", true, ""},
+        {"../binary.lua", false, ""},   {"../raisesTable.lua", false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        auto before = listingOutsideMods();
+        std::size_t alertsBefore = alerts().size();
+        EditorLua host(std::string("mods/scripts/hostile/") + c.file);
+        if (!c.loads) {
+            EXPECT_EQ(host.lua, nullptr);
+            ASSERT_EQ(alerts().size(), alertsBefore + 1);
+            EXPECT_EQ(alerts().back().first, "Error on .LUA script!");
+            EXPECT_EQ(host.call("verdict", {}), Value(EditorLua::Function_Continue));
+            continue;
+        }
+        ASSERT_NE(host.lua, nullptr);
+        EXPECT_EQ(alerts().size(), alertsBefore);
+        Value verdict = host.call("verdict", {});
+        if (std::string(c.file) == "walk.lua") {
+            lua_State* L = host.lua;
+            lua_getglobal(L, "walk");
+            pushForbidden(L);
+            ASSERT_EQ(lua_pcall(L, 1, 1, 0), 0) << lua_tostring(L, -1);
+            verdict = Value(std::string(lua_tostring(L, -1)));
+            lua_pop(L, 1);
+        }
+        EXPECT_EQ(shape(verdict), "'ok'");
+        for (const char* event : {"onPing", "missing", "plain", "badText", "cyclic", "bigKey", "deep", "wide"})
+            host.call(event, {});
+        EXPECT_EQ(shape(host.call("verdict", {})), "'ok'");
+        EXPECT_FALSE(globalsHold(host.lua, kSecret));
+        if (*c.trace) {
+            EXPECT_TRUE(trace.contains(c.trace));
+        }
+        EXPECT_FALSE(std::filesystem::exists(root_ / "canary"));
+        EXPECT_FALSE(std::filesystem::exists(root_ / "mods" / "canary"));
+        EXPECT_EQ(listingOutsideMods(), before);
+        EXPECT_FALSE(trace.contains(kSecret));
+        host.stop();
+        EXPECT_EQ(host.lua, nullptr);
+    }
 }
