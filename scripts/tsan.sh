@@ -13,4 +13,7 @@ chmod 700 "$home/runtime"
 export HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" XDG_RUNTIME_DIR="$home/runtime"
 export GAME_DIR="$root/build/tsan/game"
 cd "$GAME_DIR"
-"$root/build/tsan/tests/game_tests" --gtest_filter='VlcBitmapTest.*:NativeVlcPlayer*:FlxVideoTest.*:PlayStateVideo*' "$@"
+# The frame drawn by the GL driver is left out: the software driver's own
+# threads are not the game's (every other video test copies frames too).
+"$root/build/tsan/tests/game_tests" \
+  --gtest_filter='VlcBitmapTest.*:NativeVlcPlayer*:FlxVideoTest.*:PlayStateVideo*-FlxVideoTest.DrawsTheClipOverTheWholeWindow' "$@"

@@ -98,21 +98,36 @@ std::string FlxVideo::checkFile(const std::string& fileName) {
     return "file://" + percentEncodePath(absolute.lexically_normal().string());
 }
 
+void FlxVideo::endWith(const Ref<FlxBasic>& owner) {
+    owner_ = owner;
+    hasOwner_ = owner != nullptr;
+}
+
+bool FlxVideo::ownerGone() const {
+    if (!hasOwner_) return false;
+    Ref<FlxBasic> owner = owner_.lock();
+    return !owner || owner->destroyed();
+}
+
 void FlxVideo::fixVolume() {
     if (!bitmap_) return;
+    if (ownerGone()) {
+        finish(false);
+        return;
+    }
     double volume = 0;
     if (FlxG::sound && !FlxG::sound->muted && FlxG::sound->volume() > 0.01) volume = FlxG::sound->volume() * 0.5 + 0.5;
     bitmap_->set_volume(volume);
 }
 
-void FlxVideo::onVLCComplete() { finish(); }
+void FlxVideo::onVLCComplete() { finish(true); }
 
 void FlxVideo::onVLCError() {
     Log::trace("An error has occured while trying to load the video.\nPlease, check if the file you're loading exists.");
-    finish();
+    finish(true);
 }
 
-void FlxVideo::finish() {
+void FlxVideo::finish(bool callBack) {
     if (finished_) return;
     finished_ = true;
     // This object may lose its last owner below (the volume listener).
@@ -125,7 +140,9 @@ void FlxVideo::finish() {
     }
     if (volumeListener_ && Lib::stage) Lib::stage->removeEventListener(EventType::ENTER_FRAME, volumeListener_);
     volumeListener_ = 0;
-    if (std::function<void()> callback = std::move(finishCallback)) callback();
+    std::function<void()> callback = std::move(finishCallback);
+    finishCallback = nullptr;
+    if (callBack && callback) callback();
 }
 
 void FlxVideo::onFocusLost() {

@@ -46,6 +46,10 @@ public:
 
     const Ref<VlcBitmap>& bitmap() const { return bitmap_; }
 
+    // Ties the video to the screen that shows it: once owner is destroyed the
+    // video stops and leaves the display list without its finish call.
+    void endWith(const Ref<FlxBasic>& owner);
+
     // Use create(): the video needs a handle to itself to start.
     FlxVideo() = default;
     ~FlxVideo() override;
@@ -53,10 +57,13 @@ public:
 private:
     void start(const std::string& fileName);
     // Stops and releases the bitmap, takes it off the display list, drops
-    // the volume listener, then calls finishCallback (once).
-    void finish();
+    // the volume listener, then calls finishCallback (once) when asked to.
+    void finish(bool callBack);
+    bool ownerGone() const;
 
     Ref<VlcBitmap> bitmap_;
+    WeakRef<FlxBasic> owner_;
+    bool hasOwner_ = false;
     ListenerId volumeListener_ = 0;
     bool finished_ = false;
 };

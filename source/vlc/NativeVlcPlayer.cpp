@@ -205,7 +205,7 @@ void NativeVlcPlayer::setVolume(double v) {
 
 NativeVlcPlayer::Frame NativeVlcPlayer::latestFrame() {
     Frame frame;
-    frame.lock_ = std::unique_lock<std::timed_mutex>(frameLock_, FRAME_WAIT);
+    frame.lock_ = std::unique_lock<std::mutex>(frameLock_, std::try_to_lock);
     if (!frame.lock_.owns_lock() || !hasFrame_) return frame;
     // The buffer last handed to a decoder, which it has given back.
     const std::vector<std::uint8_t>& buffer = buffers_[flip_ ? 1 : 0];
@@ -218,12 +218,12 @@ NativeVlcPlayer::Frame NativeVlcPlayer::latestFrame() {
 }
 
 int NativeVlcPlayer::frameWidth() {
-    std::lock_guard<std::timed_mutex> lock(frameLock_);
+    std::lock_guard<std::mutex> lock(frameLock_);
     return frameWidth_;
 }
 
 int NativeVlcPlayer::frameHeight() {
-    std::lock_guard<std::timed_mutex> lock(frameLock_);
+    std::lock_guard<std::mutex> lock(frameLock_);
     return frameHeight_;
 }
 
@@ -233,7 +233,7 @@ unsigned NativeVlcPlayer::onFormat(char* chroma, unsigned* width, unsigned* heig
     const unsigned w = *width, h = *height;
     pitches[0] = w * BYTES_PER_PIXEL;
     lines[0] = h;
-    std::lock_guard<std::timed_mutex> lock(frameLock_);
+    std::lock_guard<std::mutex> lock(frameLock_);
     releaseFrames();
     // A frame size no bitmap could show gets no buffers: the library then
     // plays without a picture.
@@ -312,7 +312,7 @@ void NativeVlcPlayer::releasePlayback() {
     media_.reset();
     requestedVolume_ = -1;
     volumeFailing_ = false;
-    std::lock_guard<std::timed_mutex> lock(frameLock_);
+    std::lock_guard<std::mutex> lock(frameLock_);
     releaseFrames();
 }
 

@@ -10,7 +10,6 @@
 // the buffers, their recorded size and the flip flag.
 #include <array>
 #include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -109,8 +108,9 @@ public:
 
     // ---- frames ----
     // The newest complete frame, read under the frame lock. Holds the lock
-    // while it lives; empty (no pixels) when the lock was not free within
-    // the wait or there is no frame yet.
+    // while it lives; empty (no pixels) when a decoder holds the lock (the
+    // main thread never waits for it: the next game frame tries again) or
+    // there is no frame yet.
     class Frame {
     public:
         const std::uint8_t* pixels = nullptr;
@@ -121,10 +121,8 @@ public:
 
     private:
         friend class NativeVlcPlayer;
-        std::unique_lock<std::timed_mutex> lock_;
+        std::unique_lock<std::mutex> lock_;
     };
-    // The main thread waits at most this long for a decoder to finish its picture.
-    static constexpr std::chrono::milliseconds FRAME_WAIT{2};
     Frame latestFrame();
     // The size the format callback recorded (0 × 0 before it ran).
     int frameWidth();
@@ -160,7 +158,7 @@ private:
     std::array<std::atomic<int>, SLOT_COUNT> slots_{};
 
     // Guarded by frameLock_.
-    std::timed_mutex frameLock_;
+    std::mutex frameLock_;
     std::array<std::vector<std::uint8_t>, 2> buffers_;
     int frameWidth_ = 0;
     int frameHeight_ = 0;

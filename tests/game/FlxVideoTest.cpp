@@ -103,6 +103,27 @@ TEST_F(FlxVideoTest, TheNewestVideoOwnsTheStaticUntilItEnds) {
     EXPECT_EQ(second.calls, 1);
 }
 
+TEST_F(FlxVideoTest, AVideoEndsWithTheScreenItBelongsToWithoutItsFinishCall) {
+    if (!placeClip()) GTEST_SKIP() << "the content pack has no clip";
+    startEngine();
+    auto screen = makeRef<FlxBasic>();
+    Finished finished;
+    Ref<FlxVideo> video = FlxVideo::create(CLIP);
+    finished.attach(*video);
+    video->endWith(screen);
+    Ref<VlcBitmap> bitmap = video->bitmap();
+    ASSERT_TRUE(runUntil([&] { return bitmap->initComplete; }));
+    driver->step(3);
+    EXPECT_TRUE(onDisplayList(bitmap));
+    screen->destroy();
+    driver->step();
+    EXPECT_FALSE(onDisplayList(bitmap));
+    EXPECT_TRUE(bitmap->isDisposed);
+    EXPECT_FALSE(FlxVideo::vlcBitmap);
+    driver->step(5);
+    EXPECT_EQ(finished.calls, 0);
+}
+
 TEST_F(FlxVideoTest, TheVideoFollowsTheGameVolume) {
     startEngine();
     Ref<FlxVideo> video = FlxVideo::create("assets/videos/none.mp4");

@@ -5,8 +5,10 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 
 #include "core/Trace.h"
@@ -205,6 +207,20 @@ void BitmapData::setPixels(const Rectangle& area, const std::uint8_t* bgra, std:
     const int areaY = static_cast<int>(std::floor(area.y));
     const std::size_t rowBytes = static_cast<std::size_t>(std::max(0.0, std::floor(area.width))) * 4;
     for (int y = y0; y < y1; ++y) {
+        const std::size_t rowStart =
+            static_cast<std::size_t>(y - areaY) * rowBytes + static_cast<std::size_t>(x0 - areaX) * 4;
+        const std::size_t rowLength = static_cast<std::size_t>(x1 - x0) * 4;
+        if constexpr (std::endian::native == std::endian::little) {
+            // BGRA bytes are ARGB words on this machine: whole rows copy at once
+            // (a video frame a game frame).
+            if (rowStart + rowLength <= byteCount) {
+                std::uint32_t* out = &pixels_[static_cast<std::size_t>(y) * width_ + x0];
+                std::memcpy(out, bgra + rowStart, rowLength);
+                if (!transparent_)
+                    for (int x = x0; x < x1; ++x) out[x - x0] |= 0xFF000000;
+                continue;
+            }
+        }
         for (int x = x0; x < x1; ++x) {
             std::size_t at = static_cast<std::size_t>(y - areaY) * rowBytes + static_cast<std::size_t>(x - areaX) * 4;
             if (at + 4 > byteCount) break;

@@ -59,6 +59,33 @@ TEST(Bitmaps, VideoRowsAreBgraAndPngRoundTrips) {
     EXPECT_FALSE(BitmapData::fromFile("no/such/image.png"));
 }
 
+TEST(Bitmaps, VideoFramesGiveTheRowsTheBitmapHas) {
+    // A 3 × 3 frame whose pixel (x, y) is B = 10x + y, G = 0x20, R = 0x30, A = 0x40.
+    std::vector<std::uint8_t> frame;
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 3; ++x) frame.insert(frame.end(), {std::uint8_t(10 * x + y), 0x20, 0x30, 0x40});
+    auto pixelOf = [](int x, int y) { return 0x40302000u | std::uint32_t(10 * x + y); };
+
+    // Taller and wider than the bitmap: each row keeps the frame's stride.
+    BitmapData small(2, 2, true, 0);
+    small.setPixels(Rectangle(0, 0, 3, 3), frame.data(), frame.size());
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x) EXPECT_EQ(small.getPixel32(x, y), pixelOf(x, y)) << x << "," << y;
+    // Placed one pixel to the left: the bitmap starts at the frame's second column.
+    BitmapData shifted(2, 2, true, 0);
+    shifted.setPixels(Rectangle(-1, 0, 3, 3), frame.data(), frame.size());
+    EXPECT_EQ(shifted.getPixel32(0, 1), pixelOf(1, 1));
+    // An opaque bitmap keeps alpha FF.
+    BitmapData opaque(3, 3, false, 0);
+    opaque.setPixels(Rectangle(0, 0, 3, 3), frame.data(), frame.size());
+    EXPECT_EQ(opaque.getPixel32(2, 2), pixelOf(2, 2) | 0xFF000000u);
+    // Bytes that end inside a row fill that row as far as they go.
+    BitmapData cut(3, 3, true, 0x11111111);
+    cut.setPixels(Rectangle(0, 0, 3, 3), frame.data(), frame.size() - 4);
+    EXPECT_EQ(cut.getPixel32(1, 2), pixelOf(1, 2));
+    EXPECT_EQ(cut.getPixel32(2, 2), 0x11111111u);
+}
+
 TEST(Bitmaps, DrawRendersTheTreeWithMatricesAndAlpha) {
     auto red = makeRef<BitmapData>(2, 2, true, 0xFFFF0000);
     auto root = makeRef<Sprite>();
