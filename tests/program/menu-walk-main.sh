@@ -46,8 +46,16 @@ darker() {
 # The song list: the dark help bar along the bottom under the background, and
 # the dark score box in the top right corner above it.
 is_song_list() { darker 0 700 120 16 0 660 0.03 && darker 1240 46 30 16 1240 90 0.03; }
+# Story mode: the black bar from y 0 to 56 over a lit band.
+is_story() { bright 450 4 380 48 0 0.03 && bright 450 64 380 40 0.25 1; }
 # The screen each item opens.
-opens_item() { if [ "$row" -eq 1 ]; then is_song_list; else is_stand_in; fi; }
+opens_item() {
+  case "$row" in
+    0) is_story ;;
+    1) is_song_list ;;
+    *) is_stand_in ;;
+  esac
+}
 
 # Presses a key until the screen changes: press_until KEY NAME PREDICATE TRIES SECONDS.
 # A screen takes no keys under its own fade-in, so a press may have to come again.

@@ -217,11 +217,16 @@ void writeStoryMenu(Pack& pack) {
         pack.writePng(std::string("assets/images/menudifficulties/") + name + ".png", image);
     }
 
+    // Titles stay narrow enough that the difficulty arrows beside the
+    // centred title (376 pixels apart) fit on the 1280-pixel screen.
+    constexpr int titleWidth = 340, titleHeight = 84;
     for (const auto& week : weekCatalogue()) {
-        Canvas image(520, 84);
         std::string label = week.weekName;
         std::transform(label.begin(), label.end(), label.begin(), ::toupper);
-        boldText().drawCentred(image, 260, 4, label, outlinedStyle(60, rgb(0xFFFFFF), rgb(0x1A1A2A), 6));
+        Canvas text = boldText().render(label, outlinedStyle(60, rgb(0xFFFFFF), rgb(0x1A1A2A), 6));
+        if (text.width() > titleWidth) text = text.scaledSmooth(titleWidth, text.height() * titleWidth / text.width());
+        Canvas image(titleWidth, titleHeight);
+        image.blit(text, (titleWidth - text.width()) / 2, (titleHeight - text.height()) / 2);
         pack.writePng("assets/images/storymenu/" + week.file + ".png", image);
     }
 }
