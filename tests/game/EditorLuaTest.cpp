@@ -300,6 +300,34 @@ TEST_F(EditorLuaTest, NoteTypeScriptsRunDuringCreationAndCloseAfterATenthOfASeco
     EXPECT_TRUE(play->scriptHosts().empty());
 }
 
+// The content pack's own note-type script, from the game's folder.
+TEST_F(EditorLuaTest, TheContentPacksPoisonNotesAreRestyledByTheirScript) {
+    std::vector<Ref<Note>> made;
+    driver = std::make_unique<TestDriver>([&] {
+        for (const auto& [type, mustPress] :
+             std::vector<std::pair<const char*, bool>>{{"Poison Note", true}, {"Poison Note", false}, {"", true}}) {
+            auto note = makeRef<Note>(100, 1);
+            note->noteType = type;
+            note->mustPress = mustPress;
+            play->unspawnNotes.push_back(note);
+            made.push_back(note);
+        }
+        play->noteTypeMap->set(Value("Poison Note"), Value(true));
+        return play;
+    });
+    driver->step();
+    ASSERT_EQ(play->scriptHosts().size(), 1u);
+    EXPECT_TRUE(trace.contains("Lua file loaded succesfully:mods/custom_notetypes/Poison Note.lua"));
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(made[i]->texture, "POISONNOTE_assets") << i;
+        EXPECT_TRUE(made[i]->hitCausesMiss) << i;
+    }
+    EXPECT_TRUE(made[0]->ignoreNote);
+    EXPECT_FALSE(made[1]->ignoreNote);
+    EXPECT_EQ(made[2]->texture, "");
+    EXPECT_FALSE(made[2]->hitCausesMiss);
+}
+
 TEST_F(EditorLuaTest, AHostStillOpenWhenTheTestPlayEndsIsClosedThen) {
     write("mods/custom_notetypes/Slow.lua", "function onCreate() end");
     start([](EditorPlayState& state) { state.noteTypeMap->set(Value("Slow"), Value(true)); });
