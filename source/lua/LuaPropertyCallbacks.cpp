@@ -60,7 +60,9 @@ void moveScriptObject(const Ref<T>& object, const Ref<FlxGroupBase>& target, int
     bool added = object->wasAdded;
     LuaScriptObjects::takeOut(object);
     object->wasAdded = added;
-    LuaScriptObjects::placeIn(object, target, position);
+    // The group's own insert rules (a position outside the list is clamped).
+    target->insertMember(position, object);
+    object->container = target;
 }
 
 }  // namespace

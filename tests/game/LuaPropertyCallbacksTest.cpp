@@ -263,6 +263,14 @@ TEST_F(LuaPropertyCallbacksTest, DrawOrderOfTagsAndFields) {
     int dadNow = run("order", {Value("dadGroup")}).asInt();
     EXPECT_EQ(run("setOrder", {Value("dadGroup"), Value(dadNow)}), done);
     EXPECT_EQ(state->members.snapshot(), before);
+    // Positions outside the list are clamped by the group; a never-added
+    // object already in the list stays where it is.
+    EXPECT_EQ(run("setOrder", {Value("added"), Value(100000)}), done);
+    EXPECT_EQ(state->members.snapshot().back(), added);
+    EXPECT_EQ(run("setOrder", {Value("added"), Value(-5)}), done);
+    EXPECT_EQ(state->members[0], added);
+    EXPECT_EQ(run("setOrder", {Value("text"), Value(0)}), done);
+    EXPECT_EQ(state->members[2], text);
     EXPECT_EQ(run("setOrder", {Value("nobody"), Value(0)}), done);
     EXPECT_TRUE(shown("Object nobody doesn't exist!"));
     // An added object moved into another container is removed from there later.
