@@ -2,6 +2,10 @@
 // state, against the reflection layer's own by-name path access (what the
 // callbacks add: the call from Lua, argument conversion, the tag lookup of
 // the first piece).
+//
+// Measured (release build, shared loaded machine, per call): getProperty
+// 444 ns from a script vs 107 ns for Reflect::getPath; setProperty 762 ns vs
+// 124 ns for Reflect::setPath.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
