@@ -181,6 +181,9 @@ TEST_F(LuaSpriteCallbacksTest, GraphicColoursAndPixels) {
     // A play-state sprite by field name; sizes of 0 or below never crash.
     call("makeGraphic", {Value("strumLine"), Value(0), Value(-5), Value("FFFFFF")});
     EXPECT_NE(state->strumLine->frames, nullptr);
+    // A size beyond the renderer's limits is refused by the engine (traced), never allocated.
+    call("makeGraphic", {Value("g"), Value(2e9), Value(3e9), Value("FF0000")});
+    call("getPixelColor", {Value("g"), Value(5), Value(5)});
     EXPECT_EQ(call("getPixelColor", {Value("nobody"), Value(0), Value(0)}), Value(0));
     call("makeGraphic", {Value("nobody"), Value(4), Value(4), Value("FFFFFF")});
 }
