@@ -48,11 +48,17 @@ darker() {
 is_song_list() { darker 0 700 120 16 0 660 0.03 && darker 1240 46 30 16 1240 90 0.03; }
 # Story mode: the black bar from y 0 to 56 over a lit band.
 is_story() { bright 450 4 380 48 0 0.03 && bright 450 64 380 40 0.25 1; }
+# The booklet: the page in the middle over black sides.
+is_booklet() { bright 300 200 680 300 0.2 1 && bright 0 300 150 200 0 0.05; }
+# The credits: the description's dark box at the bottom, darker than the background above it.
+is_credits() { darker 40 620 60 50 40 540 0.05; }
 # The screen each item opens.
 opens_item() {
   case "$row" in
     0) is_story ;;
     1) is_song_list ;;
+    2) is_booklet ;;
+    4) is_credits ;;
     *) is_stand_in ;;
   esac
 }

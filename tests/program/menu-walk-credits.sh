@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# The menu walk through the credits and the booklet: the real binary on Xvfb,
+# real key presses and screenshots polled for the look of each screen (kept for
+# a person to look at). It runs on a copy of the game folder (hard links) with
+# the example mod of tests/fixtures/credits-example-mod installed and enabled.
+#   The main menu's last item opens the credits on the mod's person: the
+#   background tinted in that row's red, the framed description at the bottom.
+#   DOWN moves past the gap and the title to the built-in people (grey, then
+#   magenta). BACK returns to the main menu. Its third item opens the booklet
+#   on page 1 ("1/17"); RIGHT sixteen times reaches "17/17", once more stays
+#   there; BACK returns. (ENTER on the credits opens links: checked headless.)
+set -euo pipefail
+binary="$1"; gamedir="$2"; slot_reader="$3"
+xgame_defer_start=1
+source "$(dirname "${BASH_SOURCE[0]}")/lib/xgame.sh"
+
+copy="$work/game"
+cp -al "$gamedir" "$copy"
+rm -rf "$copy/mods/example"
+cp -r "$(dirname "${BASH_SOURCE[0]}")/../fixtures/credits-example-mod" "$copy/mods/example"
+mkdir -p "$copy/mods/example/images/credits"
+cp "$copy/assets/images/credits/brindle.png" "$copy/mods/example/images/credits/rowan.png"
+# Linked files are never written: the mod list is made anew.
+rm -f "$copy/modsList.txt"
+printf 'example|1\n' >"$copy/modsList.txt"
+gamedir="$copy"
+
+is_title_picture() {
+  bright 20 300 200 200 0 0.05 && bright 450 60 380 60 0.2 1 && bright 250 590 780 70 0.08 1 &&
+    leans 250 590 780 70 b r 0.03
+}
+is_main_menu() { bright 260 600 120 80 0.5 1 && leans 260 600 120 80 r b 0.3; }
+is_not_main_menu() { ! is_main_menu; }
+# The credits: the framed description (a dark band) at the bottom, over the tinted background.
+has_desc_box() {
+  local box above
+  box="$(region 40 620 60 50)" && above="$(region 40 540 60 50)" || return 1
+  awk -v a="$box" -v b="$above" 'BEGIN { exit !(b - a >= 0.05) }'
+}
+is_mod_person() { has_desc_box && leans 40 420 200 100 r g 0.35 && leans 40 420 200 100 r b 0.35; }
+is_grey_person() { has_desc_box && ! leans 40 420 200 100 r b 0.08 && ! leans 40 420 200 100 b r 0.08; }
+is_magenta_person() { has_desc_box && leans 40 420 200 100 r g 0.2 && leans 40 420 200 100 b g 0.1; }
+# The booklet: the page in the middle; the counter under it, one digit
+# ("1/17") or two ("17/17") before the slash.
+is_booklet() { bright 300 200 680 300 0.2 1 && bright 0 300 150 200 0 0.05; }
+# Width of the counter's white text below the page ("1/17" is narrower than "17/17").
+counter_width() {
+  local box
+  box="$(convert "$last_shot" -crop 200x32+540+682 +repage -colorspace Gray -threshold 60% -format '%@' info: 2>/dev/null)" ||
+    return 1
+  echo "${box%%x*}"
+}
+is_first_page() { is_booklet && awk -v w="$(counter_width)" 'BEGIN { exit !(w > 40 && w < 70) }'; }
+is_last_page() { is_booklet && awk -v w="$(counter_width)" 'BEGIN { exit !(w >= 70 && w < 110) }'; }
+
+press_until() {
+  for _ in $(seq "$4"); do
+    tap "$1"
+    if wait_screen "$2" "$3" "$5"; then return 0; fi
+  done
+  return 1
+}
+
+write_slot tamble '{"flashing": true, "achievementsMap": {"$map": [["prellow_night_play", true]]}}'
+start_game
+press_until Return title-picture is_title_picture 3 8 || fail "ENTER never skipped the intro to the title picture"
+press_until Return main-menu is_main_menu 3 6 || fail "the main menu never opened from the title"
+sleep 1
+tap Up
+sleep 1.5
+press_until Return credits is_mod_person 3 8 || fail "the credits did not open on the mod's person with its red tint"
+press_until Down gap-and-title is_grey_person 3 4 || fail "DOWN did not move past the gap and title to the first built-in person"
+press_until Down next-person is_magenta_person 3 4 || fail "DOWN did not tint the background for the next person"
+press_until Escape back-from-credits is_main_menu 4 6 || fail "BACK did not return from the credits"
+
+sleep 1
+tap Up
+sleep 0.5
+tap Up
+sleep 1.5
+press_until Return booklet is_first_page 3 8 || fail "the booklet did not open on page 1 of 17"
+for _ in $(seq 16); do tap Right; sleep 0.15; done
+wait_screen last-page is_last_page 4 || fail "RIGHT sixteen times did not reach page 17 of 17"
+tap Right
+sleep 0.5
+wait_screen still-last-page is_last_page 3 || fail "RIGHT on the last page left it"
+press_until Escape back-from-booklet is_main_menu 4 6 || fail "BACK did not return from the booklet"
+
+stop_game
+[ "$status" -eq 0 ] || fail "exit status $status"
+echo "screenshots in $shots"
