@@ -169,6 +169,12 @@ std::int64_t NativeVlcPlayer::length() const {
     return player_ ? libvlc_media_player_get_length(player_.get()) : 0;
 }
 std::int64_t NativeVlcPlayer::mediaDuration() const { return media_ ? libvlc_media_get_duration(media_.get()) : 0; }
+std::string NativeVlcPlayer::location() const {
+    if (!media_) return "";
+    std::unique_ptr<char, void (*)(void*)> mrl(libvlc_media_get_mrl(media_.get()), libvlc_free);
+    return mrl ? std::string(mrl.get()) : "";
+}
+
 std::pair<unsigned, unsigned> NativeVlcPlayer::videoSize() const {
     unsigned width = 0, height = 0;
     if (!player_ || libvlc_video_get_size(player_.get(), 0, &width, &height) != 0) return {0, 0};

@@ -90,6 +90,8 @@ public:
     double fps() const;
     std::int64_t length() const;
     std::int64_t mediaDuration() const;
+    // The location of the media ("" without one).
+    std::string location() const;
     // The picture's width and height (0, 0 while the library knows none).
     std::pair<unsigned, unsigned> videoSize() const;
     int volume() const;

@@ -72,6 +72,7 @@ TEST_F(VlcBitmapTest, PlaysTheClipIntoItsPixelsAndCompletesOnce) {
     bitmap->setWidth(1280);
     bitmap->play(FlxVideo::checkFile(CLIP));
     EXPECT_EQ(counts.play, 1);
+    EXPECT_EQ(bitmap->libvlc->location(), FlxVideo::checkFile(CLIP));
 
     ASSERT_TRUE(runUntil([&] { return counts.ready > 0; })) << "no playing event";
     EXPECT_TRUE(bitmap->initComplete);
