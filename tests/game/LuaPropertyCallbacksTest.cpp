@@ -21,6 +21,7 @@
 #include "core/ValueRecord.h"
 #include "flixel/FlxCamera.h"
 #include "flixel/group/FlxSpriteGroup.h"
+#include "flixel/addons/transition/FlxTransitionableState.h"
 #include "flixel/math/FlxPoint.h"
 
 namespace {
@@ -137,6 +138,13 @@ TEST_F(LuaPropertyCallbacksTest, ClassStaticsByRegisteredName) {
     EXPECT_EQ(run("setClass", {Value("PlayState"), Value("SONG.scriptNote"), Value("kept")}), done);
     EXPECT_EQ(run("getClass", {Value("PlayState"), Value("SONG.scriptNote")}), Value("kept"));
     EXPECT_EQ(run("getClass", {Value("PlayState"), Value("instance.health")}), Value(1));
+    // Engine statics of the allow-list: the transition skip flags, FlxG.
+    const char* transition = "flixel.addons.transition.FlxTransitionableState";
+    EXPECT_EQ(run("setClass", {Value(transition), Value("skipNextTransIn"), Value(true)}), done);
+    EXPECT_TRUE(FlxTransitionableState::skipNextTransIn);
+    EXPECT_EQ(run("getClass", {Value(transition), Value("skipNextTransIn")}), Value(true));
+    FlxTransitionableState::skipNextTransIn = false;
+    EXPECT_EQ(run("getClass", {Value("flixel.FlxG"), Value("width")}), Value(1280));
     // A static the class does not declare ends the function.
     EXPECT_EQ(run("setClass", {Value("ClientPrefs"), Value("noSuchSetting"), Value(1)}), failed);
     // Names a hostile mod would guess, enumerations, nothing: nil, nothing written.
