@@ -191,6 +191,9 @@ TEST_F(LuaTextCallbacksTest, FontsFromTheModFolderThenModsThenAssets) {
     call("setTextFont", Value("t"), Value("../../outside/evil.ttf"));
     EXPECT_EQ(call("getTextFont", Value("t")), Value("assets/fonts/../../outside/evil.ttf"));
     EXPECT_TRUE(local.contains("Rejected path: "));
+    // The file behind it (outside/evil.ttf, which is there) was never tried as a font.
+    EXPECT_FALSE(local.contains("font could not be loaded"));
+    EXPECT_FALSE(local.contains("font not found"));
     fs::current_path(previous);
     Paths::resetForTests();
     fs::remove_all(root);
