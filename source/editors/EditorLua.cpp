@@ -11,12 +11,12 @@
 #include "editors/EditorPlayState.h"
 #include "flixel/FlxG.h"
 #include "flixel/FlxSprite.h"
-#include "flixel/group/FlxGroupBase.h"
 #include "flixel/math/FlxPoint.h"
 #include "flixel/sound/FlxSound.h"
 #include "flixel/system/FlxSoundFrontEnd.h"
 #include "lua/LuaArgs.h"
 #include "lua/LuaColor.h"
+#include "lua/LuaScriptObjects.h"
 
 REFLECT_STATICS(EditorLua, "editors.EditorLua") {
     c.staticProperty("Function_Stop", [] { return EditorLua::Function_Stop; });
@@ -79,20 +79,7 @@ Value setPropertyFromGroup(const LuaArgs& args) {
 }
 
 Value removeFromGroup(const LuaArgs& args) {
-    Value container = fieldNamed(args);
-    Value element = Reflect::elementAt(container, args.integer(1));
-    bool keep = args.editorFlag(2);
-    if (element.isNull()) return Value();
-    if (Reflect::isEngineGroup(container)) {
-        auto group = container.asObject<FlxGroupBase>();
-        auto member = element.asObject<FlxBasic>();
-        if (!group || !member) return Value();
-        if (!keep) member->kill();
-        group->removeMember(member, true);
-        if (!keep) member->destroy();
-    } else {
-        Reflect::removeElement(container, element);
-    }
+    LuaScriptObjects::removeAt(fieldNamed(args), args.integer(1), args.editorFlag(2));
     return Value();
 }
 

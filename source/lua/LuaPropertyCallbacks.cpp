@@ -127,20 +127,7 @@ Value LuaPropertyCallbacks::setPropertyFromGroup(TambleLua&, const LuaArgs& args
 }
 
 Value LuaPropertyCallbacks::removeFromGroup(TambleLua&, const LuaArgs& args) {
-    Value container = containerNamed(args.text(0));
-    bool keepAlive = args.flag(2);
-    Value element = entryOf(container, args.integer(1));
-    if (element.isNull()) return Value();
-    if (Reflect::isEngineGroup(container)) {
-        auto group = container.asObject<FlxGroupBase>();
-        auto member = element.asObject<FlxBasic>();
-        if (!group || !member) return Value();
-        if (!keepAlive) member->kill();
-        group->removeMember(member, true);
-        if (!keepAlive) member->destroy();
-    } else {
-        Reflect::removeElement(container, element);
-    }
+    LuaScriptObjects::removeAt(containerNamed(args.text(0)), args.integer(1), args.flag(2));
     return Value();
 }
 

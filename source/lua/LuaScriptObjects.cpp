@@ -5,6 +5,7 @@
 #include "ModchartSprite.h"
 #include "ModchartText.h"
 #include "PlayState.h"
+#include "core/Reflect.h"
 #include "core/ValueMap.h"
 
 namespace {
@@ -36,4 +37,19 @@ int LuaScriptObjects::indexIn(const Ref<FlxGroupBase>& group, const Ref<FlxBasic
     for (std::size_t i = 0; i < group->memberCount(); ++i)
         if (group->memberAt(i) == object) return static_cast<int>(i);
     return -1;
+}
+
+void LuaScriptObjects::removeAt(const Value& container, int index, bool keepAlive) {
+    Value element = Reflect::elementAt(container, index);
+    if (element.isNull()) return;
+    if (!Reflect::isEngineGroup(container)) {
+        Reflect::removeElement(container, element);
+        return;
+    }
+    auto group = container.asObject<FlxGroupBase>();
+    auto member = element.asObject<FlxBasic>();
+    if (!group || !member) return;
+    if (!keepAlive) member->kill();
+    group->removeMember(member, true);
+    if (!keepAlive) member->destroy();
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/Ref.h"
+#include "core/Value.h"
 #include "flixel/group/FlxGroupBase.h"
 
 class ModchartSprite;
@@ -19,6 +20,10 @@ public:
     static std::string withoutDots(std::string tag);
     // The object's index in the group's members, or -1.
     static int indexIn(const Ref<FlxGroupBase>& group, const Ref<FlxBasic>& object);
+    // "removeFromGroup" of both script hosts: an engine group's member at
+    // index is killed, spliced out and destroyed (only spliced out when kept
+    // alive); a list loses its first entry that is the element at index.
+    static void removeAt(const Value& container, int index, bool keepAlive);
 
     // Adds the object to target at position (appended when position is
     // below 0) and remembers target as its container.
