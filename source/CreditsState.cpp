@@ -9,6 +9,7 @@
 #include "ClientPrefs.h"
 #include "CoolUtil.h"
 #include "DiscordClient.h"
+#include "HeldSelection.h"
 #include "MainMenuState.h"
 #include "Paths.h"
 #include "core/ClassBuilder.h"
@@ -263,11 +264,8 @@ void CreditsState::update(double elapsed) {
                 holdTime = 0;
             }
             if (input->UI_DOWN() || input->UI_UP()) {
-                const double before = std::floor((holdTime - 0.5) * 10);
-                holdTime += elapsed;
-                const double after = std::floor((holdTime - 0.5) * 10);
-                if (holdTime > 0.5 && after - before > 0)
-                    changeSelection(static_cast<int>(after - before) * (input->UI_UP() ? -shiftMult : shiftMult));
+                if (int steps = HeldSelection::repeatSteps(holdTime, elapsed))
+                    changeSelection(steps * (input->UI_UP() ? -shiftMult : shiftMult));
             }
         }
         if (input->ACCEPT() && curSelected >= 0 && curSelected < static_cast<int>(creditsStuff.size())) {

@@ -10,6 +10,7 @@
 #include "CoolUtil.h"
 #include "DiscordClient.h"
 #include "HealthIcon.h"
+#include "HeldSelection.h"
 #include "Highscore.h"
 #include "LoadingState.h"
 #include "MainMenuState.h"
@@ -357,11 +358,8 @@ void FreeplayState::update(double elapsed) {
                 holdTime = 0;
             }
             if (input->UI_DOWN() || input->UI_UP()) {
-                const double before = std::floor((holdTime - 0.5) * 10);
-                holdTime += elapsed;
-                const double after = std::floor((holdTime - 0.5) * 10);
-                if (holdTime > 0.5 && after - before > 0) {
-                    changeSelection(static_cast<int>(after - before) * (input->UI_UP() ? -shiftMult : shiftMult));
+                if (int steps = HeldSelection::repeatSteps(holdTime, elapsed)) {
+                    changeSelection(steps * (input->UI_UP() ? -shiftMult : shiftMult));
                     changeDiff(0);
                 }
             }
