@@ -334,7 +334,11 @@ void FreeplayState::update(double elapsed) {
     if (std::abs(static_cast<double>(lerpScore) - intendedScore) <= 10) lerpScore = intendedScore;
     if (std::abs(lerpRating - intendedRating) <= 0.01 || !std::isfinite(lerpRating)) lerpRating = intendedRating;
 
-    scoreText->setText("PERSONAL BEST: " + std::to_string(lerpScore) + " (" + accuracyText(lerpRating) + "%)");
+    // The text is built only when a shown value changed.
+    if (!shownScore_ || shownScore_->first != lerpScore || shownScore_->second != lerpRating) {
+        shownScore_ = {lerpScore, lerpRating};
+        scoreText->setText("PERSONAL BEST: " + std::to_string(lerpScore) + " (" + accuracyText(lerpRating) + "%)");
+    }
     positionHighscore();
 
     Ref<Controls> input = controls();

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "MusicBeatState.h"
@@ -105,4 +106,7 @@ private:
     void cancelColorTween();
     // The selected row; null when the list is empty.
     Ref<SongMetadata> selectedSong() const;
+
+    // The score and accuracy the score text shows.
+    std::optional<std::pair<int, double>> shownScore_;
 };

@@ -364,7 +364,10 @@ void StoryMenuState::updateText() {
 void StoryMenuState::update(double elapsed) {
     lerpScore = static_cast<int>(std::floor(lerpScore + (intendedScore - lerpScore) * std::clamp(elapsed * 30, 0.0, 1.0)));
     if (std::abs(static_cast<double>(intendedScore) - lerpScore) < 10) lerpScore = intendedScore;
-    scoreText->setText("WEEK SCORE:" + std::to_string(lerpScore));
+    if (shownScore_ != lerpScore || scoreText->text().empty()) {
+        shownScore_ = lerpScore;
+        scoreText->setText("WEEK SCORE:" + std::to_string(lerpScore));
+    }
 
     Ref<Controls> input = controls();
     if (input && !movedBack && !selectedWeek) {

@@ -90,4 +90,7 @@ private:
     void openResetOverlay();
     void openModifiers();
     void placeLocks();
+
+    // The score the score text shows.
+    int shownScore_ = 0;
 };
