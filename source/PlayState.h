@@ -12,7 +12,11 @@
 // target and tweens),
 // PlayStateScripts.cpp (script dispatch and debug lines),
 // PlayStateJudgement.cpp (rating, receptors, input), PlayStateSongFlow.cpp
-// (notes, scroll speed, music) and PlayStateEvents.cpp (chart events).
+// (notes, scroll speed, music), PlayStateEvents.cpp (chart events),
+// PlayStateHud.cpp (the HUD's objects), PlayStateScriptLoading.cpp (where
+// creation loads its scripts), PlayStateStages.cpp (built-in scenery),
+// PlayStateCountdown.cpp (countdown and song start) and PlayStateInput.cpp
+// (key input).
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,6 +53,7 @@ class Note;
 class NoteSplash;
 class StrumNote;
 class WiggleEffect;
+struct KeyboardEvent;
 
 // The chart's notes not yet on screen, in time order (live by name).
 using NoteList = SharedList<Ref<Note>>;
@@ -294,6 +299,18 @@ public:
     // events and are stopped, without "onDestroy", when the state ends.
     ScriptHostList detachedLuas;
 
+    // ---- scene pieces creation calls into ----
+    // The scenery of the built-in stage ids (nothing for the others, whose
+    // scenery comes from their stage script) (PlayStateStages.cpp).
+    void buildStageScenery();
+    // Puts the limousine stage's passing car back to its start.
+    void resetFastCar();
+    // Counts in and then starts the song (PlayStateCountdown.cpp).
+    void startCountdown();
+    // The stage's key listeners (PlayStateInput.cpp).
+    void onKeyPress(const KeyboardEvent& event);
+    void onKeyRelease(const KeyboardEvent& event);
+
     // ---- the chart (PlayStateChart.cpp) ----
     // Turns the chart in SONG (the argument is not read) and the song's
     // events file into unspawnNotes and eventNotes, both in time order, and
@@ -388,7 +405,37 @@ public:
     // Restores the statics to their start values (tests).
     static void resetForTests();
 
+protected:
+    // Makes the host object for a script path (tests put recording hosts in).
+    virtual Ref<TambleLua> newLuaHost(const std::string& path);
+
 private:
+    // Creation steps (PlayStateCreate.cpp).
+    bool haveChart();
+    void readStageFile();
+    void addLightsOutOverlay();
+    void createCharacters();
+    Ref<FlxPoint> startCameraPoint() const;
+    void readDialogueFiles();
+    void setUpCamera(const Ref<FlxPoint>& camPos);
+    void precacheSounds();
+    void addKeyListeners();
+    void removeKeyListeners();
+    // The HUD (PlayStateHud.cpp): the time bar, the rest, their cameras.
+    void createTimeBar();
+    void createHealthBarAndTexts();
+    void createOverlayImages();
+    void assignHudCameras();
+    // Script load points (PlayStateScriptLoading.cpp).
+    void loadScriptFolders(const std::vector<std::string>& folders);
+    // The script file of a relative key: the mod path, else "assets/" + key.
+    static std::optional<std::string> findNamedScript(const std::string& key);
+    void loadNamedScript(const std::string& key);
+    void loadGlobalScripts();
+    void loadStageScript();
+    void loadNoteTypeAndEventScripts();
+    void loadSongFolderScripts();
+
     void pushChartEvents(const Value& entries);
     void placeChartNote(const Ref<Note>& note) const;
     void tweenCameraZoomForTutorial(double zoom);
@@ -397,4 +444,12 @@ private:
     static SharedList<std::string> defaultDialogue();
     static SharedList<std::string> defaultSingAnimations();
     static Ref<WiggleEffect> makeWiggleEffect();
+
+    // The stage key listeners, when creation added them (removed on this
+    // flag, whatever controller mode says by then).
+    bool keyListenersAdded_ = false;
+    // The stage file hides the girlfriend.
+    bool hideGirlfriend_ = false;
+    int keyDownListener_ = 0;
+    int keyUpListener_ = 0;
 };

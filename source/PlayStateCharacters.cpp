@@ -35,15 +35,11 @@ void PlayState::startCharacterPos(const Ref<Character>& character, bool gfCheck)
 }
 
 void PlayState::startCharacterLua(const std::string& name) {
-    const std::string file = "characters/" + name + ".lua";
-    std::string path = Paths::modFolders(file);
-    if (!Paths::existsOnDisk(path)) {
-        path = "assets/" + file;
-        if (!Paths::existsOnDisk(path)) return;
-    }
+    const std::optional<std::string> path = findNamedScript("characters/" + name + ".lua");
+    if (!path) return;
     for (const auto& host : luaArray)
-        if (host->scriptName == path) return;
-    makeLuaHost(path);
+        if (host->scriptName == *path) return;
+    makeLuaHost(*path);
 }
 
 void PlayState::reloadHealthBarColors() {

@@ -72,6 +72,9 @@ void PlayState::placeChartNote(const Ref<Note>& note) const {
 
 void PlayState::generateSong(const std::string& /*dataPath: the chart in SONG is read instead*/) {
     const Value song = SONG;
+    // Creation drops the two name maps once it has loaded their scripts.
+    if (!noteTypeMap) noteTypeMap = ValueMap::make();
+    if (!eventPushedMap) eventPushedMap = ValueMap::make();
 
     // Scroll speed, through the setter (no notes exist yet).
     Value scrollType = ClientPrefs::getGameplaySetting("scrolltype", "multiplicative");

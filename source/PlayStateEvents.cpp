@@ -400,5 +400,5 @@ void PlayState::eventPushed(const RecordRef& event) {
         else type = Std::parseInt(which).value_or(0);
         addCharacterToList(eventText(event, "value2"), type);
     }
-    if (!eventPushedMap->has(name)) eventPushedMap->set(name, true);
+    if (eventPushedMap && !eventPushedMap->has(name)) eventPushedMap->set(name, true);  // null after creation
 }

@@ -13,8 +13,10 @@ namespace {
 
 void readPair(const Value& record, std::string_view key, std::array<double, 2>& target) {
     const Value& list = record.get(key);
-    if (!list.isArray() || list.size() < 2 || !list.at(0).isNumber() || !list.at(1).isNumber()) return;
-    target = {list.at(0).toFloat(), list.at(1).toFloat()};
+    if (!list.isArray()) return;
+    // A list that is short or holds something else reads those entries as 0.
+    auto entry = [&list](std::size_t i) { return list.at(i).isNumber() ? list.at(i).toFloat() : 0.0; };
+    target = {entry(0), entry(1)};
 }
 
 }  // namespace

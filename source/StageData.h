@@ -7,7 +7,8 @@
 #include "core/Value.h"
 
 // One parsed stage file. Keys that are absent or of the wrong kind keep the
-// values of the fallback record below.
+// values of the fallback record below; a position list that is short or
+// holds something else reads those entries as 0.
 struct StageFile {
     std::string directory;
     double defaultZoom = 0.9;

@@ -64,6 +64,15 @@ protected:
                                                    {"events", ValueArray::make()}}));
         driver = std::make_unique<TestDriver>([s = state] { return s; });
         driver->step();
+        // Creation built the scene of an empty song; these tests start from
+        // a bare state with the clock at 0.
+        state->gf = nullptr;
+        state->dad = nullptr;
+        state->boyfriend = nullptr;
+        state->luaArray.clear();
+        state->noteTypeMap = ValueMap::make();
+        state->eventPushedMap = ValueMap::make();
+        Conductor::songPosition = 0;
         // What creation sets up before these operations run.
         state->strumLine = makeRef<FlxSprite>(PlayState::STRUM_X, 50);
         state->strumLineNotes = makeRef<FlxTypedGroup<StrumNote>>();

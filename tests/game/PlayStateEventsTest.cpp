@@ -113,6 +113,9 @@ protected:
         state->blammedLightsBlack->setAlpha(0);
         FlxG::camera->zoom = 1;
         if (state->camHUD) state->camHUD->zoom = 1;
+        // Creation took the chart's speed; these tests start from 1.
+        state->songSpeed = 1;
+        state->noteKillOffset = 350;
     }
 
     void trigger(const std::string& name, const std::string& value1 = "", const std::string& value2 = "") {

@@ -51,11 +51,15 @@ TEST_F(StageDataTest, AbsentOrMistypedKeysTakeTheFallbackRecord) {
     Paths::currentModDirectory = "";
 
     StageFile base = StageFile::fromValue(Json::parse(R"({"directory": "week1", "defaultZoom": 1.1,
-        "boyfriend": [1, 2], "opponent": "bad", "camera_speed": 2})").value);
+        "boyfriend": [1, 2], "opponent": "bad", "girlfriend": [7], "camera_boyfriend": ["x", 3],
+        "camera_girlfriend": [], "camera_speed": 2})").value);
     EXPECT_EQ(base.defaultZoom, 1.1);
     EXPECT_EQ(base.boyfriend, (std::array<double, 2>{1, 2}));
     EXPECT_EQ(base.opponent, (std::array<double, 2>{100, 100}));
-    EXPECT_EQ(base.girlfriend, (std::array<double, 2>{400, 130}));
+    // A present list reads a missing or mistyped entry as 0.
+    EXPECT_EQ(base.girlfriend, (std::array<double, 2>{7, 0}));
+    EXPECT_EQ(base.camera_boyfriend, (std::array<double, 2>{0, 3}));
+    EXPECT_EQ(base.camera_girlfriend, (std::array<double, 2>{0, 0}));
     EXPECT_EQ(base.camera_opponent, (std::array<double, 2>{0, 0}));
     EXPECT_EQ(base.camera_speed, 2);
     EXPECT_FALSE(StageFile::fromValue(Json::parse("{}").value).camera_speed);

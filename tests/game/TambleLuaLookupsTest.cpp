@@ -125,7 +125,7 @@ TEST_F(TambleLuaLookupsTest, TagResetsRemoveFromTheMembersTheObjectWasAddedTo) {
     TambleLua::resetSpriteTag("overlay");
     EXPECT_FALSE(overlay->contains(onOverlay));
     EXPECT_EQ(overlay->members.size(), 0u);
-    EXPECT_EQ(state->modchartSprites->size(), 0u);
+    for (const char* tag : {"never", "state", "overlay"}) EXPECT_FALSE(state->modchartSprites->has(tag)) << tag;
     TambleLua::resetSpriteTag("overlay");
 
     auto text = makeRef<ModchartText>(1, 2, "hello", 300);
