@@ -3,8 +3,13 @@
 // read and write of one of its fields against direct access.
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
+#include "DiscordClient.h"
 #include "Paths.h"
 #include "PlayState.h"
+#include "core/Trace.h"
+#include "test/TestDriver.h"
 #include "flixel/FlxG.h"
 #include "core/Reflect.h"
 #include "core/ValueRecord.h"
@@ -102,5 +107,35 @@ void BM_GenerateSong100kNotes(benchmark::State& state) {
     PlayState::resetForTests();
 }
 BENCHMARK(BM_GenerateSong100kNotes)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+namespace {
+
+// The switch to the play state with the 100 000-note chart: creation (stage,
+// characters, scripts, HUD, the notes) and the first frame, in the headless
+// driver (run from the game folder). Goal: about a second, as the notes
+// alone take most of it.
+void BM_CreateScene100kNotes(benchmark::State& state) {
+    Log::setEcho(false);
+    DiscordClient::isInitialized = true;  // no presence thread in a benchmark
+    for (auto _ : state) {
+        state.PauseTiming();
+        PlayState::resetForTests();
+        Paths::setCurrentLevel("shared");
+        PlayState::SONG = benchmarkChart();
+        auto play = makeRef<PlayState>();
+        state.ResumeTiming();
+        auto driver = std::make_unique<TestDriver>([play] { return play; });
+        driver->step();
+        benchmark::DoNotOptimize(play->unspawnNotes.size());
+        state.PauseTiming();
+        driver.reset();
+        play.reset();
+        state.ResumeTiming();
+    }
+    PlayState::resetForTests();
+}
+BENCHMARK(BM_CreateScene100kNotes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

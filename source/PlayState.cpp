@@ -119,6 +119,25 @@ REFLECT_CLASS(PlayState, "PlayState", MusicBeatState) {
     c.method("clearNotesBefore", &PlayState::clearNotesBefore);
     c.method("KillNotes", &PlayState::KillNotes);
     c.method("sortByShit", [](PlayState&, Ref<Note> a, Ref<Note> b) { return PlayState::sortByShit(a, b); });
+    // Countdown, song start, hits and misses, the song's end.
+    c.method("startCountdown", &PlayState::startCountdown);
+    c.method("startSong", &PlayState::startSong);
+    c.method("setSongTime", &PlayState::setSongTime);
+    c.method("resyncVocals", &PlayState::resyncVocals);
+    c.method("skipDialogue", &PlayState::skipDialogue);
+    c.method("startNextDialogue", &PlayState::startNextDialogue);
+    c.method("onSongComplete", &PlayState::onSongComplete);
+    c.method("goodNoteHit", &PlayState::goodNoteHit);
+    c.method("noteMiss", &PlayState::noteMiss);
+    c.method("noteMissPress", &PlayState::noteMissPress, {1});
+    c.method("opponentNoteHit", &PlayState::opponentNoteHit);
+    c.method("spawnNoteSplashOnNote", &PlayState::spawnNoteSplashOnNote);
+    c.method("spawnNoteSplash", &PlayState::spawnNoteSplash, {Value()});
+    c.method("popUpScore", &PlayState::popUpScore);
+    c.method("keyShit", &PlayState::keyShit);
+    c.method("finishSong", &PlayState::finishSong, {false});
+    c.method("endSong", &PlayState::endSong);
+    c.method("doDeathCheck", &PlayState::doDeathCheck, {false});
     // Chart events.
     c.method("checkEventNote", &PlayState::checkEventNote);
     c.method("triggerEventNote", &PlayState::triggerEventNote);

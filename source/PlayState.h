@@ -305,11 +305,52 @@ public:
     void buildStageScenery();
     // Puts the limousine stage's passing car back to its start.
     void resetFastCar();
-    // Counts in and then starts the song (PlayStateCountdown.cpp).
-    void startCountdown();
-    // The stage's key listeners (PlayStateInput.cpp).
+    // The stage's key listeners and the per-frame held keys (PlayStateInput.cpp).
     void onKeyPress(const KeyboardEvent& event);
     void onKeyRelease(const KeyboardEvent& event);
+    void keyShit();
+    // The built-in stages' per-frame effects and the poison note's pictures
+    // (PlayStateStages.cpp).
+    void updateStageEffects(double elapsed);
+    void spawnRandomImages();
+
+    // ---- countdown and song start (PlayStateCountdown.cpp) ----
+    // Builds the receptor rows, puts the clock five beats before zero and
+    // ticks the countdown; a script's Function_Stop holds it back. A second
+    // call only tells the scripts.
+    void startCountdown();
+    // The instrumental and the vocals start; the time bar fades in.
+    void startSong();
+    // Seeks both tracks and the clock (never before 0).
+    void setSongTime(double time);
+    // Pulls the vocals and the clock back to the instrumental.
+    void resyncVocals();
+    void skipDialogue();
+    void startNextDialogue();
+    // The instrumental's end.
+    void onSongComplete();
+
+    // ---- the frame (PlayStateUpdate.cpp) ----
+    void update(double elapsed) override;
+
+    // ---- notes hit and missed (PlayStateNotes.cpp) ----
+    void goodNoteHit(const Ref<Note>& note);
+    void noteMiss(const Ref<Note>& daNote);
+    // A press that hit nothing, counted as a miss.
+    void noteMissPress(int direction = 1);
+    void opponentNoteHit(const Ref<Note>& note);
+    void spawnNoteSplashOnNote(const Ref<Note>& note);
+    void spawnNoteSplash(double x, double y, int data, const Ref<Note>& note = nullptr);
+    // The judged hit: score, rating and combo pop-up (PlayStateJudgement.cpp).
+    void popUpScore(const Ref<Note>& note);
+
+    // ---- the song's end (PlayStateSongEnd.cpp) ----
+    // Stops the tracks and ends the song, after the note offset unless ignoreNoteOffset.
+    void finishSong(bool ignoreNoteOffset = false);
+    void endSong();
+    // Opens the game-over overlay when health is gone (or, with skipHealthCheck,
+    // on any miss under instant kill); true when it did.
+    bool doDeathCheck(bool skipHealthCheck = false);
 
     // ---- the chart (PlayStateChart.cpp) ----
     // Turns the chart in SONG (the argument is not read) and the song's
@@ -436,6 +477,21 @@ private:
     void loadNoteTypeAndEventScripts();
     void loadSongFolderScripts();
 
+    // The frame's steps (PlayStateUpdate.cpp).
+    void followCamera(double elapsed);
+    void updateScoreText();
+    void updateIcons(double elapsed);
+    void advanceSongClock();
+    void spawnNotes();
+    void notePass();
+    void followReceptor(const Ref<Note>& note, double fakeCrochet);
+    void clipSustain(const Ref<Note>& note, const Ref<StrumNote>& strum);
+    // The countdown's tick (PlayStateCountdown.cpp).
+    void countdownTick(int loopsLeft, int counter);
+    Ref<FlxSprite> countdownPicture(const std::string& key, bool pixel);
+    // Kills, takes out of notes and destroys a note.
+    void removeNote(const Ref<Note>& note);
+
     void pushChartEvents(const Value& entries);
     void placeChartNote(const Ref<Note>& note) const;
     void tweenCameraZoomForTutorial(double zoom);
@@ -450,6 +506,8 @@ private:
     bool keyListenersAdded_ = false;
     // The stage file hides the girlfriend.
     bool hideGirlfriend_ = false;
+    // Creation built a song's scene (it leaves for the menu when there is no chart).
+    bool sceneBuilt_ = false;
     int keyDownListener_ = 0;
     int keyUpListener_ = 0;
 };

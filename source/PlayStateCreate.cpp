@@ -343,6 +343,7 @@ void PlayState::create() {
     addKeyListeners();
     Conductor::safeZoneOffset = ClientPrefs::safeFrames / 60 * 1000;
     callOnLuas("onCreatePost", {});
+    sceneBuilt_ = true;
 
     MusicBeatState::create();
     Paths::clearUnusedMemory();

@@ -5,3 +5,5 @@
 void PlayState::onKeyPress(const KeyboardEvent&) {}
 
 void PlayState::onKeyRelease(const KeyboardEvent&) {}
+
+void PlayState::keyShit() {}

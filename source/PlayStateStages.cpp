@@ -7,3 +7,7 @@ void PlayState::buildStageScenery() {
 }
 
 void PlayState::resetFastCar() {}
+
+void PlayState::updateStageEffects(double) {}
+
+void PlayState::spawnRandomImages() {}

@@ -33,7 +33,14 @@ public:
 
     // Run on each new host before it hears "onCreate" (tests set answers).
     std::function<void(RecordingHost&)> onHost;
+    // Run right after creation, before the first frame moves anything.
+    std::function<void(RecordingPlayState&)> afterCreate;
     std::vector<Ref<RecordingHost>> hosts;
+
+    void create() override {
+        PlayState::create();
+        if (afterCreate) afterCreate(*this);
+    }
 
 protected:
     Ref<TambleLua> newLuaHost(const std::string& path) override {

@@ -10,6 +10,7 @@
 #include "MainMenuState.h"
 #include "ModchartSprite.h"
 #include "PlaySceneFixture.h"
+#include "Song.h"
 #include "StrumNote.h"
 #include "TraceCapture.h"
 #include "flixel/FlxCamera.h"
@@ -142,9 +143,10 @@ TEST_F(PlayStateCreateTest, StageAndGirlfriendChoiceTable) {
             EXPECT_DOUBLE_EQ(state->dad->x, state->GF_X);
             EXPECT_DOUBLE_EQ(state->dad->y, state->GF_Y);
         }
-        // Creation ends with the song not yet playing.
+        // Creation ends with the countdown running and the song not yet playing.
         EXPECT_TRUE(state->startingSong);
-        EXPECT_DOUBLE_EQ(Conductor::songPosition, -5000);
+        EXPECT_TRUE(state->startedCountdown);
+        EXPECT_LT(Conductor::songPosition, -Conductor::crochet * 4);
         driver.reset();
     }
 }
@@ -155,6 +157,11 @@ TEST_F(PlayStateCreateTest, AStageFileSetsZoomPositionsAndCanHideTheGirlfriend) 
         "camera_girlfriend": [40, 60], "camera_speed": 2})");
     write("mods/characters/gf.lua", "");
     PlayState::SONG = chart("Fixture Song", "hall");
+    double startX = 0, startY = 0;
+    state->afterCreate = [&](RecordingPlayState& s) {
+        startX = s.camFollowPos->x;
+        startY = s.camFollowPos->y;
+    };
     start();
     EXPECT_DOUBLE_EQ(state->defaultCamZoom, 1.2);
     EXPECT_DOUBLE_EQ(FlxG::camera->zoom, 1.2);
@@ -171,8 +178,8 @@ TEST_F(PlayStateCreateTest, AStageFileSetsZoomPositionsAndCanHideTheGirlfriend) 
     // section then aims at the opponent.
     EXPECT_EQ(state->girlfriendCameraOffset->at(0).toFloat(), 40);
     EXPECT_EQ(state->boyfriendCameraOffset->size(), 2u);
-    EXPECT_DOUBLE_EQ(state->camFollowPos->x, 40);
-    EXPECT_DOUBLE_EQ(state->camFollowPos->y, 60);
+    EXPECT_DOUBLE_EQ(startX, 40);
+    EXPECT_DOUBLE_EQ(startY, 60);
     Ref<FlxPoint> mid = state->dad->getMidpoint();
     EXPECT_DOUBLE_EQ(state->camFollow->x, mid->x + 150 + state->dad->cameraPosition[0]);
 }
@@ -244,6 +251,8 @@ TEST_F(PlayStateCreateTest, EachSongStartsWithTheDefaultGameOverNamesAndCarriesT
     PlayState::prevCamFollow = makeRef<FlxPoint>(123, 456);
     PlayState::prevCamFollowPos = makeRef<FlxObject>(7, 8, 1, 1);
     PlayState::isStoryMode = true;
+    double carriedX = 0;
+    state->afterCreate = [&](RecordingPlayState& s) { carriedX = s.camFollowPos->x; };
     start();
     EXPECT_EQ(GameOverSubstate::characterName, "bf");
     EXPECT_EQ(GameOverSubstate::deathSoundName, "qvr_loss_sfx");
@@ -251,7 +260,7 @@ TEST_F(PlayStateCreateTest, EachSongStartsWithTheDefaultGameOverNamesAndCarriesT
     EXPECT_EQ(GameOverSubstate::endSoundName, "gameOverEnd");
     EXPECT_EQ(PlayState::prevCamFollow, nullptr);
     EXPECT_EQ(PlayState::prevCamFollowPos, nullptr);
-    EXPECT_DOUBLE_EQ(state->camFollowPos->x, 7);
+    EXPECT_DOUBLE_EQ(carriedX, 7);
     EXPECT_DOUBLE_EQ(state->camFollowPos->width, 1);
     EXPECT_TRUE(state->contains(state->camFollowPos));
     EXPECT_TRUE(PlayState::seenCutscene);
@@ -294,6 +303,37 @@ TEST_F(PlayStateCreateTest, DialogueFilesAreReadOrLeftAlone) {
     start();
     EXPECT_TRUE(state->dialogueJson.isNull());
     EXPECT_EQ(state->dialogue.snapshot(), (std::vector<std::string>{"blah blah blah", "coolswag"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Every song of the content pack builds its scene in free play without a
+// line of trouble in the log.
+TEST_F(PlayStateCreateTest, EveryContentPackSongIsCreatedWithoutTrouble) {
+    std::vector<std::string> songs;
+    for (const auto& entry : std::filesystem::directory_iterator(folder() / "assets/data"))
+        if (entry.is_directory() && std::filesystem::exists(entry.path() / (entry.path().filename().string() + ".json")))
+            songs.push_back(entry.path().filename().string());
+    std::sort(songs.begin(), songs.end());
+    ASSERT_GE(songs.size(), 5u);
+    const std::vector<std::string> trouble = {"rror", "returning null", "Rejected path", "not found", "ould not",
+                                              "annot", "missing", "Missing"};
+    for (const auto& song : songs) {
+        SCOPED_TRACE(song);
+        driver.reset();
+        log.clear();
+        state = makeRef<RecordingPlayState>(log);
+        PlayState::SONG = Song::loadFromJson(song, song);
+        ASSERT_FALSE(PlayState::SONG.isNull());
+        TraceCapture trace;
+        start();
+        driver->step(2);
+        EXPECT_NE(state->boyfriend, nullptr);
+        for (const auto& line : trace.lines())
+            for (const auto& word : trouble) EXPECT_EQ(line.find(word), std::string::npos) << line;
+    }
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ TEST_F(PlayStateHudTest, DefaultLayout) {
 
     ASSERT_EQ(s.grpNoteSplashes->length(), 1);
     EXPECT_DOUBLE_EQ(s.grpNoteSplashes->members[0]->alpha(), 0);
-    EXPECT_TRUE(s.strumLineNotes->members.empty());  // the countdown fills the rows
+    EXPECT_EQ(s.strumLineNotes->length(), 8);  // built by the countdown creation starts
     EXPECT_TRUE(s.contains(s.strumLineNotes));
     EXPECT_FALSE(s.contains(s.playerStrums));
 
