@@ -83,6 +83,7 @@ TEST_F(LuaPropertyCallbacksTest, PathsReadAndWriteTheCurrentInstance) {
     auto taggedText = makeRef<ModchartText>(0, 0, "hi", 100);
     state->modchartTexts->set(Value("myText"), Value(taggedText));
 
+    state->camGame->zoom = 1;  // creation set the stage's zoom
     const std::pair<const char*, Value> reads[] = {
         {"health", Value(1)},
         {"boyfriend", Value()},  // an object does not reach scripts

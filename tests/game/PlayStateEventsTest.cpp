@@ -16,6 +16,7 @@
 #include "Character.h"
 #include "ClientPrefs.h"
 #include "Conductor.h"
+#include "flixel/util/FlxTimer.h"
 #include "HealthIcon.h"
 #include "ModchartSprite.h"
 #include "Note.h"
@@ -662,6 +663,14 @@ protected:
         config.stageWidth = 640;
         config.stageHeight = 360;
         freshState(config);
+        // Creation built the HUD and aimed the camera at the singer: these
+        // frames show the stage alone, from its top left corner.
+        state->camHUD->visible = false;
+        FlxG::camera->follow(nullptr);
+        FlxG::camera->scroll->set(0, 0);
+        for (const auto& member : state->members.snapshot())
+            if (member) member->visible = false;
+        if (state->startTimer) state->startTimer->cancel();  // no countdown pictures
         // A bright backdrop, the overlay over it, then the characters.
         auto backdrop = makeRef<FlxSprite>(-200, -200);
         backdrop->makeGraphic(2000, 1400, BACKDROP);
