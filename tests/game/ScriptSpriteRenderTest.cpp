@@ -7,10 +7,13 @@
 // captured frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "Boyfriend.h"
+#include "Character.h"
 #include "ModchartSprite.h"
 #include "Paths.h"
 #include "PlayState.h"
@@ -21,6 +24,7 @@
 #include "flixel/FlxG.h"
 #include "flixel/FlxGame.h"
 #include "flixel/group/FlxSpriteGroup.h"
+#include "flixel/util/FlxTimer.h"
 #include "openfl/display/BitmapData.h"
 #include "test/TestDriver.h"
 
@@ -62,6 +66,16 @@ protected:
         config.render = EngineConfig::Render::Offscreen;
         driver = std::make_unique<TestDriver>([s = state] { return s; }, config);
         driver->step(60);  // past the screen's fade-in
+        // Creation built a song's scene: this frame shows only what the test
+        // adds (the character groups stay, emptied of their characters).
+        const std::vector<Ref<FlxBasic>> groups{state->gfGroup, state->dadGroup, state->boyfriendGroup};
+        for (const auto& member : state->members.snapshot())
+            if (member && std::find(groups.begin(), groups.end(), member) == groups.end()) member->visible = false;
+        for (const Ref<Character>& c : {state->gf, state->dad, Ref<Character>(state->boyfriend)})
+            if (c) c->visible = false;
+        for (const auto& group : {state->gfGroup, state->dadGroup, state->boyfriendGroup})
+            if (group) group->setPosition(0, 0);
+        if (state->startTimer) state->startTimer->cancel();
     }
     void TearDown() override {
         host.reset();
