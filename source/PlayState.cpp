@@ -9,6 +9,8 @@
 #include "Boyfriend.h"
 #include "Character.h"
 #include "DebugLuaText.h"
+#include "DialogueBox.h"
+#include "DialogueBoxVexel.h"
 #include "HealthIcon.h"
 #include "ModchartSprite.h"
 #include "Note.h"
@@ -147,4 +149,9 @@ REFLECT_CLASS(PlayState, "PlayState", MusicBeatState) {
     // Built-in stages.
     c.method("killHenchmen", &PlayState::killHenchmen);
     c.method("resetLimoKill", &PlayState::resetLimoKill);
+
+    // Dialogue and the story intros.
+    c.method("startDialogue", &PlayState::startDialogue, {Value()});
+    c.method("startAndEnd", &PlayState::startAndEnd);
+    c.method("schoolIntro", &PlayState::schoolIntro);
 }

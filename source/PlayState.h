@@ -39,6 +39,8 @@ class BackgroundGirls;
 class Boyfriend;
 class Character;
 class DebugLuaText;
+class DialogueBox;
+class DialogueBoxVexel;
 class FlxBar;
 class FlxCamera;
 class FlxObject;
@@ -224,8 +226,8 @@ using NullableString = std::optional<std::string>;
     F(ArrayRef, debugKeysCharacter, nullptr)                                          \
     F(ArrayRef, keysArray, nullptr)                                                   \
     F(int, dialogueCount, 0)                                                          \
-    /* The JSON dialogue box (a sprite group) while it is open. */                   \
-    F(Ref<FlxSpriteGroup>, vexelDialogue, nullptr)                                    \
+    /* The JSON dialogue box while it is open. */                                    \
+    F(Ref<DialogueBoxVexel>, vexelDialogue, nullptr)                                  \
     F(Ref<FlxTimer>, startTimer, nullptr)                                             \
     F(Ref<FlxTimer>, finishTimer, nullptr)                                            \
     F(Ref<FlxSprite>, countdownReady, nullptr)                                        \
@@ -442,6 +444,30 @@ public:
     void killHenchmen();
     // Puts the pole, its light and the two corpses back out of sight.
     void resetLimoKill();
+
+    // ---- dialogue and the story intros (PlayStateDialogue.cpp) ----
+    // Opens the JSON dialogue box on the HUD camera (nothing while one is
+    // open); its close goes on with the countdown, or with the song's end
+    // when the song has ended. A file without lines goes on at once.
+    void startDialogue(const Value& dialogueFile, const NullableString& song = std::nullopt);
+    // Goes on with the song: its end once it has ended, else the countdown.
+    void startAndEnd();
+    // The song's text dialogue box with the play state's callbacks, on the
+    // HUD camera; for a song without its art the box never opens.
+    Ref<DialogueBox> makeDialogueBox();
+    // In story mode a song started for the first time plays its built-in
+    // intro ("monster", "winter-horrorland", the school songs with the
+    // box); every other start counts in at once.
+    void startIntro(const Ref<DialogueBox>& dialogueBox);
+    // The school songs' cover fades out in 0.3 s steps, then the box is
+    // added ("thorns" first shows its red cover and exploding sprite);
+    // without a box the countdown starts.
+    void schoolIntro(const Ref<DialogueBox>& dialogueBox);
+    // "monster": a white flash, the camera on the opponent, thunder and two
+    // scared faces. "winter-horrorland": the lights come on over a close
+    // view, then the camera eases back to the stage's zoom.
+    void monsterIntro();
+    void winterIntro();
 
     // Restores the statics to their start values (tests).
     static void resetForTests();

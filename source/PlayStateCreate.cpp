@@ -10,6 +10,7 @@
 #include "CoolUtil.h"
 #include "CustomFadeTransition.h"
 #include "DebugLuaText.h"
+#include "DialogueBox.h"
 #include "DialogueBoxVexel.h"
 #include "DiscordClient.h"
 #include "GameOverSubstate.h"
@@ -314,6 +315,7 @@ void PlayState::create() {
     }
 
     readDialogueFiles();
+    Ref<DialogueBox> dialogueBox = makeDialogueBox();
     Conductor::songPosition = -5000;
 
     // The strum line anchor: only its position is used.
@@ -331,9 +333,7 @@ void PlayState::create() {
     startingSong = true;
     loadSongFolderScripts();
 
-    // The story intros of a few songs come later; every song counts in.
-    startCountdown();
-    if (isStoryMode) seenCutscene = true;
+    startIntro(dialogueBox);
 
     RecalculateRating();
     precacheSounds();

@@ -17,6 +17,7 @@
 #include "Conductor.h"
 #include "CoolUtil.h"
 #include "GameOverSubstate.h"
+#include "ManifestResources.h"
 #include "Paths.h"
 #include "PauseSubState.h"
 #include "PlayState.h"
@@ -98,6 +99,7 @@ protected:
 
     // Switches to the play state (creation runs in the first step).
     void start(EngineConfig config = TestDriver::defaultConfig()) {
+        ManifestResources::registerFonts();  // as the game's start-up does (the school box's font)
         driver = std::make_unique<TestDriver>([s = state] { return s; }, config);
         driver->step();
     }
