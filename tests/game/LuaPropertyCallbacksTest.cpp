@@ -117,14 +117,17 @@ TEST_F(LuaPropertyCallbacksTest, PathsReadAndWriteTheCurrentInstance) {
 }
 
 TEST_F(LuaPropertyCallbacksTest, WhileDeadPathsReachTheOverlay) {
-    if (!GameOverInstance::standIn()) GTEST_SKIP() << "the real overlay is built in: test it with its own character";
+    Value overlay = GameOverInstance::make();
+    ASSERT_FALSE(overlay.isNull());
+    if (!Reflect::hasField(overlay, "boyfriend")) GTEST_SKIP() << "the overlay has no dead character yet";
+    auto dead = makeRef<Boyfriend>(99, 0);
+    Reflect::setProperty(overlay, "boyfriend", Value(dead));
     state->boyfriend->x = 10;
-    auto overlayPlayer = ValueRecord::make({{"x", Value(99)}});
-    GameOverInstance::open(Value(ValueRecord::make({{"boyfriend", Value(overlayPlayer)}})));
+    GameOverInstance::open(overlay);
     state->isDead = true;
     EXPECT_EQ(run("get", {Value("boyfriend.x")}), Value(99));
     EXPECT_EQ(run("set", {Value("boyfriend.x"), Value(5)}), done);
-    EXPECT_EQ(overlayPlayer->get("x"), Value(5));
+    EXPECT_EQ(dead->x, 5);
     EXPECT_EQ(state->boyfriend->x, 10);
     state->isDead = false;
     EXPECT_EQ(run("get", {Value("boyfriend.x")}), Value(10));

@@ -16,6 +16,7 @@
 #include "RunningPlayState.h"
 #include "TambleLua.h"
 #include "TraceCapture.h"
+#include "core/Reflect.h"
 #include "core/ValueMap.h"
 #include "flixel/FlxCamera.h"
 #include "flixel/FlxG.h"
@@ -23,6 +24,7 @@
 #include "flixel/animation/FlxAnimationController.h"
 #include "flixel/group/FlxSpriteGroup.h"
 #include "flixel/math/FlxPoint.h"
+#include "lua/LuaScriptObjects.h"
 #include "openfl/display/BitmapData.h"
 
 namespace {
@@ -142,24 +144,29 @@ TEST_F(LuaSpriteCallbacksTest, BehindTheCharactersAtTheFirstCharacterGroup) {
 }
 
 TEST_F(LuaSpriteCallbacksTest, WhileDeadBehindTheDeadCharacterAndGoneAfterRemoval) {
-    if (!GameOverInstance::standIn()) GTEST_SKIP() << "the real overlay is built in: test it with the real one";
-    // A play state object stands in for the overlay: a group with a `boyfriend`.
-    auto overlay = makeRef<PlayState>();
+    Value overlayValue = GameOverInstance::make();
+    auto overlay = overlayValue.asObject<FlxGroupBase>();
+    ASSERT_NE(overlay, nullptr);
+    if (!Reflect::hasField(overlayValue, "boyfriend")) GTEST_SKIP() << "the overlay has no dead character yet";
     auto before = makeRef<FlxSprite>();
-    overlay->boyfriend = makeRef<Boyfriend>(0, 0);
-    overlay->add(before);
-    overlay->add(overlay->boyfriend);
-    GameOverInstance::open(Value(overlay));
+    auto dead = makeRef<Boyfriend>(0, 0);
+    Reflect::setProperty(overlayValue, "boyfriend", Value(dead));
+    ASSERT_EQ(Reflect::getProperty(overlayValue, "boyfriend").asObject(), dead);
+    overlay->addMember(before);
+    overlay->addMember(dead);
+    int deadAt = LuaScriptObjects::indexIn(overlay, dead);
+    GameOverInstance::open(overlayValue);
     state->isDead = true;
     auto sprite = make("ghost");
     std::size_t stateMembers = state->members.size();
+    std::size_t overlayMembers = overlay->memberCount();
     call("addLuaSprite", {Value("ghost")});
-    EXPECT_EQ(overlay->members.indexOf(sprite), 1);
-    EXPECT_EQ(overlay->members.indexOf(overlay->boyfriend), 2);
+    EXPECT_EQ(LuaScriptObjects::indexIn(overlay, sprite), deadAt);
+    EXPECT_EQ(LuaScriptObjects::indexIn(overlay, dead), deadAt + 1);
     EXPECT_EQ(state->members.size(), stateMembers);
     call("removeLuaSprite", {Value("ghost")});
-    EXPECT_EQ(overlay->members.indexOf(sprite), -1);
-    EXPECT_EQ(overlay->members.size(), 2u);
+    EXPECT_EQ(LuaScriptObjects::indexIn(overlay, sprite), -1);
+    EXPECT_EQ(overlay->memberCount(), overlayMembers);
     EXPECT_TRUE(sprite->isDestroyed());
     state->isDead = false;
 }

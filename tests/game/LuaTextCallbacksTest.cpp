@@ -16,7 +16,9 @@
 #include "TambleLua.h"
 #include "TraceCapture.h"
 #include "core/ValueMap.h"
+#include "flixel/group/FlxGroupBase.h"
 #include "flixel/text/FlxText.h"
+#include "lua/LuaScriptObjects.h"
 
 namespace {
 
@@ -151,19 +153,20 @@ TEST_F(LuaTextCallbacksTest, ShowingAndRemoving) {
 }
 
 TEST_F(LuaTextCallbacksTest, WhileDeadTextsGoToTheOverlayAndLeaveIt) {
-    if (!GameOverInstance::standIn()) GTEST_SKIP() << "the real overlay is built in: test it with the real one";
-    auto overlay = makeRef<FlxTypedGroup<FlxBasic>>();
-    GameOverInstance::open(Value(overlay));
+    Value overlayValue = GameOverInstance::make();
+    auto overlay = overlayValue.asObject<FlxGroupBase>();
+    ASSERT_NE(overlay, nullptr);
+    GameOverInstance::open(overlayValue);
     state->isDead = true;
     host->call("make", {Value("t"), Value("x"), Value(0), Value(0), Value(0)});
     Ref<ModchartText> text = tagged("t");
     call("addLuaText", Value("t"));
-    EXPECT_TRUE(overlay->contains(text));
+    EXPECT_GE(LuaScriptObjects::indexIn(overlay, text), 0);
     EXPECT_FALSE(state->contains(text));
     // Removed from where it was added, whatever is current now.
     state->isDead = false;
     call("removeLuaText", Value("t"));
-    EXPECT_FALSE(overlay->contains(text));
+    EXPECT_EQ(LuaScriptObjects::indexIn(overlay, text), -1);
     EXPECT_TRUE(text->isDestroyed());
 }
 

@@ -28,6 +28,12 @@ class GameOverInstance {
 public:
     // True when the stand-in class answers (records may be opened).
     static bool standIn() { return slot() != nullptr; }
+    // A fresh overlay object: the real class's when it is built in, else a
+    // play state object (a group with a `boyfriend` field, as the overlay has).
+    static Value make() {
+        if (standIn()) return Value(makeRef<PlayState>());
+        return Type::createInstance(ClassRegistry::resolve("GameOverSubstate"));
+    }
     // Makes overlay (null: none) what the static holds.
     static void open(const Value& overlay) {
         if (Value* held = slot())
