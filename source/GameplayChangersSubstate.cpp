@@ -5,11 +5,10 @@
 #include "CheckboxThingie.h"
 #include "ClientPrefs.h"
 #include "GameplayOption.h"
-#include "Paths.h"
 #include "core/ClassBuilder.h"
+#include "options/OptionRowInput.h"
 #include "flixel/FlxG.h"
 #include "flixel/FlxSprite.h"
-#include "flixel/system/FlxSoundFrontEnd.h"
 
 namespace {
 
@@ -128,21 +127,13 @@ void GameplayChangersSubstate::changeSelection(int change) {
     if (curSelected < 0) curSelected = count - 1;
     if (curSelected >= count) curSelected = 0;
 
-    int index = 0;
-    for (const auto& label : grpOptions->members) {
-        if (!label) continue;
-        label->targetY = index - curSelected;
-        label->setAlpha(label->targetY == 0 ? 1.0 : 0.6);
-        ++index;
-    }
-    for (const auto& text : grpTexts->members)
-        if (text) text->setAlpha(text->ID == curSelected ? 1.0 : 0.6);
+    OptionRowInput::showSelection(*grpOptions, *grpTexts, curSelected);
 
     curOption = optionsArray[static_cast<std::size_t>(curSelected)];
     // A hold that goes on over the new row starts from that row's own value.
     holdTime = 0;
     holdValue = curOption->numericValue();
-    playSound("scrollMenu");
+    OptionRowInput::playSound("scrollMenu");
 }
 
 void GameplayChangersSubstate::updateTextFrom(const Ref<GameplayOption>& option) {
@@ -150,14 +141,14 @@ void GameplayChangersSubstate::updateTextFrom(const Ref<GameplayOption>& option)
 }
 
 void GameplayChangersSubstate::reloadCheckboxes() {
-    for (const auto& box : checkboxGroup->members) {
-        if (!box || box->ID < 0 || box->ID >= static_cast<int>(optionsArray.size())) continue;
-        box->set_daValue(optionsArray[static_cast<std::size_t>(box->ID)]->getValue() == Value(true));
-    }
+    OptionRowInput::reloadCheckboxes(*checkboxGroup, [this](int id) -> const OptionRow* {
+        return id >= 0 && id < static_cast<int>(optionsArray.size()) ? optionsArray[static_cast<std::size_t>(id)].get()
+                                                                      : nullptr;
+    });
 }
 
 void GameplayChangersSubstate::clearHold() {
-    if (holdTime > 0.5) playSound("scrollMenu");
+    if (holdTime > 0.5) OptionRowInput::playSound("scrollMenu");
     holdTime = 0;
 }
 
@@ -183,7 +174,7 @@ void GameplayChangersSubstate::update(double elapsed) {
             // The rest of the frame still runs.
             close();
             ClientPrefs::saveSettings();
-            playSound("cancelMenu");
+            OptionRowInput::playSound("cancelMenu");
         }
         if (nextAccept <= 0) {
             handleRow(elapsed);
@@ -197,42 +188,16 @@ void GameplayChangersSubstate::update(double elapsed) {
 void GameplayChangersSubstate::handleRow(double elapsed) {
     Ref<Controls> input = controls();
     if (!curOption || !input) return;
-    if (curOption->get_type() == "bool") {
-        if (input->get_ACCEPT()) {
-            playSound("scrollMenu");
-            curOption->setValue(!(curOption->getValue() == Value(true)));
-            curOption->change();
-            reloadCheckboxes();
-        }
-        return;
-    }
-    OptionRow::SideKeys keys;
-    keys.left = input->get_UI_LEFT();
-    keys.right = input->get_UI_RIGHT();
-    keys.leftPressed = input->get_UI_LEFT_P();
-    keys.rightPressed = input->get_UI_RIGHT_P();
-    keys.leftReleased = input->get_UI_LEFT_R();
-    keys.rightReleased = input->get_UI_RIGHT_R();
-    switch (curOption->runSideKeys(keys, elapsed, holdTime, holdValue)) {
-        case OptionRow::SideAction::Pressed:
-            if (curOption->name == SCROLL_TYPE) {
-                if (Ref<GameplayOption> speed = getOptionByName(SCROLL_SPEED))
-                    applyScrollType(*speed, OptionRow::valueToText(curOption->getValue()), true);
-            }
-            updateTextFrom(curOption);
-            curOption->change();
-            playSound("scrollMenu");
-            break;
-        case OptionRow::SideAction::Held:
-            updateTextFrom(curOption);
-            curOption->change();
-            break;
-        case OptionRow::SideAction::Released:
-            clearHold();
-            break;
-        case OptionRow::SideAction::None:
-            break;
-    }
+    OptionRowInput::Hooks hooks;
+    hooks.afterPress = [this](OptionRow& row) {
+        if (row.name != SCROLL_TYPE) return;
+        if (Ref<GameplayOption> speed = getOptionByName(SCROLL_SPEED))
+            applyScrollType(*speed, OptionRow::valueToText(row.getValue()), true);
+    };
+    hooks.updateText = [](OptionRow& row) { row.set_text(row.valueText()); };
+    hooks.reloadCheckboxes = [this] { reloadCheckboxes(); };
+    hooks.clearHold = [this] { clearHold(); };
+    OptionRowInput::run(*curOption, *input, elapsed, holdTime, holdValue, hooks);
 }
 
 void GameplayChangersSubstate::resetRows() {
@@ -245,7 +210,7 @@ void GameplayChangersSubstate::resetRows() {
         if (option->name == SCROLL_SPEED) applyScrollType(*option, "", true);
         option->change();
     }
-    playSound("cancelMenu");
+    OptionRowInput::playSound("cancelMenu");
     reloadCheckboxes();
 }
 
@@ -259,5 +224,3 @@ void GameplayChangersSubstate::destroy() {
     optionsArray.clear();
     MusicBeatSubstate::destroy();
 }
-
-void GameplayChangersSubstate::playSound(const std::string& key) { FlxG::sound->play(Paths::sound(key)); }

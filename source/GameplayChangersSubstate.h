@@ -52,5 +52,4 @@ private:
     void buildRow(int index, const Ref<GameplayOption>& option);
     void handleRow(double elapsed);
     void resetRows();
-    static void playSound(const std::string& key);
 };

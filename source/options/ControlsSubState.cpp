@@ -1,0 +1,5 @@
+#include "options/ControlsSubState.h"
+
+#include "core/ClassBuilder.h"
+
+REFLECT_CLASS(ControlsSubState, "options.ControlsSubState", PageStandIn) {}
