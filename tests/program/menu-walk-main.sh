@@ -52,12 +52,15 @@ is_story() { bright 450 4 380 48 0 0.03 && bright 450 64 380 40 0.25 1; }
 is_booklet() { bright 300 200 680 300 0.2 1 && bright 0 300 150 200 0 0.05; }
 # The credits: the description's dark box at the bottom, darker than the background above it.
 is_credits() { darker 40 620 60 50 40 540 0.05; }
+# The options menu: its pink-violet background (red and blue well above green).
+is_options_menu() { leans 20 300 200 200 b g 0.25 && leans 20 300 200 200 r g 0.25; }
 # The screen each item opens.
 opens_item() {
   case "$row" in
     0) is_story ;;
     1) is_song_list ;;
     2) is_booklet ;;
+    3) is_options_menu ;;
     4) is_credits ;;
     *) is_stand_in ;;
   esac
