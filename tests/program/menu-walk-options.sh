@@ -32,12 +32,15 @@ press_until() {
   done
   return 1
 }
-# One press, then time for the game to take it as a press of its own.
+# One press held for a few frames, then time for the game to take it as a
+# press of its own (the sanitizer binary on a busy machine runs slowly).
 press() {
   local n="${2:-1}"
   for _ in $(seq "$n"); do
-    tap "$1"
-    sleep 0.25
+    xdotool keydown "$1"
+    sleep 0.2
+    xdotool keyup "$1"
+    sleep 0.35
   done
 }
 field() { "$slot_reader" "$work/saves" wickerbell42 tamble | grep -o "\"$1\":[-a-zA-Z0-9. \"]*" || true; }
