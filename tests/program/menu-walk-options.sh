@@ -48,7 +48,8 @@ expect_field() { [ "$(field "$1")" = "\"$1\":$2" ] || fail "the save holds $(fie
 
 to_options() {
   press_until Return title-picture is_title_picture 3 8 || fail "ENTER never skipped the intro"
-  [ "${1:-}" = "" ] || { "$1" || fail "the frame-rate counter's corner is wrong ($1)"; }
+  # The skip's white flash fades over a few seconds: look at the corner until it has.
+  [ "${1:-}" = "" ] || wait_screen "counter-corner" "$1" 10 || fail "the frame-rate counter's corner is wrong ($1)"
   press_until Return main-menu is_main_menu 3 6 || fail "the main menu never opened"
   sleep 1
   press Down 3
