@@ -10,6 +10,8 @@
 #include "MenuFixture.h"
 #include "flixel/FlxGame.h"
 #include "flixel/FlxSprite.h"
+#include "flixel/text/FlxText.h"
+#include "flixel/ui/FlxBar.h"
 #include "openfl/display/BitmapData.h"
 #include "options/NoteOffsetState.h"
 #include "options/OptionsState.h"
@@ -64,6 +66,21 @@ TEST_F(NoteOffsetStateRender, StageCharactersAndPopUps) {
                       static_cast<int>(rating->width), static_cast<int>(rating->height)),
               500);
     EXPECT_GT(changed(*combo, *delay, 300, 600, 680, 60), 500) << "the bar and its readout";
+
+    // The bar's filled (white) part ends at the value's share of its width.
+    screen->barPercent = 250;
+    screen->updateNoteDelay();
+    screen->timeTxt->visible = false;  // the readout lies over the bar
+    step(2);
+    Ref<BitmapData> half = FlxG::game->captureFrame();
+    if (const char* dir = std::getenv("RENDER_TEST_PNG_DIR")) half->savePNG(std::string(dir) + "/NoteOffsetHalf.png");
+    const auto& bar = screen->timeBar;
+    const int row = static_cast<int>(bar->y + bar->height / 2);
+    int lastWhite = -1;
+    for (int x = static_cast<int>(bar->x); x < static_cast<int>(bar->x + bar->width); ++x)
+        if ((half->getPixel32(x, row) & 0xFFFFFF) == 0xFFFFFF && (half->getPixel32(x, row + 3) & 0xFFFFFF) == 0xFFFFFF)
+            lastWhite = x;
+    EXPECT_NEAR(lastWhite, bar->x + bar->width / 2, 4) << "half of 0..500";
 }
 
 // Reached from the options menu through its wipe, as a player reaches it.
