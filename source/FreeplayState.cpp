@@ -9,6 +9,7 @@
 #include "ClientPrefs.h"
 #include "CoolUtil.h"
 #include "DiscordClient.h"
+#include "GameplayChangersSubstate.h"
 #include "HealthIcon.h"
 #include "HeldSelection.h"
 #include "Highscore.h"
@@ -395,7 +396,8 @@ void FreeplayState::update(double elapsed) {
 }
 
 void FreeplayState::openModifiers() {
-    // The modifiers overlay is not part of the game yet.
+    persistentUpdate = false;
+    openSubState(makeRef<GameplayChangersSubstate>());
 }
 
 void FreeplayState::startPreview() {

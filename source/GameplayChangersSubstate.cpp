@@ -121,18 +121,10 @@ Ref<GameplayOption> GameplayChangersSubstate::getOptionByName(const std::string&
 }
 
 void GameplayChangersSubstate::changeSelection(int change) {
-    const int count = static_cast<int>(optionsArray.size());
-    if (count == 0) return;
-    curSelected += change;
-    if (curSelected < 0) curSelected = count - 1;
-    if (curSelected >= count) curSelected = 0;
-
-    OptionRowInput::showSelection(*grpOptions, *grpTexts, curSelected);
-
-    curOption = optionsArray[static_cast<std::size_t>(curSelected)];
-    // A hold that goes on over the new row starts from that row's own value.
-    holdTime = 0;
-    holdValue = curOption->numericValue();
+    Ref<GameplayOption> selected =
+        OptionRowInput::select(optionsArray, curSelected, change, *grpOptions, *grpTexts, holdTime, holdValue);
+    if (!selected) return;
+    curOption = selected;
     OptionRowInput::playSound("scrollMenu");
 }
 
@@ -140,17 +132,9 @@ void GameplayChangersSubstate::updateTextFrom(const Ref<GameplayOption>& option)
     if (option) option->set_text(option->valueText());
 }
 
-void GameplayChangersSubstate::reloadCheckboxes() {
-    OptionRowInput::reloadCheckboxes(*checkboxGroup, [this](int id) -> const OptionRow* {
-        return id >= 0 && id < static_cast<int>(optionsArray.size()) ? optionsArray[static_cast<std::size_t>(id)].get()
-                                                                      : nullptr;
-    });
-}
+void GameplayChangersSubstate::reloadCheckboxes() { OptionRowInput::reloadCheckboxes(*checkboxGroup, optionsArray); }
 
-void GameplayChangersSubstate::clearHold() {
-    if (holdTime > 0.5) OptionRowInput::playSound("scrollMenu");
-    holdTime = 0;
-}
+void GameplayChangersSubstate::clearHold() { OptionRowInput::clearHold(holdTime); }
 
 void GameplayChangersSubstate::applyScrollType(GameplayOption& speed, const std::string& scrollType,
                                                bool clampToMax) {
@@ -202,13 +186,9 @@ void GameplayChangersSubstate::handleRow(double elapsed) {
 
 void GameplayChangersSubstate::resetRows() {
     for (const auto& option : optionsArray) {
-        option->setValue(option->defaultValue);
-        if (option->get_type() != "bool") {
-            if (option->get_type() == "string") option->curOption = option->choiceIndexOfValue(-1);
-            updateTextFrom(option);
-        }
-        if (option->name == SCROLL_SPEED) applyScrollType(*option, "", true);
-        option->change();
+        OptionRowInput::resetRow(*option, [](OptionRow& row) {
+            if (row.name == SCROLL_SPEED) applyScrollType(static_cast<GameplayOption&>(row), "", true);
+        });
     }
     OptionRowInput::playSound("cancelMenu");
     reloadCheckboxes();

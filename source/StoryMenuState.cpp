@@ -7,6 +7,7 @@
 #include "CoolUtil.h"
 #include "DiscordClient.h"
 #include "FreeplayState.h"
+#include "GameplayChangersSubstate.h"
 #include "Highscore.h"
 #include "LoadingState.h"
 #include "MainMenuState.h"
@@ -412,7 +413,8 @@ void StoryMenuState::placeLocks() {
 }
 
 void StoryMenuState::openModifiers() {
-    // The modifiers overlay is not part of the game yet.
+    persistentUpdate = false;
+    openSubState(makeRef<GameplayChangersSubstate>());
 }
 
 void StoryMenuState::openResetOverlay() {

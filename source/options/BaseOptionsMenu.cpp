@@ -10,6 +10,7 @@
 #include "DiscordClient.h"
 #include "Paths.h"
 #include "core/ClassBuilder.h"
+#include "options/OptionsBackground.h"
 #include "core/Std.h"
 #include "flixel/FlxG.h"
 #include "flixel/FlxSprite.h"
@@ -49,11 +50,7 @@ void BaseOptionsMenu::build() {
     if (!rpcTitle) rpcTitle = "Options Menu";
     DiscordClient::changePresence(*rpcTitle, std::nullopt);
 
-    auto background = makeRef<FlxSprite>(0, 0, Paths::image("menuOption"));
-    background->setColor(0xFFEA71FD);
-    background->screenCenter();
-    background->antialiasing = ClientPrefs::globalAntialiasing;
-    add(background);
+    add(OptionsBackground::make());
 
     grpOptions = makeRef<FlxTypedGroup<Alphabet>>();
     add(grpOptions);
@@ -117,28 +114,19 @@ void BaseOptionsMenu::addOption(const Ref<Option>& option) {
 }
 
 void BaseOptionsMenu::changeSelection(int change) {
-    const int count = static_cast<int>(optionsArray.size());
-    if (count == 0) return;
-    curSelected += change;
-    if (curSelected < 0) curSelected = count - 1;
-    if (curSelected >= count) curSelected = 0;
-    const Ref<Option>& selected = optionsArray[static_cast<std::size_t>(curSelected)];
+    Ref<Option> selected =
+        OptionRowInput::select(optionsArray, curSelected, change, *grpOptions, *grpTexts, holdTime, holdValue);
+    if (!selected) return;
 
     descText->setText(selected->description);
     descText->screenCenter(FlxAxes::Y);
     descText->y += 270;
-
-    OptionRowInput::showSelection(*grpOptions, *grpTexts, curSelected);
-
     descBox->setPosition(descText->x - 10, descText->y - 10);
     descBox->setGraphicSize(toInt32(descText->getWidth() + 20), toInt32(descText->getHeight() + 25));
     descBox->updateHitbox();
 
     if (boyfriend) boyfriend->visible = selected->showBoyfriend;
     curOption = selected;
-    // A hold that goes on over the new row starts from that row's own value.
-    holdTime = 0;
-    holdValue = curOption->numericValue();
     OptionRowInput::playSound("scrollMenu");
 }
 
@@ -146,12 +134,7 @@ void BaseOptionsMenu::updateTextFrom(const Ref<Option>& option) {
     if (option) option->set_text(option->valueText());
 }
 
-void BaseOptionsMenu::reloadCheckboxes() {
-    OptionRowInput::reloadCheckboxes(*checkboxGroup, [this](int id) -> const OptionRow* {
-        return id >= 0 && id < static_cast<int>(optionsArray.size()) ? optionsArray[static_cast<std::size_t>(id)].get()
-                                                                      : nullptr;
-    });
-}
+void BaseOptionsMenu::reloadCheckboxes() { OptionRowInput::reloadCheckboxes(*checkboxGroup, optionsArray); }
 
 void BaseOptionsMenu::reloadBoyfriend() {
     bool wasVisible = false;
@@ -169,10 +152,7 @@ void BaseOptionsMenu::reloadBoyfriend() {
     boyfriend->visible = wasVisible;
 }
 
-void BaseOptionsMenu::clearHold() {
-    if (holdTime > 0.5) OptionRowInput::playSound("scrollMenu");
-    holdTime = 0;
-}
+void BaseOptionsMenu::clearHold() { OptionRowInput::clearHold(holdTime); }
 
 void BaseOptionsMenu::update(double elapsed) {
     Ref<Controls> input = controls();
@@ -200,14 +180,7 @@ void BaseOptionsMenu::update(double elapsed) {
 }
 
 void BaseOptionsMenu::resetRows() {
-    for (const auto& option : optionsArray) {
-        option->setValue(option->defaultValue);
-        if (option->get_type() != "bool") {
-            if (option->get_type() == "string") option->curOption = option->choiceIndexOfValue(-1);
-            updateTextFrom(option);
-        }
-        option->change();
-    }
+    for (const auto& option : optionsArray) OptionRowInput::resetRow(*option);
     OptionRowInput::playSound("cancelMenu");
     reloadCheckboxes();
 }

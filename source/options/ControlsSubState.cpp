@@ -6,6 +6,7 @@
 #include "InputFormatter.h"
 #include "Paths.h"
 #include "core/ClassBuilder.h"
+#include "options/OptionsBackground.h"
 #include "core/Json.h"
 #include "core/Trace.h"
 #include "core/ValueArray.h"
@@ -72,11 +73,7 @@ ControlsSubState::ControlsSubState()
                  {"DEBUG"},
                  {"Key 1", "debug_1"},
                  {"Key 2", "debug_2"}} {
-    auto background = makeRef<FlxSprite>(0, 0, Paths::image("menuOption"));
-    background->setColor(0xFFEA71FD);
-    background->screenCenter();
-    background->antialiasing = ClientPrefs::globalAntialiasing;
-    add(background);
+    add(OptionsBackground::make());
 
     grpOptions = makeRef<FlxTypedGroup<Alphabet>>();
     add(grpOptions);

@@ -8,6 +8,7 @@
 #include "ColorSwap.h"
 #include "Paths.h"
 #include "core/ClassBuilder.h"
+#include "options/OptionsBackground.h"
 #include "core/ValueArray.h"
 #include "flixel/FlxSprite.h"
 #include "flixel/animation/FlxAnimationController.h"
@@ -61,11 +62,7 @@ double NotesSubState::numberOffset(int value) {
 }
 
 NotesSubState::NotesSubState() {
-    auto background = makeRef<FlxSprite>(0, 0, Paths::image("menuOption"));
-    background->setColor(0xFFEA71FD);
-    background->screenCenter();
-    background->antialiasing = ClientPrefs::globalAntialiasing;
-    add(background);
+    add(OptionsBackground::make());
 
     blackBG = makeRef<FlxSprite>(posX - 25);
     blackBG->makeGraphic(870, 200, 0xFF000000);

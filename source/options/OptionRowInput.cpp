@@ -45,6 +45,31 @@ void OptionRowInput::run(OptionRow& row, Controls& input, double elapsed, double
     }
 }
 
+int OptionRowInput::wrapped(int index, int change, int count) {
+    if (count <= 0) return 0;
+    index += change;
+    if (index < 0) index = count - 1;
+    if (index >= count) index = 0;
+    return index;
+}
+
+double OptionRowInput::numericValueOf(const OptionRow& row) { return row.numericValue(); }
+
+void OptionRowInput::clearHold(double& holdTime) {
+    if (holdTime > 0.5) playSound("scrollMenu");
+    holdTime = 0;
+}
+
+void OptionRowInput::resetRow(OptionRow& row, const std::function<void(OptionRow&)>& afterReset) {
+    row.setValue(row.defaultValue);
+    if (row.get_type() != "bool") {
+        if (row.get_type() == "string") row.curOption = row.choiceIndexOfValue(-1);
+        row.set_text(row.valueText());
+    }
+    if (afterReset) afterReset(row);
+    row.change();
+}
+
 void OptionRowInput::showSelection(FlxTypedGroup<Alphabet>& labels, FlxTypedGroup<AttachedText>& texts,
                                    int selected) {
     int index = 0;

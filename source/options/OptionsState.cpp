@@ -7,6 +7,7 @@
 #include "MainMenuState.h"
 #include "Paths.h"
 #include "core/ClassBuilder.h"
+#include "options/OptionsBackground.h"
 #include "flixel/FlxG.h"
 #include "flixel/FlxSprite.h"
 #include "flixel/system/FlxSoundFrontEnd.h"
@@ -39,12 +40,7 @@ void OptionsState::resetForTests() { curSelected = 0; }
 void OptionsState::create() {
     DiscordClient::changePresence("Options Menu", std::nullopt);
 
-    auto background = makeRef<FlxSprite>(0, 0, Paths::image("menuOption"));
-    background->setColor(0xFFEA71FD);
-    background->updateHitbox();
-    background->screenCenter();
-    background->antialiasing = ClientPrefs::globalAntialiasing;
-    add(background);
+    add(OptionsBackground::make());
 
     grpOptions = makeRef<FlxTypedGroup<Alphabet>>();
     add(grpOptions);

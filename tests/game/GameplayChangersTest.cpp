@@ -4,15 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "Alphabet.h"
 #include "AttachedText.h"
 #include "CheckboxThingie.h"
+#include "FreeplayState.h"
 #include "GameplayChangersSubstate.h"
 #include "GameplayOption.h"
 #include "MenuFixture.h"
+#include "StoryMenuState.h"
 #include "core/ValueMap.h"
 
 namespace {
@@ -472,3 +475,42 @@ TEST_F(GameplayChangersTest, ChangesReachTheSaveAndComeBackAfterARestart) {
 }
 
 }  // namespace
+
+// CONTROL over the real song list and story menu opens the overlay; what it
+// changes is saved when it is left and the screen below takes keys again.
+class ModifiersFromMenusTest : public GameplayChangersTest {};
+
+TEST_F(ModifiersFromMenusTest, ControlOverTheSongListAndTheStoryMenu) {
+    const std::vector<std::pair<std::string, std::function<Ref<FlxState>()>>> screens = {
+        {"song list", [] { return Ref<FlxState>(makeRef<FreeplayState>()); }},
+        {"story menu", [] { return Ref<FlxState>(makeRef<StoryMenuState>()); }},
+    };
+    for (const auto& [name, make] : screens) {
+        stop();
+        writeAnsweredSave();
+        start(afterStartUp(make));
+        Ref<MusicBeatState> screen = current<MusicBeatState>();
+        ASSERT_TRUE(screen) << name;
+        ASSERT_TRUE(stepUntil([] { return !wipeOpen(); }, 120)) << name;
+        tap(FlxKey::CONTROL);
+        overlay = refCast<GameplayChangersSubstate>(screen->subState);
+        ASSERT_TRUE(overlay) << name << ": CONTROL opens the overlay";
+        EXPECT_FALSE(screen->persistentUpdate);
+        host = screen;
+        passGuard();
+        tap(FlxKey::RIGHT);  // constant
+        tap(FlxKey::DOWN);
+        hold(FlxKey::RIGHT, 150);
+        select("Botplay");
+        tap(FlxKey::ENTER);
+        tap(FlxKey::ESCAPE);
+        step();
+        EXPECT_EQ(screen->subState, nullptr) << name;
+        EXPECT_TRUE(screen->persistentUpdate) << name;
+        Value saved = readSave().get("gameplaySettings");
+        EXPECT_TRUE(saved.get("scrolltype") == Value("constant")) << name;
+        EXPECT_GT(saved.get("scrollspeed").toFloat(), 3) << name;
+        EXPECT_TRUE(saved.get("botplay") == Value(true)) << name;
+        ClientPrefs::resetToDefaults();
+    }
+}

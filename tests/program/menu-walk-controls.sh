@@ -10,44 +10,12 @@ set -euo pipefail
 binary="$1"; gamedir="$2"; slot_reader="$3"
 xgame_defer_start=1
 source "$(dirname "${BASH_SOURCE[0]}")/lib/xgame.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/options-walk.sh"
 
-is_title_picture() {
-  bright 20 300 200 200 0 0.05 && bright 450 60 380 60 0.2 1 && bright 250 590 780 70 0.08 1
-}
-is_main_menu() { bright 260 600 120 80 0.5 1 && leans 260 600 120 80 r b 0.3; }
-is_options_bg() { leans 0 300 40 200 b g 0.25 && leans 0 300 40 200 r g 0.25; }
-# The calibration screen: the stage's wooden floor at the bottom left.
-is_calibration() { leans 100 560 200 60 r b 0.15 && bright 100 560 200 60 0.2 0.8; }
 # The left arrow's body on the note colour page: purple, or turned yellow.
 arrow_purple() { is_options_bg && leans 280 95 40 30 b g 0.2; }
 arrow_turned() { is_options_bg && leans 280 95 40 30 g b 0.2; }
 
-press_until() {
-  for _ in $(seq "$4"); do
-    tap "$1"
-    if wait_screen "$2" "$3" "$5"; then return 0; fi
-  done
-  return 1
-}
-press() {
-  local n="${2:-1}"
-  for _ in $(seq "$n"); do
-    xdotool keydown "$1"
-    sleep 0.2
-    xdotool keyup "$1"
-    sleep 0.35
-  done
-}
-slot() { "$slot_reader" "$work/saves" wickerbell42 "$1"; }
-
-to_options() {
-  press_until Return title-picture is_title_picture 3 8 || fail "ENTER never skipped the intro"
-  press_until Return main-menu is_main_menu 3 6 || fail "the main menu never opened"
-  sleep 1
-  press Down 3
-  press_until Return options-menu is_options_bg 3 8 || fail "the options item did not open the options menu"
-  sleep 1
-}
 # The calibration screen (index 2) opens and BACK returns to the options menu.
 calibration_round_trip() {
   press_until Return "calibration-$1" is_calibration 3 10 || fail "the menu was not on the calibration entry ($1)"
@@ -58,7 +26,7 @@ calibration_round_trip() {
 
 write_slot tamble '{"flashing": true, "achievementsMap": {"$map": [["prellow_night_play", true]]}}'
 start_game
-to_options
+open_options
 
 # Controls (one down): UI Down is five rows below the first row.
 press Down
@@ -95,7 +63,7 @@ hue="$(slot tamble | grep -o '"arrowHSV":\[\[[-0-9]*' | grep -o '[-0-9]*$')"
 
 # After a restart: J still moves the menu; the arrow keeps its colour; the reset row brings S back.
 start_game
-to_options
+open_options
 press j 2
 calibration_round_trip second-run
 press Up 2

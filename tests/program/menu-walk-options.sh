@@ -11,50 +11,17 @@ set -euo pipefail
 binary="$1"; gamedir="$2"; slot_reader="$3"
 xgame_defer_start=1
 source "$(dirname "${BASH_SOURCE[0]}")/lib/xgame.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/options-walk.sh"
 
-is_title_picture() {
-  bright 20 300 200 200 0 0.05 && bright 450 60 380 60 0.2 1 && bright 250 590 780 70 0.08 1
-}
-is_main_menu() { bright 260 600 120 80 0.5 1 && leans 260 600 120 80 r b 0.3; }
-# The options menu and its pages share the pink-violet background; a page
-# has its description box, a dark band, across the bottom.
-is_options_bg() { leans 0 300 40 200 b g 0.25 && leans 0 300 40 200 r g 0.25; }
 is_options_menu() { is_options_bg && ! bright 45 640 60 30 0 0.4; }
 is_page() { is_options_bg && bright 45 640 60 30 0 0.4; }
 # The frame-rate counter's corner over the black title picture.
 counter_shows() { bright 8 4 60 12 0.03 1; }
 counter_hidden() { bright 8 4 60 12 0 0.01; }
 
-press_until() {
-  for _ in $(seq "$4"); do
-    tap "$1"
-    if wait_screen "$2" "$3" "$5"; then return 0; fi
-  done
-  return 1
-}
-# One press held for a few frames, then time for the game to take it as a
-# press of its own (the sanitizer binary on a busy machine runs slowly).
-press() {
-  local n="${2:-1}"
-  for _ in $(seq "$n"); do
-    xdotool keydown "$1"
-    sleep 0.2
-    xdotool keyup "$1"
-    sleep 0.35
-  done
-}
 field() { "$slot_reader" "$work/saves" wickerbell42 tamble | grep -o "\"$1\":[-a-zA-Z0-9. \"]*" || true; }
 expect_field() { [ "$(field "$1")" = "\"$1\":$2" ] || fail "the save holds $(field "$1"), not $2 for $1"; }
 
-to_options() {
-  press_until Return title-picture is_title_picture 3 8 || fail "ENTER never skipped the intro"
-  # The skip's white flash fades over a few seconds: look at the corner until it has.
-  [ "${1:-}" = "" ] || wait_screen "counter-corner" "$1" 10 || fail "the frame-rate counter's corner is wrong ($1)"
-  press_until Return main-menu is_main_menu 3 6 || fail "the main menu never opened"
-  sleep 1
-  press Down 3
-  press_until Return options-menu is_options_menu 3 8 || fail "the options item did not open the options menu"
-}
 # Opens the category $1 rows down from the current one.
 open_page() {
   press Down "$1"
@@ -65,7 +32,7 @@ leave_page() { press_until Escape "left-$1" is_options_menu 3 6 || fail "BACK di
 
 write_slot tamble '{"flashing": true, "achievementsMap": {"$map": [["prellow_night_play", true]]}}'
 start_game
-to_options counter_shows
+open_options counter_shows
 
 # Graphics (3 down): Framerate (row 2) 60 -> 62.
 open_page 3 graphics
@@ -113,7 +80,7 @@ expect_field safeFrames 9.9
 # Restart: the counter stays hidden; the pages show the saved values (screenshots);
 # RESET on the gameplay page restores its defaults.
 start_game
-to_options counter_hidden
+open_options counter_hidden
 open_page 3 graphics-again
 shot graphics-saved
 leave_page graphics-again
