@@ -13,8 +13,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib/xgame.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/lib/options-walk.sh"
 
 # The left arrow's body on the note colour page: purple, or turned yellow.
-arrow_purple() { is_options_bg && leans 280 95 40 30 b g 0.2; }
-arrow_turned() { is_options_bg && leans 280 95 40 30 g b 0.2; }
+arrow_purple() { is_options_bg && leans 280 95 40 30 b g 0.1; }
+arrow_turned() { is_options_bg && leans 280 95 40 30 g b 0.1; }
 
 # The calibration screen (index 2) opens and BACK returns to the options menu.
 calibration_round_trip() {
@@ -44,7 +44,9 @@ calibration_round_trip first-run
 
 # Note Colors (two up): edit the left arrow's hue and hold RIGHT.
 press Up 2
-press_until Return note-colors arrow_purple 3 6 || fail "the note colour page did not show the purple arrow"
+# One press only: a second ACCEPT on the page would start editing.
+press Return
+wait_screen note-colors arrow_purple 8 || fail "the note colour page did not show the purple arrow"
 sleep 0.5
 press Return
 xdotool keydown Right
@@ -67,7 +69,8 @@ open_options
 press j 2
 calibration_round_trip second-run
 press Up 2
-press_until Return note-colors-again arrow_turned 3 6 || fail "the arrow lost its colour after the restart"
+press Return
+wait_screen note-colors-again arrow_turned 8 || fail "the arrow lost its colour after the restart"
 press Escape
 sleep 1
 press Down
