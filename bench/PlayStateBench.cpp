@@ -5,7 +5,13 @@
 
 #include <memory>
 
+#include "ClientPrefs.h"
+#include "Conductor.h"
 #include "DiscordClient.h"
+#include "Note.h"
+#include "flixel/sound/FlxSound.h"
+#include "flixel/system/FlxSoundFrontEnd.h"
+#include "openfl/Event.h"
 #include "Paths.h"
 #include "PlayState.h"
 #include "core/Trace.h"
@@ -137,5 +143,61 @@ void BM_CreateScene100kNotes(benchmark::State& state) {
     PlayState::resetForTests();
 }
 BENCHMARK(BM_CreateScene100kNotes)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+namespace {
+
+// One frame of the play state's own logic (update, no drawing) in the middle
+// of the 100 000-note chart, with the three characters on stage; the clock
+// moves on by the frame, so notes keep spawning and leaving. Goal: under half
+// a millisecond.
+void BM_PlayStateUpdateDenseChart(benchmark::State& state) {
+    Log::setEcho(false);
+    DiscordClient::isInitialized = true;
+    PlayState::resetForTests();
+    Paths::setCurrentLevel("shared");
+    PlayState::SONG = benchmarkChart();
+    auto play = makeRef<PlayState>();
+    TestDriver driver([play] { return play; });
+    driver.step();
+    play->startingSong = false;
+    if (FlxG::sound) FlxG::sound->music = nullptr;
+    Conductor::songPosition = 4000000;
+    play->clearNotesBefore(Conductor::songPosition);  // the notes before the middle are gone
+    play->update(1.0 / 60);
+    for (auto _ : state) {
+        play->update(1.0 / 60);
+        benchmark::DoNotOptimize(play->notes->length());
+    }
+    state.counters["notesOnScreen"] = play->notes->length();
+    PlayState::resetForTests();
+}
+BENCHMARK(BM_PlayStateUpdateDenseChart)->Unit(benchmark::kMicrosecond);
+
+// One key press judged with 200 notes on screen, none of them hittable (the
+// pass over the notes is the cost).
+void BM_OnKeyPress200Notes(benchmark::State& state) {
+    Log::setEcho(false);
+    DiscordClient::isInitialized = true;
+    PlayState::resetForTests();
+    Paths::setCurrentLevel("shared");
+    PlayState::SONG = Value(ValueRecord::make({{"song", "Benchmark"}, {"bpm", 160}, {"notes", ValueArray::make()}}));
+    auto play = makeRef<PlayState>();
+    TestDriver driver([play] { return play; });
+    driver.step();
+    ClientPrefs::controllerMode = true;  // every press goes through, repeats too
+    for (int i = 0; i < 200; ++i) {
+        auto note = makeRef<Note>(100000 + i * 50.0, i % 4);
+        note->mustPress = i % 2 == 0;
+        play->notes->add(note);
+    }
+    const int key = play->keysArray->at(0).at(0).toInt();
+    KeyboardEvent press(EventType::KEY_DOWN, key);
+    for (auto _ : state) play->onKeyPress(press);
+    ClientPrefs::resetToDefaults();
+    PlayState::resetForTests();
+}
+BENCHMARK(BM_OnKeyPress200Notes)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -311,10 +311,20 @@ public:
     void onKeyPress(const KeyboardEvent& event);
     void onKeyRelease(const KeyboardEvent& event);
     void keyShit();
+    // The lane bound to a key code (the lower lane when two share it), else -1.
+    int getKeyFromEvent(int key) const;
     // The built-in stages' per-frame effects and the poison note's pictures
     // (PlayStateStages.cpp).
     void updateStageEffects(double elapsed);
     void spawnRandomImages();
+    // The built-in stages' beat effects and the mod's songs' step tables
+    // (PlayStateStages.cpp).
+    void stageBeatEffects();
+    void songStepEffects();
+
+    // ---- beats and steps (PlayStateBeats.cpp) ----
+    void beatHit() override;
+    void stepHit() override;
 
     // ---- countdown and song start (PlayStateCountdown.cpp) ----
     // Builds the receptor rows, puts the clock five beats before zero and
@@ -343,7 +353,7 @@ public:
     void opponentNoteHit(const Ref<Note>& note);
     void spawnNoteSplashOnNote(const Ref<Note>& note);
     void spawnNoteSplash(double x, double y, int data, const Ref<Note>& note = nullptr);
-    // The judged hit: score, rating and combo pop-up (PlayStateJudgement.cpp).
+    // The judged hit: score, rating and combo pop-up (PlayStateScore.cpp).
     void popUpScore(const Ref<Note>& note);
 
     // ---- the song's end (PlayStateSongEnd.cpp) ----
@@ -517,6 +527,16 @@ private:
     Ref<FlxSprite> countdownPicture(const std::string& key, bool pixel);
     // Kills, takes out of notes and destroys a note.
     void removeNote(const Ref<Note>& note);
+    // Notes in drawing order by y (PlayStateBeats.cpp).
+    void sortNotesForDrawing();
+    // The rating pop-up (PlayStateScore.cpp).
+    Ref<FlxSprite> popUpPicture(const std::string& key);
+    void showPopUp(const std::string& ratingName);
+    // Key input (PlayStateInput.cpp).
+    Ref<StrumNote> playerStrum(int lane) const;
+    void hitNotesOfLane(int lane, bool& canMiss);
+    // The achievement for singing with a key held (PlayStateSongEnd.cpp).
+    void checkOversinging();
 
     void pushChartEvents(const Value& entries);
     void placeChartNote(const Ref<Note>& note) const;

@@ -75,5 +75,3 @@ bool PlayState::getControl(const std::string& key) {
     if (!set) return false;
     return Reflect::getProperty(Value(set), key).toBool();
 }
-
-void PlayState::popUpScore(const Ref<Note>&) {}

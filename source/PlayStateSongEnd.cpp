@@ -26,3 +26,5 @@ void PlayState::finishSong(bool ignoreNoteOffset) {
 void PlayState::endSong() {}
 
 bool PlayState::doDeathCheck(bool) { return false; }
+
+void PlayState::checkOversinging() {}

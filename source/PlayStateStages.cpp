@@ -11,3 +11,7 @@ void PlayState::resetFastCar() {}
 void PlayState::updateStageEffects(double) {}
 
 void PlayState::spawnRandomImages() {}
+
+void PlayState::stageBeatEffects() {}
+
+void PlayState::songStepEffects() {}

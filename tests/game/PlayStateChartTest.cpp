@@ -398,6 +398,9 @@ TEST_F(PlayStateChartTest, TheCameraTargetFollowsTheSingerOfEachSection) {
 TEST_F(PlayStateChartTest, TutorialZoomsAndCameraTweens) {
     PlayState::SONG.asRecord()->set("song", "Tutorial");
     setSections({section(false, false, {}), section(true, false, {})});
+    // The beats of the running clock neither ease the zoom nor aim the camera.
+    state->camZooming = false;
+    state->isCameraOnForcedPos = true;
     Conductor::changeBPM(100);  // a beat is 0.6 s
     state->dad = makeRef<Character>(100, 100, "dad");
     state->boyfriend = makeRef<Boyfriend>(770, 100, "bf");

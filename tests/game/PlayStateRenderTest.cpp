@@ -8,6 +8,11 @@
 #include "Boyfriend.h"
 #include "Character.h"
 #include "HealthIcon.h"
+#include "Note.h"
+#include "StrumNote.h"
+#include "flixel/sound/FlxSound.h"
+#include "flixel/system/FlxSoundFrontEnd.h"
+#include "flixel/util/FlxTimer.h"
 #include "PlaySceneFixture.h"
 #include "flixel/FlxGame.h"
 #include "flixel/text/FlxText.h"
@@ -61,10 +66,61 @@ TEST_F(PlayStateRenderTest, HealthBarInTheCharactersColoursWithBothIcons) {
     // The frame around the bar: 4 pixels of the background image.
     EXPECT_NE(rgb(*frame, bar.x - 2, middle), colourOf(*state->dad));
 
-    // Each icon covers its place with pixels other than the backdrop.
+    // The icons meet at the bar's middle (health 1), the player's on the right.
+    const double middleX = bar.x + bar.width / 2;
+    EXPECT_GT(state->iconP1->x, middleX - 60);
+    EXPECT_LT(state->iconP2->x + 150, middleX + 60);
     for (const Ref<HealthIcon>& icon : {state->iconP1, state->iconP2}) {
         const int x0 = static_cast<int>(icon->x), y0 = static_cast<int>(icon->y);
-        EXPECT_GT(pixelsUnlike(*frame, 0x000000u, x0, y0, x0 + 150, y0 + 150), 1000) << icon->getCharacter();
+        EXPECT_GT(pixelsUnlike(*frame, 0x000000u, x0 + 20, y0 + 20, x0 + 130, y0 + 130), 2000) << icon->getCharacter();
+    }
+    // The score line: white glyphs in a band below the bar, around the middle.
+    const int textY = static_cast<int>(state->scoreTxt->y);
+    int white = 0;
+    for (int y = textY; y < textY + 24; ++y)
+        for (int x = 400; x < 880; ++x)
+            if ((frame->getPixel32(x, y) & 0xE0E0E0u) == 0xE0E0E0u) ++white;
+    EXPECT_GT(white, 150);
+    EXPECT_EQ(state->scoreTxt->text(), "Score: 0 | Misses: 0 | Rating: ?");
+}
+
+// A note one second before its time stands 450 pixels from its receptor:
+// below it with up scroll, above it with down scroll.
+TEST_F(PlayStateRenderTest, NotesAtTheirDistanceFromTheReceptors) {
+    for (bool down : {false, true}) {
+        SCOPED_TRACE(down ? "down scroll" : "up scroll");
+        ClientPrefs::downScroll = down;
+        driver.reset();
+        log.clear();
+        state = makeRef<RecordingPlayState>(log);
+        EngineConfig config = TestDriver::defaultConfig();
+        config.render = EngineConfig::Render::Offscreen;
+        start(config);
+        driver->step(60);
+        state->startTimer->cancel();
+        state->startingSong = false;
+        if (FlxG::sound) FlxG::sound->music = nullptr;
+        for (const auto& strum : state->strumLineNotes->members) strum->setAlpha(1);
+        Conductor::songPosition = 5000 - 1000.0 / 60;
+        auto note = makeRef<Note>(6000, 2);
+        note->mustPress = true;
+        state->notes->add(note);
+        Ref<BitmapData> frame = capture(down ? "note-down-scroll" : "note-up-scroll");
+        ASSERT_NE(frame, nullptr);
+        auto strum = state->playerStrums->members[2];
+        EXPECT_NEAR(note->y, strum->y + (down ? -450 : 450), 1e-6);
+        // The up note's bright green where the note should be, none halfway to the receptor.
+        auto noteLike = [&](double y) {
+            int green = 0;
+            for (int py = static_cast<int>(y) + 10; py < static_cast<int>(y) + 100; ++py)
+                for (int px = static_cast<int>(strum->x) + 10; px < static_cast<int>(strum->x) + 100; ++px) {
+                    const unsigned int p = frame->getPixel32(px, py);
+                    if (((p >> 8) & 0xFF) > 180 && ((p >> 16) & 0xFF) < 90 && (p & 0xFF) < 90) ++green;
+                }
+            return green;
+        };
+        EXPECT_GT(noteLike(note->y), 800);
+        EXPECT_EQ(noteLike((note->y + strum->y) / 2), 0);
     }
 }
 
