@@ -153,5 +153,6 @@ REFLECT_CLASS(PlayState, "PlayState", MusicBeatState) {
     // Dialogue and the story intros.
     c.method("startDialogue", &PlayState::startDialogue, {Value()});
     c.method("startAndEnd", &PlayState::startAndEnd);
+    c.method("startVideo", &PlayState::startVideo);
     c.method("schoolIntro", &PlayState::schoolIntro);
 }

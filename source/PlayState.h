@@ -479,6 +479,13 @@ public:
     void monsterIntro();
     void winterIntro();
 
+    // ---- video cutscenes (PlayStateVideo.cpp) ----
+    // Plays videos/<name>.mp4 (the mod folders first, then the base assets)
+    // full-height over a black backdrop on the HUD camera; when the clip ends
+    // or fails the song goes on (startAndEnd, decided then). A clip found
+    // nowhere goes on at once.
+    void startVideo(const std::string& name);
+
     // Restores the statics to their start values (tests).
     static void resetForTests();
 
