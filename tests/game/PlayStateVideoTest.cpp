@@ -137,7 +137,7 @@ TEST_F(PlayStateVideoTest, TheBackdropHidesTheStageAndTheClipCoversTheWindow) {
     EXPECT_GT(top & 0xFF, (top >> 16) & 0xFF);
 }
 
-TEST_F(PlayStateVideoTest, AClipAfterTheSongsEndEndsTheSong) {
+TEST_F(PlayStateVideoTest, AClipAfterTheSongsEndGoesOnToTheEndNotTheCountdown) {
     start();
     state->endingSong = true;
     release();
@@ -145,9 +145,10 @@ TEST_F(PlayStateVideoTest, AClipAfterTheSongsEndEndsTheSong) {
     write("mods/videos/outro.mp4", "not a video");
     state->startVideo("outro");
     ASSERT_TRUE(backdrop());
-    ASSERT_TRUE(runUntil([&] { return !logged("onEndSong").empty(); }));
+    ASSERT_TRUE(runUntil([&] { return !backdrop(); }));
+    driver->step(5);
     EXPECT_EQ(logged("onStartCountdown").size(), 1u);
-    EXPECT_FALSE(backdrop());
+    EXPECT_FALSE(state->startedCountdown);
 }
 
 TEST_F(PlayStateVideoTest, TheModFoldersComeFirstThenTheBaseAssets) {
