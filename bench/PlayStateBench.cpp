@@ -122,6 +122,13 @@ namespace {
 // characters, scripts, HUD, the notes) and the first frame, in the headless
 // driver (run from the game folder). Goal: about a second, as the notes
 // alone take most of it.
+// Measured 2026-12-31 (RelWithDebInfo, shared 15-core machine, load about
+// 31): 1.51 s, CPU 1.50 s; the notes alone (BM_GenerateSong100kNotes) 1.56 s
+// in the same run, so the rest of creation costs next to nothing. Of the
+// notes' time about half is the animations every note sets up
+// (FlxAnimationController::addByPrefix scanning and sorting the sheet's
+// frames, then the animation objects), an eighth the colour shader each note
+// makes.
 void BM_CreateScene100kNotes(benchmark::State& state) {
     Log::setEcho(false);
     DiscordClient::isInitialized = true;  // no presence thread in a benchmark
@@ -152,6 +159,8 @@ namespace {
 // of the 100 000-note chart, with the three characters on stage; the clock
 // moves on by the frame, so notes keep spawning and leaving. Goal: under half
 // a millisecond.
+// Measured 2026-12-31 (RelWithDebInfo, shared machine, load about 31):
+// 74 us a frame with 57 notes on screen.
 void BM_PlayStateUpdateDenseChart(benchmark::State& state) {
     Log::setEcho(false);
     DiscordClient::isInitialized = true;
@@ -177,6 +186,7 @@ BENCHMARK(BM_PlayStateUpdateDenseChart)->Unit(benchmark::kMicrosecond);
 
 // One key press judged with 200 notes on screen, none of them hittable (the
 // pass over the notes is the cost).
+// Measured 2026-12-31 (RelWithDebInfo, shared machine, load about 31): 4.1 us.
 void BM_OnKeyPress200Notes(benchmark::State& state) {
     Log::setEcho(false);
     DiscordClient::isInitialized = true;

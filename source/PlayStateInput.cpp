@@ -13,7 +13,9 @@
 #include "Note.h"
 #include "PlayState.h"
 #include "StrumNote.h"
+#include "app/Engine.h"
 #include "core/Std.h"
+#include "core/Trace.h"
 #include "flixel/FlxG.h"
 #include "flixel/animation/FlxAnimation.h"
 #include "flixel/animation/FlxAnimationController.h"
@@ -76,6 +78,10 @@ void PlayState::hitNotesOfLane(int lane, bool& canMiss) {
         if (stop) break;
         goodNoteHit(candidate);
         hitTimes.push_back(candidate->strumTime);
+        // Diagnostics for whole-program tests (--trace-input).
+        if (Engine::config().traceInput)
+            Log::trace("note hit: lane " + std::to_string(lane) + " at " +
+                       std::to_string(static_cast<long>(candidate->strumTime)) + " ms, " + candidate->rating);
     }
 }
 

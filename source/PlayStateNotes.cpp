@@ -12,7 +12,9 @@
 #include "Paths.h"
 #include "PlayState.h"
 #include "StrumNote.h"
+#include "app/Engine.h"
 #include "core/Std.h"
+#include "core/Trace.h"
 #include "flixel/FlxG.h"
 #include "flixel/animation/FlxAnimation.h"
 #include "flixel/animation/FlxAnimationController.h"
@@ -141,6 +143,10 @@ void PlayState::noteMiss(const Ref<Note>& daNote) {
         const std::string suffix = daNote->noteType == "Alt Animation" ? "-alt" : "";
         singer->playAnim(singAnimations[laneOf(daNote->noteData)] + "miss" + suffix, true);
     }
+    // Diagnostics for whole-program tests (--trace-input).
+    if (Engine::config().traceInput && !daNote->isSustainNote)
+        Log::trace("note missed: lane " + std::to_string(daNote->noteData) + " at " +
+                   std::to_string(static_cast<long>(daNote->strumTime)) + " ms");
     const int index = notes ? notes->indexOf(daNote) : -1;
     callOnLuas("noteMiss", {index, daNote->noteData, daNote->noteType, daNote->isSustainNote});
 }

@@ -14,6 +14,7 @@
 #include "Note.h"
 #include "Paths.h"
 #include "PlayState.h"
+#include "PlayStateFolder.h"
 #include "PlayStateHosts.h"
 #include "StrumNote.h"
 #include "TraceCapture.h"
@@ -43,27 +44,16 @@ Value section(bool mustHit, bool gfSection, std::initializer_list<Value> rows) {
                                     {"sectionNotes", ValueArray::make(rows)}}));
 }
 
-class PlayStateChartTest : public ::testing::Test {
+class PlayStateChartTest : public PlayStateFolderTest {
 protected:
+    PlayStateChartTest() : PlayStateFolderTest("playstate-chart") {}
+
     void SetUp() override {
-        Log::setEcho(false);
-        previous_ = fs::current_path();
-        folder_ = fs::temp_directory_path() / ("playstate-chart-" + std::to_string(::getpid()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_ / "mods");
-        for (const char* shared : {"assets", "manifest"})
-            if (fs::exists(previous_ / shared)) fs::create_directory_symlink(previous_ / shared, folder_ / shared);
-        fs::current_path(folder_);
-        Paths::resetForTests();
-        Paths::setCurrentLevel("shared");
-        ClientPrefs::resetToDefaults();
-        Conductor::resetForTests();
-        PlayState::resetForTests();
+        PlayStateFolderTest::SetUp();
         PlayState::SONG = Value(ValueRecord::make({{"song", "Fixture Song"}, {"bpm", 100}, {"speed", 2.5},
                                                    {"needsVoices", true}, {"notes", ValueArray::make()},
                                                    {"events", ValueArray::make()}}));
-        driver = std::make_unique<TestDriver>([s = state] { return s; });
-        driver->step();
+        startPlayState(state);
         // Creation built the scene of an empty song; these tests start from
         // a bare state with the clock at 0.
         state->gf = nullptr;
@@ -81,20 +71,7 @@ protected:
         state->camFollow = makeRef<FlxPoint>();
         state->camFollowPos = makeRef<FlxObject>();
     }
-    void TearDown() override {
-        driver.reset();
-        PlayState::resetForTests();
-        ClientPrefs::resetToDefaults();
-        Conductor::resetForTests();
-        Paths::resetForTests();
-        fs::current_path(previous_);
-        fs::remove_all(folder_);
-    }
 
-    void write(const std::string& path, const std::string& text) {
-        fs::create_directories((folder_ / path).parent_path());
-        std::ofstream(folder_ / path) << text;
-    }
     Value chart() const { return PlayState::SONG; }
     void setSections(std::initializer_list<Value> sections) {
         PlayState::SONG.asRecord()->set("notes", ValueArray::make(sections));
@@ -107,11 +84,7 @@ protected:
     }
 
     Ref<PlayState> state = makeRef<PlayState>();
-    std::unique_ptr<TestDriver> driver;
     std::vector<std::string> log;
-
-private:
-    fs::path previous_, folder_;
 };
 
 TEST_F(PlayStateChartTest, TheChartBecomesTimeOrderedNotesWithTheirPieces) {

@@ -22,6 +22,7 @@
 #include "Note.h"
 #include "Paths.h"
 #include "PlayState.h"
+#include "PlayStateFolder.h"
 #include "PlayStateHosts.h"
 #include "core/Trace.h"
 #include "core/ValueRecord.h"
@@ -40,33 +41,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class PlayStateEventsTest : public ::testing::Test {
+class PlayStateEventsTest : public PlayStateFolderTest {
 protected:
+    PlayStateEventsTest() : PlayStateFolderTest("playstate-events") {}
+
     void SetUp() override {
-        Log::setEcho(false);
-        previous_ = fs::current_path();
-        folder_ = fs::temp_directory_path() / ("playstate-events-" + std::to_string(::getpid()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_ / "mods");
-        for (const char* shared : {"assets", "manifest"})
-            if (fs::exists(previous_ / shared)) fs::create_directory_symlink(previous_ / shared, folder_ / shared);
-        fs::current_path(folder_);
-        Paths::resetForTests();
-        Paths::setCurrentLevel("shared");
-        ClientPrefs::resetToDefaults();
-        Conductor::resetForTests();
-        Achievements::resetForTests();
+        PlayStateFolderTest::SetUp();
         freshState();
-    }
-    void TearDown() override {
-        driver.reset();
-        PlayState::resetForTests();
-        ClientPrefs::resetToDefaults();
-        Conductor::resetForTests();
-        Achievements::resetForTests();
-        Paths::resetForTests();
-        fs::current_path(previous_);
-        fs::remove_all(folder_);
     }
 
     // A new play state with the three characters, their maps and groups,
@@ -81,8 +62,7 @@ protected:
                                                    {"gfVersion", "gf"}, {"needsVoices", false},
                                                    {"notes", ValueArray::make()}, {"events", ValueArray::make()}}));
         state = makeRef<PlayState>();
-        driver = std::make_unique<TestDriver>([s = state] { return s; }, config);
-        driver->step();
+        startPlayState(state, config);
         log.clear();
         state->luaArray.clear();
         host = makeRef<RecordingHost>("h", log);
@@ -139,12 +119,8 @@ protected:
     void seconds(double s) { driver->step(static_cast<int>(std::lround(s * 60))); }
 
     Ref<PlayState> state;
-    std::unique_ptr<TestDriver> driver;
     std::vector<std::string> log;
     Ref<RecordingHost> host;
-
-private:
-    fs::path previous_, folder_;
 };
 
 // ---- one table of the simple events ----
