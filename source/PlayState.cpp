@@ -147,8 +147,16 @@ REFLECT_CLASS(PlayState, "PlayState", MusicBeatState) {
     c.method("eventPushed", [](PlayState& s, Value event) { s.eventPushed(event.asRecord()); });
     c.method("sortByTime", [](PlayState&, Value a, Value b) { return PlayState::sortByTime(a, b); });
     // Built-in stages.
+    c.method("trainStart", &PlayState::trainStart);
+    c.method("updateTrainPos", &PlayState::updateTrainPos);
+    c.method("trainReset", &PlayState::trainReset);
+    c.method("fastCarDrive", &PlayState::fastCarDrive);
+    c.method("resetFastCar", &PlayState::resetFastCar);
     c.method("killHenchmen", &PlayState::killHenchmen);
     c.method("resetLimoKill", &PlayState::resetLimoKill);
+    c.method("lightningStrikeShit", &PlayState::lightningStrikeShit);
+    c.method("tvLineSpawn", &PlayState::tvLineSpawn);
+    c.method("spawnRandomImages", &PlayState::spawnRandomImages);
 
     // Dialogue and the story intros.
     c.method("startDialogue", &PlayState::startDialogue, {Value()});

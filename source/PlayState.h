@@ -314,11 +314,11 @@ public:
     // The lane bound to a key code (the lower lane when two share it), else -1.
     int getKeyFromEvent(int key) const;
     // The built-in stages' per-frame effects and the poison note's pictures
-    // (PlayStateStages.cpp).
+    // (PlayStateStageEffects.cpp, PlayStateSongEffects.cpp).
     void updateStageEffects(double elapsed);
     void spawnRandomImages();
     // The built-in stages' beat effects and the mod's songs' step tables
-    // (PlayStateStages.cpp).
+    // (PlayStateStageEffects.cpp, PlayStateSongEffects.cpp).
     void stageBeatEffects();
     void songStepEffects();
 
@@ -448,12 +448,24 @@ public:
     // Ascending "strumTime" order of event records (-1, 0, 1).
     static int sortByTime(const Value& a, const Value& b);
 
-    // ---- built-in stages (PlayStateStageEffects.cpp) ----
+    // ---- built-in stages (PlayStateStages.cpp: scenery;
+    // PlayStateStageEffects.cpp: what moves it; PlayStateSongEffects.cpp) ----
+    // The philly train: a run starts (its sound from the start unless it
+    // plays), one 1/24 s step of it, and its end.
+    void trainStart();
+    void updateTrainPos();
+    void trainReset();
+    // The limo stage's car: it passes, then parks two seconds later.
+    void fastCarDrive();
     // The limo stage's henchmen run into the pole (state 0 only, not in low
     // quality, with violence on); counts the kill.
     void killHenchmen();
     // Puts the pole, its light and the two corpses back out of sight.
     void resetLimoKill();
+    // The spooky stage's thunder, flash and scare.
+    void lightningStrikeShit();
+    // The ashenmoor stage's scan line runs up the screen over 8 s.
+    void tvLineSpawn();
 
     // ---- dialogue and the story intros (PlayStateDialogue.cpp) ----
     // Opens the JSON dialogue box on the HUD camera (nothing while one is

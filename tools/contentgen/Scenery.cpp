@@ -60,8 +60,9 @@ Canvas crowdFrame(int w, int h, int people, Color shirt, float t, uint32_t seed,
 
 void writeSpooky(Pack& pack) {
     auto house = [](float flash) {
-        Canvas image(1600, 1000);
-        image.gradient(0, 0, 1600, 1000, mix(rgb(0x1A1030), rgb(0xE8E8FF), flash), mix(rgb(0x3A2050), rgb(0xFFFFFF), flash * 0.6f));
+        // The house stays where it was; the sky reaches past the camera's view.
+        Canvas image(2000, 1150);
+        image.gradient(0, 0, 2000, 1150, mix(rgb(0x1A1030), rgb(0xE8E8FF), flash), mix(rgb(0x3A2050), rgb(0xFFFFFF), flash * 0.6f));
         image.polygon({{300, 980}, {300, 420}, {800, 140}, {1300, 420}, {1300, 980}}, mix(rgb(0x2A1A2A), rgb(0x8A8AAA), flash), 10, rgb(0x0A0610));
         for (int i = 0; i < 3; ++i)
             image.roundRect(420 + i * 300.f, 520, 160, 220, 30, mix(rgb(0xF2A84E), rgb(0xFFFFFF), flash), 8, rgb(0x0A0610));
@@ -76,14 +77,15 @@ void writeSpooky(Pack& pack) {
 }
 
 void writePhilly(Pack& pack) {
-    pack.writePng(kImages + "philly/sky.png", gradientImage(1300, 700, rgb(0x1A2A5A), rgb(0x8A5A9A)));
+    pack.writePng(kImages + "philly/sky.png", gradientImage(1600, 900, rgb(0x1A2A5A), rgb(0x8A5A9A)));
     pack.writePng(kImages + "philly/city.png", skyline(1300, 650, rgb(0x2A2A40), rgb(0xFFE08A), 41));
     const uint32_t lights[5] = {0x31A2FD, 0x31FD8C, 0xFB33F5, 0xFD4531, 0xFBA633};
     for (int i = 0; i < 5; ++i)
         pack.writePng(kImages + "philly/win" + std::to_string(i) + ".png", skyline(1300, 650, rgb(0), rgb(lights[i]), 41, i));
-    Canvas behind(2200, 300);
-    behind.fillRect(0, 120, 2200, 180, rgb(0x4A4A5A));
-    for (int x = 0; x < 2200; x += 80) behind.fillRect(x, 60, 16, 120, rgb(0x2A2A34));
+    // The platform wall behind the tracks, below the skyline.
+    Canvas behind(2200, 650);
+    behind.fillRect(0, 420, 2200, 230, rgb(0x4A4A5A));
+    for (int x = 0; x < 2200; x += 80) behind.fillRect(x, 360, 16, 120, rgb(0x2A2A34));
     pack.writePng(kImages + "philly/behindTrain.png", behind);
     Canvas train(2400, 300);
     for (int car = 0; car < 4; ++car) {
@@ -91,9 +93,11 @@ void writePhilly(Pack& pack) {
         for (int w = 0; w < 5; ++w) train.roundRect(car * 600 + 40.f + w * 105, 60, 80, 70, 8, rgb(0xFFE08A));
     }
     pack.writePng(kImages + "philly/train.png", train);
-    Canvas street(2200, 400);
-    street.gradient(0, 0, 2200, 400, rgb(0x5A5A66), rgb(0x2A2A30));
-    for (int x = 0; x < 2200; x += 200) street.fillRect(x, 190, 100, 14, rgb(0xE8E8E8));
+    // The platform the characters stand on, in front of the train.
+    Canvas street(2200, 1000);
+    street.gradient(0, 560, 2200, 440, rgb(0x5A5A66), rgb(0x2A2A30));
+    street.fillRect(0, 560, 2200, 14, rgb(0xE8C84A));
+    for (int x = 0; x < 2200; x += 200) street.fillRect(x, 800, 100, 14, rgb(0xE8E8E8));
     pack.writePng(kImages + "philly/street.png", street);
 }
 
@@ -188,9 +192,9 @@ void writeLimo(Pack& pack) {
 }
 
 void writeMall(Pack& pack) {
-    Canvas walls(2000, 1100);
-    walls.gradient(0, 0, 2000, 1100, rgb(0xE8F2FF), rgb(0x9AB8D8));
-    for (int x = 0; x < 2000; x += 250) walls.fillRect(x, 0, 40, 1100, rgb(0xC8D8E8));
+    Canvas walls(3400, 1900);
+    walls.gradient(0, 0, 3400, 1900, rgb(0xE8F2FF), rgb(0x9AB8D8));
+    for (int x = 0; x < 3400; x += 250) walls.fillRect(x, 0, 40, 1900, rgb(0xC8D8E8));
     pack.writePng(kImages + "christmas/bgWalls.png", walls);
     Canvas escalator(1800, 900);
     escalator.polygon({{200, 900}, {700, 200}, {900, 200}, {400, 900}}, rgb(0x8A8A9A), 8, rgb(0x2A2A34));
@@ -207,9 +211,9 @@ void writeMall(Pack& pack) {
         return image;
     };
     pack.writePng(kImages + "christmas/christmasTree.png", tree(rgb(0x2E9E4A), rgb(0xFFE04E)));
-    Canvas snow(2400, 500);
-    snow.gradient(0, 100, 2400, 400, rgb(0xFFFFFF), rgb(0xD8E8F8));
-    for (int i = 0; i < 12; ++i) snow.ellipse(i * 220.f, 120, 180, 60, rgb(0xFFFFFF));
+    Canvas snow(2700, 500);
+    snow.gradient(0, 100, 2700, 400, rgb(0xFFFFFF), rgb(0xD8E8F8));
+    for (int i = 0; i < 13; ++i) snow.ellipse(i * 220.f, 120, 180, 60, rgb(0xFFFFFF));
     pack.writePng(kImages + "christmas/fgSnow.png", snow);
 
     Atlas upper(true);
@@ -236,9 +240,9 @@ void writeMall(Pack& pack) {
     }
     santa.writeSparrow(pack, kImages + "christmas/santa");
 
-    Canvas evil(2000, 1100);
-    evil.gradient(0, 0, 2000, 1100, rgb(0x1A0A14), rgb(0x5A0A1A));
-    for (int x = 0; x < 2000; x += 250) evil.fillRect(x, 0, 40, 1100, rgb(0x2A0A14));
+    Canvas evil(2600, 1750);
+    evil.gradient(0, 0, 2600, 1750, rgb(0x1A0A14), rgb(0x5A0A1A));
+    for (int x = 0; x < 2600; x += 250) evil.fillRect(x, 0, 40, 1750, rgb(0x2A0A14));
     pack.writePng(kImages + "christmas/evilBG.png", evil);
     pack.writePng(kImages + "christmas/evilTree.png", tree(rgb(0x3A0A1A), rgb(0xD83A3A)));
     Canvas evilSnow(2400, 500);
@@ -260,8 +264,8 @@ void writeSchool(Pack& pack) {
     school.fillRect(40, 34, 176, 8, rgb(0x9A5A4A));
     for (int i = 0; i < 6; ++i) school.fillRect(52 + i * 27, 56, 14, 14, rgb(0x6AB8E8));
     pack.writePng(kImages + "weeb/weebSchool.png", school);
-    Canvas street(256, 160);
-    street.fillRect(0, 118, 256, 42, rgb(0xB8B0A8));
+    Canvas street(256, 180);
+    street.fillRect(0, 118, 256, 62, rgb(0xB8B0A8));
     street.fillRect(0, 118, 256, 3, rgb(0x8A807A));
     pack.writePng(kImages + "weeb/weebStreet.png", street);
     Canvas treesBack(256, 160);
@@ -311,9 +315,10 @@ void writeSchool(Pack& pack) {
     }
     freaks.writeSparrow(pack, kImages + "weeb/bgFreaks");
 
+    // Six times its size about its centre it fills the song camera's view.
     auto evilSchool = [](int i) {
-        Canvas frame(256, 160);
-        frame.gradient(0, 0, 256, 160, rgb(0x1A0A1A), rgb(0x5A0A2A));
+        Canvas frame(400, 260);
+        frame.gradient(0, 0, 400, 260, rgb(0x1A0A1A), rgb(0x5A0A2A));
         frame.fillRect(40, 40 + (i % 2), 176, 80, rgb(0x3A1A2A));
         for (int k = 0; k < 6; ++k) frame.fillRect(52 + k * 27, 56, 14, 14, (k + i) % 3 ? rgb(0xD83A5A) : rgb(0x2A0A14));
         return frame;

@@ -74,18 +74,19 @@ void writeStageFiles(Pack& pack) {
 
 // The default stage: a back wall, a floor, lights and curtains.
 void writeDefaultStage(Pack& pack) {
-    Canvas back(1900, 1100);
-    back.gradient(0, 0, 1900, 1100, rgb(0x23183A), rgb(0x3E2A5E));
-    for (int x = 0; x < 1900; x += 120) back.fillRect(x, 0, 6, 1100, rgba(0x000000, 50));
-    for (int i = 0; i < 7; ++i)
+    // Wide and tall enough to fill the song camera's view wherever it turns.
+    Canvas back(2600, 1300);
+    back.gradient(0, 0, 2600, 1300, rgb(0x23183A), rgb(0x3E2A5E));
+    for (int x = 0; x < 2600; x += 120) back.fillRect(x, 0, 6, 1300, rgba(0x000000, 50));
+    for (int i = 0; i < 10; ++i)
         back.roundRect(140 + i * 240.f, 160, 150, 300, 20, rgba(0x6A4A9A, 120), 6, rgba(0x140C24, 160));
     back.grain(7, 6);
     pack.writePng("assets/shared/images/stageback.png", back);
 
-    Canvas front(1900, 420);
-    front.gradient(0, 0, 1900, 420, rgb(0x6A4A32), rgb(0x3A2414));
-    for (int y = 30; y < 420; y += 50) front.fillRect(0, y, 1900, 3, rgba(0x1A0E06, 120));
-    front.fillRect(0, 0, 1900, 12, rgb(0x8A6A4A));
+    Canvas front(2300, 420);
+    front.gradient(0, 0, 2300, 420, rgb(0x6A4A32), rgb(0x3A2414));
+    for (int y = 30; y < 420; y += 50) front.fillRect(0, y, 2300, 3, rgba(0x1A0E06, 120));
+    front.fillRect(0, 0, 2300, 12, rgb(0x8A6A4A));
     front.grain(8, 8);
     pack.writePng("assets/shared/images/stagefront.png", front);
 
