@@ -5,6 +5,7 @@
 // folder (the content pack's assets, a mods folder of its own).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -714,6 +715,7 @@ TEST_F(StageRenderTest, EveryStageDrawsEachPieceAtItsComputedPlace) {
             return config;
         }());
         driver->step(60);
+        const auto before = state->members.snapshot();
         build(stage);
         // Where the song's camera looks, between the characters; every
         // piece frozen so only the one hidden changes the frame.
@@ -723,13 +725,17 @@ TEST_F(StageRenderTest, EveryStageDrawsEachPieceAtItsComputedPlace) {
         const double scrollX = FlxG::camera->scroll->x, scrollY = FlxG::camera->scroll->y;
         for (const Ref<FlxBasic>& member : state->members.snapshot())
             if (member) member->active = false;
+        state->active = false;  // the song does not go on between the frames
         Ref<BitmapData> full = capture(stage);
         ASSERT_NE(full, nullptr);
         int probed = 0, shown = 0;
         bool topmostShows = false;
         for (const Ref<FlxBasic>& member : state->members.snapshot()) {
+            // Only the stage's own pieces (creation's characters and HUD are there too).
+            if (std::find(before.begin(), before.end(), member) != before.end()) continue;
             auto sprite = std::dynamic_pointer_cast<FlxSprite>(member);
-            if (!sprite || !sprite->visible || sprite->alpha() < 0.5) continue;
+            if (!sprite || std::dynamic_pointer_cast<FlxGroupBase>(member) || !sprite->visible || sprite->alpha() < 0.5)
+                continue;
             const Rect r = screenRect(*sprite, scrollX, scrollY);
             if (r.right < 8 || r.bottom < 8 || r.left > full->width() - 8 || r.top > full->height() - 8) continue;
             sprite->visible = false;
