@@ -22,9 +22,15 @@ TEST_F(StageSceneTest, CreationPutsEachStagesPiecesAmongTheCharacters) {
     ASSERT_NE(state->limo, nullptr);
     EXPECT_GT(at(state->limo), at(state->gfGroup));
     EXPECT_LT(at(state->limo), at(state->dadGroup));
+    // The car goes in one place before the girlfriend's group once the
+    // light-out overlay already sits directly below her: below the overlay.
     ASSERT_NE(state->fastCar, nullptr);
-    EXPECT_EQ(at(state->fastCar), at(state->gfGroup) - 1);
+    ASSERT_NE(state->blammedLightsBlack, nullptr);
+    EXPECT_EQ(at(state->blammedLightsBlack), at(state->gfGroup) - 1);
+    EXPECT_EQ(at(state->fastCar), at(state->blammedLightsBlack) - 1);
     EXPECT_EQ(state->fastCar->x, -12600);  // parked
+    EXPECT_GE(state->fastCar->y, 140);
+    EXPECT_LE(state->fastCar->y, 250);
 }
 
 TEST_F(StageSceneTest, TheLightningFlashCoversThePlayer) {

@@ -31,6 +31,8 @@
 #include "core/Trace.h"
 #include "core/ValueRecord.h"
 #include "flixel/FlxCamera.h"
+#include "flixel/FlxGame.h"
+#include "flixel/system/FlxCameraFrontEnd.h"
 #include "flixel/FlxG.h"
 #include "flixel/animation/FlxAnimation.h"
 #include "flixel/animation/FlxAnimationController.h"
@@ -686,8 +688,13 @@ protected:
         freshState(config);
         driver->step(60);  // the screen's fade-in is over
     }
+    // The scene as it stands, drawn again without a frame update, so only
+    // what the test changes differs between two captures.
     Ref<BitmapData> capture(const std::string& name = "") {
-        driver->step();
+        FlxCamera::beginFrame();
+        FlxG::state->draw();
+        for (const Ref<FlxCamera>& camera : FlxG::cameras->list)
+            if (camera && camera->visible && camera->exists) camera->drawFX();
         Ref<BitmapData> image = FlxG::game->captureFrame();
         if (image && !name.empty() && std::getenv("STAGE_FRAME_PNG_DIR"))
             image->savePNG(std::string(std::getenv("STAGE_FRAME_PNG_DIR")) + "/" + name + ".png");
@@ -717,15 +724,11 @@ TEST_F(StageRenderTest, EveryStageDrawsEachPieceAtItsComputedPlace) {
         driver->step(60);
         const auto before = state->members.snapshot();
         build(stage);
-        // Where the song's camera looks, between the characters; every
-        // piece frozen so only the one hidden changes the frame.
+        // Where the song's camera looks, between the characters.
         FlxG::camera->target = nullptr;
         FlxG::camera->zoom = 1;
         FlxG::camera->focusOn(700, 450);
         const double scrollX = FlxG::camera->scroll->x, scrollY = FlxG::camera->scroll->y;
-        for (const Ref<FlxBasic>& member : state->members.snapshot())
-            if (member) member->active = false;
-        state->active = false;  // the song does not go on between the frames
         Ref<BitmapData> full = capture(stage);
         ASSERT_NE(full, nullptr);
         int probed = 0, shown = 0;
