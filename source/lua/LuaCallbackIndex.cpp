@@ -2,7 +2,13 @@
 
 #include <array>
 
+#include "lua/LuaCameraCallbacks.h"
+#include "lua/LuaCharacterCallbacks.h"
+#include "lua/LuaInputCallbacks.h"
+#include "lua/LuaPositionCallbacks.h"
 #include "lua/LuaPropertyCallbacks.h"
+#include "lua/LuaRandomCallbacks.h"
+#include "lua/LuaScoreCallbacks.h"
 #include "lua/LuaSongCallbacks.h"
 #include "lua/LuaSpriteCallbacks.h"
 #include "lua/LuaTextCallbacks.h"
@@ -40,9 +46,9 @@ const LuaCallbackRow kRows[] = {
     {"noteTweenAngle", 5, nullptr},
     {"noteTweenDirection", 5, nullptr},
     // 26-28: score, health and input
-    {"mouseClicked", 1, nullptr},
-    {"mousePressed", 1, nullptr},
-    {"mouseReleased", 1, nullptr},
+    {"mouseClicked", 1, &LuaInputCallbacks::mouseClicked},
+    {"mousePressed", 1, &LuaInputCallbacks::mousePressed},
+    {"mouseReleased", 1, &LuaInputCallbacks::mouseReleased},
     // 29-33: tweens and timers
     {"noteTweenAngle", 5, nullptr},
     {"noteTweenAlpha", 5, nullptr},
@@ -50,19 +56,19 @@ const LuaCallbackRow kRows[] = {
     {"runTimer", 3, nullptr},
     {"cancelTimer", 1, nullptr},
     // 34-46: score, health and input
-    {"addScore", 1, nullptr},
-    {"addMisses", 1, nullptr},
-    {"addHits", 1, nullptr},
-    {"setScore", 1, nullptr},
-    {"setMisses", 1, nullptr},
-    {"setHits", 1, nullptr},
-    {"setHealth", 1, nullptr},
-    {"addHealth", 1, nullptr},
-    {"getHealth", 0, nullptr},
-    {"getColorFromHex", 1, nullptr},
-    {"keyJustPressed", 1, nullptr},
-    {"keyPressed", 1, nullptr},
-    {"keyReleased", 1, nullptr},
+    {"addScore", 1, &LuaScoreCallbacks::addScore},
+    {"addMisses", 1, &LuaScoreCallbacks::addMisses},
+    {"addHits", 1, &LuaScoreCallbacks::addHits},
+    {"setScore", 1, &LuaScoreCallbacks::setScore},
+    {"setMisses", 1, &LuaScoreCallbacks::setMisses},
+    {"setHits", 1, &LuaScoreCallbacks::setHits},
+    {"setHealth", 1, &LuaScoreCallbacks::setHealth},
+    {"addHealth", 1, &LuaScoreCallbacks::addHealth},
+    {"getHealth", 0, &LuaScoreCallbacks::getHealth},
+    {"getColorFromHex", 1, &LuaScoreCallbacks::getColorFromHex},
+    {"keyJustPressed", 1, &LuaInputCallbacks::keyJustPressed},
+    {"keyPressed", 1, &LuaInputCallbacks::keyPressed},
+    {"keyReleased", 1, &LuaInputCallbacks::keyReleased},
     // 47-56: song control
     {"addCharacterToList", 2, &LuaSongCallbacks::addCharacterToList},
     {"precacheImage", 1, &LuaSongCallbacks::precacheImage},
@@ -75,27 +81,27 @@ const LuaCallbackRow kRows[] = {
     {"exitSong", 1, &LuaSongCallbacks::exitSong},
     {"getSongPosition", 0, &LuaSongCallbacks::getSongPosition},
     // 57-77: characters, camera and positions
-    {"getCharacterX", 1, nullptr},
-    {"setCharacterX", 2, nullptr},
-    {"getCharacterY", 1, nullptr},
-    {"setCharacterY", 2, nullptr},
-    {"cameraSetTarget", 1, nullptr},
-    {"cameraShake", 3, nullptr},
-    {"cameraFlash", 4, nullptr},
-    {"cameraFade", 4, nullptr},
-    {"setRatingPercent", 1, nullptr},
-    {"setRatingName", 1, nullptr},
-    {"setRatingFC", 1, nullptr},
-    {"getMouseX", 1, nullptr},
-    {"getMouseY", 1, nullptr},
-    {"getMidpointX", 1, nullptr},
-    {"getMidpointY", 1, nullptr},
-    {"getGraphicMidpointX", 1, nullptr},
-    {"getGraphicMidpointY", 1, nullptr},
-    {"getScreenPositionX", 1, nullptr},
-    {"getScreenPositionY", 1, nullptr},
-    {"characterPlayAnim", 3, nullptr},
-    {"characterDance", 1, nullptr},
+    {"getCharacterX", 1, &LuaCharacterCallbacks::getCharacterX},
+    {"setCharacterX", 2, &LuaCharacterCallbacks::setCharacterX},
+    {"getCharacterY", 1, &LuaCharacterCallbacks::getCharacterY},
+    {"setCharacterY", 2, &LuaCharacterCallbacks::setCharacterY},
+    {"cameraSetTarget", 1, &LuaCameraCallbacks::cameraSetTarget},
+    {"cameraShake", 3, &LuaCameraCallbacks::cameraShake},
+    {"cameraFlash", 4, &LuaCameraCallbacks::cameraFlash},
+    {"cameraFade", 4, &LuaCameraCallbacks::cameraFade},
+    {"setRatingPercent", 1, &LuaScoreCallbacks::setRatingPercent},
+    {"setRatingName", 1, &LuaScoreCallbacks::setRatingName},
+    {"setRatingFC", 1, &LuaScoreCallbacks::setRatingFC},
+    {"getMouseX", 1, &LuaInputCallbacks::getMouseX},
+    {"getMouseY", 1, &LuaInputCallbacks::getMouseY},
+    {"getMidpointX", 1, &LuaPositionCallbacks::getMidpointX},
+    {"getMidpointY", 1, &LuaPositionCallbacks::getMidpointY},
+    {"getGraphicMidpointX", 1, &LuaPositionCallbacks::getGraphicMidpointX},
+    {"getGraphicMidpointY", 1, &LuaPositionCallbacks::getGraphicMidpointY},
+    {"getScreenPositionX", 1, &LuaPositionCallbacks::getScreenPositionX},
+    {"getScreenPositionY", 1, &LuaPositionCallbacks::getScreenPositionY},
+    {"characterPlayAnim", 3, &LuaCharacterCallbacks::characterPlayAnim},
+    {"characterDance", 1, &LuaCharacterCallbacks::characterDance},
     // 78-95: script sprites
     {"makeLuaSprite", 4, &LuaSpriteCallbacks::makeLuaSprite},
     {"makeAnimatedLuaSprite", 5, &LuaSpriteCallbacks::makeAnimatedLuaSprite},
@@ -116,9 +122,9 @@ const LuaCallbackRow kRows[] = {
     {"objectsOverlap", 2, &LuaSpriteCallbacks::objectsOverlap},
     {"getPixelColor", 3, &LuaSpriteCallbacks::getPixelColor},
     // 96-98: characters, camera and positions
-    {"getRandomInt", 3, nullptr},
-    {"getRandomFloat", 3, nullptr},
-    {"getRandomBool", 1, nullptr},
+    {"getRandomInt", 3, &LuaRandomCallbacks::getRandomInt},
+    {"getRandomFloat", 3, &LuaRandomCallbacks::getRandomFloat},
+    {"getRandomBool", 1, &LuaRandomCallbacks::getRandomBool},
     // 99-100: cutscenes, saves, files and presence
     {"startDialogue", 2, nullptr},
     {"startVideo", 1, nullptr},

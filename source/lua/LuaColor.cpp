@@ -2,7 +2,8 @@
 
 #include "core/Std.h"
 
-std::uint32_t LuaColor::fromText(const std::string& text) {
-    std::string full = text.rfind("0x", 0) == 0 ? text : "0xff" + text;
-    return static_cast<std::uint32_t>(Std::parseInt(full).value_or(0));
+std::optional<std::int32_t> LuaColor::parse(const std::string& text) {
+    return Std::parseInt(text.starts_with("0x") ? text : "0xff" + text);
 }
+
+std::uint32_t LuaColor::fromText(const std::string& text) { return static_cast<std::uint32_t>(parse(text).value_or(0)); }

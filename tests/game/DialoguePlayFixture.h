@@ -69,7 +69,8 @@ protected:
 
     // Starts the game on a play state of the content pack's song; with
     // holdCountdown a mod script holds the first countdown back.
-    void play(const std::string& song, bool storyMode, bool holdCountdown = false) {
+    void play(const std::string& song, bool storyMode, bool holdCountdown = false,
+              EngineConfig config = TestDriver::defaultConfig()) {
         if (holdCountdown)
             std::ofstream(game_ / "mods/scripts/hold.lua") << "local held = false\n"
                                                               "function onStartCountdown()\n"
@@ -80,7 +81,7 @@ protected:
         PlayState::isStoryMode = storyMode;
         Paths::setCurrentLevel("shared");
         state = makeRef<PlayState>();
-        driver = std::make_unique<TestDriver>([s = state] { return s; });
+        driver = std::make_unique<TestDriver>([s = state] { return s; }, config);
         PlayerSettings::init();
         driver->step(1, FRAME);
         recorder = makeRef<RecordingHost>("rec", log);
