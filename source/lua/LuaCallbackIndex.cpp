@@ -10,8 +10,11 @@
 #include "lua/LuaRandomCallbacks.h"
 #include "lua/LuaScoreCallbacks.h"
 #include "lua/LuaSongCallbacks.h"
+#include "lua/LuaSoundCallbacks.h"
 #include "lua/LuaSpriteCallbacks.h"
 #include "lua/LuaTextCallbacks.h"
+#include "lua/LuaTimerCallbacks.h"
+#include "lua/LuaTweenCallbacks.h"
 
 namespace {
 
@@ -35,26 +38,26 @@ const LuaCallbackRow kRows[] = {
     {"getObjectOrder", 1, &LuaPropertyCallbacks::getObjectOrder},
     {"setObjectOrder", 2, &LuaPropertyCallbacks::setObjectOrder},
     // 16-25: tweens and timers
-    {"doTweenX", 5, nullptr},
-    {"doTweenY", 5, nullptr},
-    {"doTweenAngle", 5, nullptr},
-    {"doTweenAlpha", 5, nullptr},
-    {"doTweenZoom", 5, nullptr},
-    {"doTweenColor", 5, nullptr},
-    {"noteTweenX", 5, nullptr},
-    {"noteTweenY", 5, nullptr},
-    {"noteTweenAngle", 5, nullptr},
-    {"noteTweenDirection", 5, nullptr},
+    {"doTweenX", 5, &LuaTweenCallbacks::doTweenX},
+    {"doTweenY", 5, &LuaTweenCallbacks::doTweenY},
+    {"doTweenAngle", 5, &LuaTweenCallbacks::doTweenAngle},
+    {"doTweenAlpha", 5, &LuaTweenCallbacks::doTweenAlpha},
+    {"doTweenZoom", 5, &LuaTweenCallbacks::doTweenZoom},
+    {"doTweenColor", 5, &LuaTweenCallbacks::doTweenColor},
+    {"noteTweenX", 5, &LuaTweenCallbacks::noteTweenX},
+    {"noteTweenY", 5, &LuaTweenCallbacks::noteTweenY},
+    {"noteTweenAngle", 5, &LuaTweenCallbacks::noteTweenAngle},
+    {"noteTweenDirection", 5, &LuaTweenCallbacks::noteTweenDirection},
     // 26-28: score, health and input
     {"mouseClicked", 1, &LuaInputCallbacks::mouseClicked},
     {"mousePressed", 1, &LuaInputCallbacks::mousePressed},
     {"mouseReleased", 1, &LuaInputCallbacks::mouseReleased},
     // 29-33: tweens and timers
-    {"noteTweenAngle", 5, nullptr},
-    {"noteTweenAlpha", 5, nullptr},
-    {"cancelTween", 1, nullptr},
-    {"runTimer", 3, nullptr},
-    {"cancelTimer", 1, nullptr},
+    {"noteTweenAngle", 5, &LuaTweenCallbacks::noteTweenAngle},
+    {"noteTweenAlpha", 5, &LuaTweenCallbacks::noteTweenAlpha},
+    {"cancelTween", 1, &LuaTweenCallbacks::cancelTween},
+    {"runTimer", 3, &LuaTimerCallbacks::runTimer},
+    {"cancelTimer", 1, &LuaTimerCallbacks::cancelTimer},
     // 34-46: score, health and input
     {"addScore", 1, &LuaScoreCallbacks::addScore},
     {"addMisses", 1, &LuaScoreCallbacks::addMisses},
@@ -129,18 +132,18 @@ const LuaCallbackRow kRows[] = {
     {"startDialogue", 2, nullptr},
     {"startVideo", 1, nullptr},
     // 101-112: sounds and music
-    {"playMusic", 3, nullptr},
-    {"playSound", 3, nullptr},
-    {"stopSound", 1, nullptr},
-    {"pauseSound", 1, nullptr},
-    {"resumeSound", 1, nullptr},
-    {"soundFadeIn", 4, nullptr},
-    {"soundFadeOut", 3, nullptr},
-    {"soundFadeCancel", 1, nullptr},
-    {"getSoundVolume", 1, nullptr},
-    {"setSoundVolume", 2, nullptr},
-    {"getSoundTime", 1, nullptr},
-    {"setSoundTime", 2, nullptr},
+    {"playMusic", 3, &LuaSoundCallbacks::playMusic},
+    {"playSound", 3, &LuaSoundCallbacks::playSound},
+    {"stopSound", 1, &LuaSoundCallbacks::stopSound},
+    {"pauseSound", 1, &LuaSoundCallbacks::pauseSound},
+    {"resumeSound", 1, &LuaSoundCallbacks::resumeSound},
+    {"soundFadeIn", 4, &LuaSoundCallbacks::soundFadeIn},
+    {"soundFadeOut", 3, &LuaSoundCallbacks::soundFadeOut},
+    {"soundFadeCancel", 1, &LuaSoundCallbacks::soundFadeCancel},
+    {"getSoundVolume", 1, &LuaSoundCallbacks::getSoundVolume},
+    {"setSoundVolume", 2, &LuaSoundCallbacks::setSoundVolume},
+    {"getSoundTime", 1, &LuaSoundCallbacks::getSoundTime},
+    {"setSoundTime", 2, &LuaSoundCallbacks::setSoundTime},
     // 113-113: script texts and debug print
     {"debugPrint", 5, &LuaTextCallbacks::debugPrint},
     // 114-115: cutscenes, saves, files and presence
@@ -179,8 +182,8 @@ const LuaCallbackRow kRows[] = {
     {"getPropertyLuaSprite", 2, &LuaSpriteCallbacks::getPropertyLuaSprite},
     {"setPropertyLuaSprite", 3, &LuaSpriteCallbacks::setPropertyLuaSprite},
     // 145-146: sounds and music
-    {"musicFadeIn", 3, nullptr},
-    {"musicFadeOut", 2, nullptr},
+    {"musicFadeIn", 3, &LuaSoundCallbacks::musicFadeIn},
+    {"musicFadeOut", 2, &LuaSoundCallbacks::musicFadeOut},
 };
 
 }  // namespace

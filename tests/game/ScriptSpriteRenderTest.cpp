@@ -149,3 +149,36 @@ TEST_F(ScriptSpriteRenderTest, SpritesAndATextMadeByAScript) {
 }
 
 }  // namespace
+
+namespace {
+
+const char* const kTweenScript = R"(
+function build()
+  makeLuaSprite('box', '', 100, 400)
+  makeGraphic('box', 60, 60, 'FFFFFF')
+  setObjectCamera('box', 'hud')
+  addLuaSprite('box', true)
+  doTweenX('slide', 'box', 700, 1, 'linear')
+  doTweenColor('tint', 'box', '0000FF', 1, 'linear')
+end
+)";
+
+// A script sprite slid and tinted by tweens: half-way at half the time,
+// then at its end position in its end colour.
+TEST_F(ScriptSpriteRenderTest, ASpriteTweenedByAScript) {
+    host = loadTestScript("tween", kTweenScript);
+    ASSERT_NE(host->lua, nullptr);
+    host->call("build", {});
+    driver->step(29);
+    Ref<BitmapData> halfway = capture("script-tween-halfway");
+    ASSERT_NE(halfway, nullptr);
+    EXPECT_TRUE(near(rgb(*halfway, 430, 430), 0x8080FF, 10));  // at x 400, half white, half blue
+    EXPECT_FALSE(near(rgb(*halfway, 130, 430), 0x8080FF, 40));  // gone from the start
+    driver->step(31);
+    Ref<BitmapData> end = capture("script-tween-end");
+    ASSERT_NE(end, nullptr);
+    EXPECT_TRUE(near(rgb(*end, 730, 430), 0x0000FF));
+    EXPECT_FALSE(near(rgb(*end, 430, 430), 0x8080FF, 40));
+}
+
+}  // namespace
