@@ -140,6 +140,16 @@ REFLECT_CLASS(PlayState, "PlayState", MusicBeatState) {
     c.method("finishSong", &PlayState::finishSong, {false});
     c.method("endSong", &PlayState::endSong);
     c.method("doDeathCheck", &PlayState::doDeathCheck, {false});
+    c.method("openChartEditor", &PlayState::openChartEditor);
+    c.method("checkForAchievement", [](PlayState& s, ArrayRef names) {
+        std::vector<std::string> tags;
+        if (names)
+            for (std::size_t i = 0; i < names->size(); ++i) tags.push_back(Std::string(names->at(i)));
+        auto tag = s.checkForAchievement(tags);
+        return tag ? Value(*tag) : Value();
+    });
+    c.method("startAchievement", &PlayState::startAchievement);
+    c.method("achievementEnd", &PlayState::achievementEnd);
     // Chart events.
     c.method("checkEventNote", &PlayState::checkEventNote);
     c.method("triggerEventNote", &PlayState::triggerEventNote);

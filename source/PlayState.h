@@ -363,6 +363,27 @@ public:
     // Opens the game-over overlay when health is gone (or, with skipHealthCheck,
     // on any miss under instant kill); true when it did.
     bool doDeathCheck(bool skipHealthCheck = false);
+    // While paused, freezes the tracks, the countdown and finish timers and
+    // every tween and timer of the scene and the scripts; then opens sub.
+    void openSubState(const Ref<FlxSubState>& sub) override;
+    // Leaves for the chart editor with the song's chart (charting mode on).
+    void openChartEditor();
+    // Leaves for the character editor with the opponent, to come back here.
+    void openCharacterEditor();
+    // Presence follows the window's focus while the song runs.
+    void onFocus() override;
+    void onFocusLost() override;
+
+    // ---- achievements (PlayStateAchievements.cpp) ----
+    // The achievements tested when a song ends, in order.
+    static const std::vector<std::string>& songEndAchievements();
+    // Unlocks the first listed achievement whose condition holds now and
+    // returns its tag; nothing in charting mode or under bot play.
+    std::optional<std::string> checkForAchievement(const std::vector<std::string>& names);
+    // Shows the pop-up of an unlocked achievement on camOther.
+    void startAchievement(const std::string& tag);
+    // The pop-up has faded: an ended song goes on ending.
+    void achievementEnd();
 
     // ---- the chart (PlayStateChart.cpp) ----
     // Turns the chart in SONG (the argument is not read) and the song's
@@ -554,8 +575,11 @@ private:
     // Key input (PlayStateInput.cpp).
     Ref<StrumNote> playerStrum(int lane) const;
     void hitNotesOfLane(int lane, bool& canMiss);
-    // The achievement for singing with a key held (PlayStateSongEnd.cpp).
+    // The achievement for singing with a key held (PlayStateAchievements.cpp).
     void checkOversinging();
+    // The two ways on from a finished story song (PlayStateSongEnd.cpp).
+    void goToNextStorySong();
+    void finishWeek(bool validScore);
 
     void pushChartEvents(const Value& entries);
     void placeChartNote(const Ref<Note>& note) const;

@@ -23,6 +23,7 @@
 #include "flixel/animation/FlxAnimationController.h"
 #include "flixel/FlxGame.h"
 #include "flixel/FlxObject.h"
+#include "flixel/input/FlxKeyboard.h"
 #include "flixel/math/FlxPoint.h"
 #include "flixel/math/FlxRect.h"
 #include "flixel/text/FlxText.h"
@@ -40,6 +41,16 @@ std::string currentAnim(const FlxSprite& sprite) {
 void showIconFrame(HealthIcon& icon, int frame) {
     if (icon.animation && icon.animation->curAnim && icon.animation->curAnim->curFrame() != frame)
         icon.animation->curAnim->setCurFrame(frame);
+}
+
+// One of the keys was pressed in this frame.
+bool debugKeyJustPressed(const ArrayRef& keys) {
+    if (!keys || !FlxG::keys) return false;
+    for (std::size_t i = 0; i < keys->size(); ++i) {
+        const int code = keys->at(i).isNumber() ? keys->at(i).toInt() : -1;
+        if (code >= 0 && FlxG::keys->checkStatus(code, FlxInputState::JUST_PRESSED)) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -231,12 +242,14 @@ void PlayState::update(double elapsed) {
         botplayTxt->setAlpha(1 - std::sin(std::numbers::pi * botplaySine / 180));
     }
 
+    if (debugKeyJustPressed(debugKeysChart) && !endingSong && !inCutscene) openChartEditor();
     updateIcons(elapsed);
     if (health > 2) health = 2;
     if (iconP1 && iconP2 && healthBar) {
         showIconFrame(*iconP1, healthBar->percent() < 20 ? 1 : 0);
         showIconFrame(*iconP2, healthBar->percent() > 80 ? 1 : 0);
     }
+    if (debugKeyJustPressed(debugKeysCharacter) && !endingSong && !inCutscene) openCharacterEditor();
 
     advanceSongClock();
 
@@ -251,6 +264,7 @@ void PlayState::update(double elapsed) {
         health = 0;
         Log::trace("RESET = True");
     }
+    doDeathCheck();
 
     spawnNotes();
     if (generatedMusic && notes) {

@@ -121,7 +121,7 @@ Value LuaSongCallbacks::startCountdown(TambleLua&, const LuaArgs&) {
 Value LuaSongCallbacks::endSong(TambleLua&, const LuaArgs&) {
     if (auto state = playState()) {
         state->KillNotes();
-        callOnState(state, "endSong");
+        state->endSong();
     }
     return Value();
 }

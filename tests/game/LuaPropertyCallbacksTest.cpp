@@ -119,7 +119,6 @@ TEST_F(LuaPropertyCallbacksTest, PathsReadAndWriteTheCurrentInstance) {
 TEST_F(LuaPropertyCallbacksTest, WhileDeadPathsReachTheOverlay) {
     Value overlay = GameOverInstance::make();
     ASSERT_FALSE(overlay.isNull());
-    if (!Reflect::hasField(overlay, "boyfriend")) GTEST_SKIP() << "the overlay has no dead character yet";
     auto dead = makeRef<Boyfriend>(99, 0);
     Reflect::setProperty(overlay, "boyfriend", Value(dead));
     state->boyfriend->x = 10;

@@ -311,6 +311,7 @@ TEST_F(LuaSongCallbacksTest, EndAndRestartStopTheStateFirst) {
     state->eventNotes.push_back(RecordRef(ValueRecord::make({{"strumTime", Value(1)}})));
     EXPECT_EQ(run("finish"), done);
     EXPECT_TRUE(state->eventNotes.empty());
+    EXPECT_TRUE(state->endingSong);
     state->persistentUpdate = true;
     EXPECT_EQ(run("restart", {Value(true)}), done);
     EXPECT_FALSE(state->persistentUpdate);

@@ -147,7 +147,6 @@ TEST_F(LuaSpriteCallbacksTest, WhileDeadBehindTheDeadCharacterAndGoneAfterRemova
     Value overlayValue = GameOverInstance::make();
     auto overlay = overlayValue.asObject<FlxGroupBase>();
     ASSERT_NE(overlay, nullptr);
-    if (!Reflect::hasField(overlayValue, "boyfriend")) GTEST_SKIP() << "the overlay has no dead character yet";
     auto before = makeRef<FlxSprite>();
     auto dead = makeRef<Boyfriend>(0, 0);
     Reflect::setProperty(overlayValue, "boyfriend", Value(dead));

@@ -41,6 +41,13 @@ public:
         PlayState::create();
         if (afterCreate) afterCreate(*this);
     }
+    // A rebuild (a retry, a restart) is a recording state too.
+    Ref<FlxState> newInstance() const override {
+        auto fresh = makeRef<RecordingPlayState>(log_);
+        fresh->onHost = onHost;
+        fresh->afterCreate = afterCreate;
+        return fresh;
+    }
 
 protected:
     Ref<TambleLua> newLuaHost(const std::string& path) override {

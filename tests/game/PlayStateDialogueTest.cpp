@@ -70,6 +70,7 @@ TEST_F(PlayStateDialogueTest, AtTheSongsEndTheCloseGoesOnWithTheEnd) {
     accept();
     ASSERT_TRUE(stepUntil([&] { return !state->vexelDialogue; }));
     EXPECT_EQ(calls("onStartCountdown"), 0);
+    EXPECT_FALSE(state->canPause) << "the song's end ran";
 }
 
 TEST_F(PlayStateDialogueTest, AFileWithoutLinesGoesOnAtOnce) {

@@ -13,6 +13,7 @@
 #include "Conductor.h"
 #include "CoolUtil.h"
 #include "DebugLuaText.h"
+#include "GameOverSubstate.h"
 #include "PlayState.h"
 #include "TambleLua.h"
 #include "core/ClassInfo.h"
@@ -20,44 +21,14 @@
 #include "core/Trace.h"
 #include "test/TestDriver.h"
 
-// The game-over overlay as the lookups find it: the static "instance" of the
-// class named "GameOverSubstate", read by name. Where that class is not
-// built in, a stand-in class of that name answers the static, and a record
-// can stand in for the overlay (its entries read like fields).
+// The game-over overlay as the lookups find it: the static "instance" of
+// GameOverSubstate.
 class GameOverInstance {
 public:
-    // True when the stand-in class answers (records may be opened).
-    static bool standIn() { return slot() != nullptr; }
-    // A fresh overlay object: the real class's when it is built in, else a
-    // play state object (a group with a `boyfriend` field, as the overlay has).
-    static Value make() {
-        if (standIn()) return Value(makeRef<PlayState>());
-        return Type::createInstance(ClassRegistry::resolve("GameOverSubstate"));
-    }
+    // A fresh overlay with its dead character.
+    static Value make() { return Value(makeRef<GameOverSubstate>()); }
     // Makes overlay (null: none) what the static holds.
-    static void open(const Value& overlay) {
-        if (Value* held = slot())
-            *held = overlay;
-        else
-            Reflect::setStatic(ClassRegistry::resolve("GameOverSubstate"), "instance", overlay);
-    }
-
-private:
-    static Value* slot() {
-        static Value held;
-        static const bool registered = [] {
-            if (ClassRegistry::find("GameOverSubstate")) return false;
-            ClassInfo& cls = ClassRegistry::define("GameOverSubstate");
-            FieldInfo field;
-            field.name = "instance";
-            field.isStatic = true;
-            field.getter = [](Object*) { return held; };
-            cls.staticFields.push_back(field);
-            cls.reindex();
-            return true;
-        }();
-        return registered ? &held : nullptr;
-    }
+    static void open(const Value& overlay) { GameOverSubstate::instance = overlay.asObject<GameOverSubstate>(); }
 };
 
 // A host of the script text, loaded as "mods/<name>.lua" of a temporary

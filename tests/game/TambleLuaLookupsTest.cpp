@@ -42,13 +42,7 @@ protected:
 };
 
 TEST_F(TambleLuaLookupsTest, WhileDeadFieldNamesReachTheGameOverOverlay) {
-    Value overlay;
-    if (GameOverInstance::standIn()) {
-        overlay = Value(ValueRecord::make({{"members", Value(ValueArray::make())}}));
-    } else {
-        overlay = Type::createInstance(ClassRegistry::resolve("GameOverSubstate"));
-        if (overlay.isNull()) GTEST_SKIP() << "the game-over overlay has no plain constructor";
-    }
+    Value overlay = GameOverInstance::make();
     auto stateText = makeRef<FlxText>(0, 0, 0, "state");
     state->botplayTxt = stateText;
     Value stateMembers = Reflect::getProperty(Value(state), "members");

@@ -357,11 +357,11 @@ void writeWeeks(Pack& pack) {
 
 void writeSongScripts(Pack& pack) {
     pack.writeText("assets/data/daybreak/script.lua",
-                   "-- Shows the song's dialogue once, before the countdown.\n"
+                   "-- In story mode, shows the song's dialogue once before the countdown.\n"
                    "local dialogueShown = false\n"
                    "\n"
                    "function onStartCountdown()\n"
-                   "\tif not dialogueShown then\n"
+                   "\tif isStoryMode and not seenCutscene and not dialogueShown then\n"
                    "\t\tdialogueShown = true\n"
                    "\t\tstartDialogue('dialogue', 'breakfast')\n"
                    "\t\treturn Function_Stop\n"
@@ -369,11 +369,11 @@ void writeSongScripts(Pack& pack) {
                    "\treturn Function_Continue\n"
                    "end\n");
     pack.writeText("assets/data/pulse/script.lua",
-                   "-- Plays the intro clip once, before the countdown.\n"
+                   "-- In story mode, plays the intro clip once before the countdown.\n"
                    "local clipShown = false\n"
                    "\n"
                    "function onStartCountdown()\n"
-                   "\tif not clipShown then\n"
+                   "\tif isStoryMode and not seenCutscene and not clipShown then\n"
                    "\t\tclipShown = true\n"
                    "\t\tstartVideo('moor-intro')\n"
                    "\t\treturn Function_Stop\n"
