@@ -2,12 +2,18 @@
 // creation places among the characters, and the pixel stages' death screen.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+#include <utility>
+
 #include "BGSprite.h"
 #include "Character.h"
 #include "GameOverSubstate.h"
 #include "ModchartSprite.h"
 #include "PlaySceneFixture.h"
+#include "flixel/FlxGame.h"
 #include "flixel/addons/effects/FlxTrail.h"
+#include "openfl/display/BitmapData.h"
 
 namespace {
 
@@ -48,5 +54,33 @@ TEST_F(StageSceneTest, TheEventWindowsLightAboveTheLightOutOverlay) {
     EXPECT_EQ(at(state->phillyCityLightsEvent), at(state->blammedLightsBlack) + 1);
 }
 
+// Each stage as creation builds it, seen through the song's camera two
+// seconds in: the scenery fills the view (no black in the four corner
+// patches, where the HUD draws nothing).
+class StageSceneRenderTest : public StageSceneTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(StageSceneRenderTest, TheSceneryFillsTheSongCamerasView) {
+    const std::string stage = GetParam();
+    PlayState::SONG = chart("Fixture Song", stage);
+    EngineConfig config = TestDriver::defaultConfig();
+    config.render = EngineConfig::Render::Offscreen;
+    start(config);
+    driver->step(120);
+    Ref<BitmapData> frame = FlxG::game->captureFrame();
+    ASSERT_NE(frame, nullptr);
+    if (const char* folder = std::getenv("STAGE_FRAME_PNG_DIR")) frame->savePNG(std::string(folder) + "/scene-" + stage + ".png");
+    const int w = frame->width(), h = frame->height();
+    for (auto [cornerX, cornerY] : {std::pair{0, 0}, {w - 24, 0}, {0, h - 24}, {w - 24, h - 24}}) {
+        int black = 0;
+        for (int y = cornerY; y < cornerY + 24; y += 2)
+            for (int x = cornerX; x < cornerX + 24; x += 2)
+                if (frame->getPixel(x, y) == 0) ++black;
+        EXPECT_EQ(black, 0) << "corner at " << cornerX << "," << cornerY;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BuiltInStages, StageSceneRenderTest,
+                         ::testing::Values("stage", "spooky", "philly", "limo", "mall", "mallEvil", "school",
+                                           "schoolEvil"));
 
 }  // namespace
