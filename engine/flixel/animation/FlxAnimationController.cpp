@@ -89,14 +89,20 @@ void FlxAnimationController::add(const std::string& name, const std::vector<int>
 void FlxAnimationController::addByPrefix(const std::string& name, const std::string& prefix, double frameRate,
                                          bool looped, bool flipX, bool flipY) {
     if (!sprite_ || !sprite_->frames) return;
+    const FlxFramesCollection& collection = *sprite_->frames;
+    if (const std::vector<int>* known = collection.knownPrefix(prefix)) {
+        add(name, *known, frameRate, looped, flipX, flipY);
+        return;
+    }
     std::vector<std::pair<long long, int>> found;
-    const auto& frames = sprite_->frames->frames;
+    const auto& frames = collection.frames;
     for (std::size_t i = 0; i < frames.size(); ++i)
         if (frames[i]->name.compare(0, prefix.size(), prefix) == 0)
             found.emplace_back(trailingNumber(frames[i]->name), static_cast<int>(i));
     stableMergeSort(found, [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<int> indices;
     for (auto& entry : found) indices.push_back(entry.second);
+    collection.rememberPrefix(prefix, indices);
     add(name, indices, frameRate, looped, flipX, flipY);
 }
 

@@ -94,6 +94,25 @@ TEST_F(Animation, PrefixOrdersByTrailingNumberAndEmptyMatchAddsNothing) {
     EXPECT_FALSE(sprite->animation->getByName("none"));
 }
 
+TEST_F(Animation, SpritesSharingASheetFindTheSamePrefixesAndAFrameAddedLaterCounts) {
+    auto other = makeRef<FlxSprite>();
+    other->setFrames(sprite->frames);
+    sprite->animation->addByPrefix("idle", "idle0");
+    other->animation->addByPrefix("idle", "idle0");
+    other->animation->play("idle");
+    EXPECT_EQ(frameNames(*other), (std::vector<std::string>{"idle0000", "idle0001", "idle0002", "idle0003"}));
+    // A different prefix of the same length is its own question.
+    other->animation->addByPrefix("x", "x0002");
+    other->animation->play("x");
+    EXPECT_EQ(frameNames(*other), std::vector<std::string>{"x0002"});
+
+    sprite->frames->addAtlasFrame(Rectangle(0, 10, 10, 10), Point(10, 10), Point(0, 0), "idle0004");
+    other->animation->addByPrefix("idle", "idle0");
+    other->animation->play("idle");
+    EXPECT_EQ(frameNames(*other),
+              (std::vector<std::string>{"idle0000", "idle0001", "idle0002", "idle0003", "idle0004"}));
+}
+
 TEST_F(Animation, IndicesSkipMissingOnesAndAllowRepeats) {
     sprite->animation->addByIndices("dance", "idle", {3, 9, 0, 0});
     sprite->animation->play("dance");

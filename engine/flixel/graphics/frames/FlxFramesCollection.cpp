@@ -37,3 +37,17 @@ Ref<FlxFrame> FlxFramesCollection::addAtlasFrame(const Rectangle& rect, const Po
     frame->angle = angle;
     return pushFrame(frame);
 }
+
+const std::vector<int>* FlxFramesCollection::knownPrefix(const std::string& prefix) const {
+    if (prefixIndicesFrames_ != frames.size()) return nullptr;
+    auto it = prefixIndices_.find(prefix);
+    return it == prefixIndices_.end() ? nullptr : &it->second;
+}
+
+void FlxFramesCollection::rememberPrefix(const std::string& prefix, const std::vector<int>& indices) const {
+    if (prefixIndicesFrames_ != frames.size()) {
+        prefixIndices_.clear();
+        prefixIndicesFrames_ = frames.size();
+    }
+    prefixIndices_[prefix] = indices;
+}

@@ -32,4 +32,14 @@ public:
     Ref<FlxFrame> pushFrame(const Ref<FlxFrame>& frame);
     Ref<FlxFrame> addAtlasFrame(const Rectangle& rect, const Point& sourceSize, const Point& offset,
                                 const std::string& name = "", int angle = 0);
+
+    // The frame indices an animation found for a name prefix: every sprite
+    // of a shared sheet (thousands of notes) asks the same prefixes again.
+    // Forgotten when the frame count changes; null when not known.
+    const std::vector<int>* knownPrefix(const std::string& prefix) const;
+    void rememberPrefix(const std::string& prefix, const std::vector<int>& indices) const;
+
+private:
+    mutable std::unordered_map<std::string, std::vector<int>> prefixIndices_;
+    mutable std::size_t prefixIndicesFrames_ = 0;
 };
