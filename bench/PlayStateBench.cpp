@@ -125,10 +125,12 @@ namespace {
 // Measured 2026-12-31 (RelWithDebInfo, shared 15-core machine, load about
 // 31): 1.51 s, CPU 1.50 s; the notes alone (BM_GenerateSong100kNotes) 1.56 s
 // in the same run, so the rest of creation costs next to nothing. Of the
-// notes' time about half is the animations every note sets up
+// notes' time about half was the animations every note sets up
 // (FlxAnimationController::addByPrefix scanning and sorting the sheet's
 // frames, then the animation objects), an eighth the colour shader each note
-// makes.
+// makes. Since the shared sheet remembers each prefix's frames (load 33 to
+// 50, CPU time): creation 1.27 to 1.37 s, the notes alone 1.20 to 1.26 s;
+// the animation objects and the colour shaders are most of what is left.
 void BM_CreateScene100kNotes(benchmark::State& state) {
     Log::setEcho(false);
     DiscordClient::isInitialized = true;  // no presence thread in a benchmark
