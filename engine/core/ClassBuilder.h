@@ -186,6 +186,7 @@ public:
         FieldInfo& f = add(name, ValueTraits<T>::type, false);
         f.getter = storageReader(member);
         f.setter = storageWriter(member);
+        if constexpr (std::is_same_v<T, double>) f.numberSetter = numberStorageWriter(member);
         f.rawGetter = f.getter;
         f.rawSetter = f.setter;
         return *this;
@@ -208,6 +209,7 @@ public:
         FieldInfo& f = add(name, ValueTraits<T>::type, true);
         f.getter = storageReader(member);
         f.setter = accessorWriter<T>(setter);
+        if constexpr (std::is_same_v<T, double>) f.numberSetter = numberAccessorWriter(setter);
         f.rawGetter = f.getter;
         f.rawSetter = storageWriter(member);
         return *this;
@@ -232,6 +234,7 @@ public:
         using T = std::decay_t<std::invoke_result_t<Getter&, C&>>;
         property(name, getter);
         info_.fields.back().setter = accessorWriter<T>(setter);
+        if constexpr (std::is_same_v<T, double>) info_.fields.back().numberSetter = numberAccessorWriter(setter);
         return *this;
     }
 
@@ -397,6 +400,20 @@ private:
             T value{};
             C* target = self(o);
             if (target && ValueTraits<T>::read(v, value)) std::invoke(setter, *target, std::move(value));
+        };
+    }
+
+    template <class T>
+    static std::function<void(Object*, double)> numberStorageWriter(T C::*member) {
+        return [member](Object* o, double v) {
+            if (C* target = self(o)) target->*member = v;
+        };
+    }
+
+    template <class Setter>
+    static std::function<void(Object*, double)> numberAccessorWriter(Setter setter) {
+        return [setter](Object* o, double v) {
+            if (C* target = self(o)) std::invoke(setter, *target, v);
         };
     }
 

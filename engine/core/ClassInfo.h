@@ -27,6 +27,9 @@ struct FieldInfo {
     // The target is null for static fields. A null setter means read-only.
     std::function<Value(Object*)> getter;
     std::function<void(Object*, const Value&)> setter;
+    // The same write for a number field (a double), without a Value in
+    // between: what tweens by name use on every step. Null for other fields.
+    std::function<void(Object*, double)> numberSetter;
     // Plain reads and writes that bypass the accessor (Reflect::getField /
     // setField); null when the field has no storage of its own.
     std::function<Value(Object*)> rawGetter;

@@ -2,9 +2,12 @@
 // destroyed targets and the manager's place in the game step.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "TraceCapture.h"
 #include "flixel/FlxBasic.h"
 #include "flixel/FlxG.h"
@@ -123,6 +126,36 @@ TEST_F(Tweens, CancelStopsWithoutCompletion) {
     tween->cancel();  // twice is harmless
     tween->destroy();
     tween->destroy();
+}
+
+// Stepping does not copy the callbacks it runs (a callback holding more
+// than a few words of state would be copied to the heap on every step), and
+// a callback that replaces itself or destroys its tween runs to its end.
+TEST_F(Tweens, CallbacksRunWithoutCopiesAndMayReplaceThemselves) {
+    std::array<double, 8> state{};  // a capture too large to be held inline
+    int updates = 0;
+    TweenOptions options;
+    options.type = FlxTweenType::LOOPING;
+    options.onUpdate = [state, &updates](const Ref<FlxTween>&) { updates += 1 + static_cast<int>(state[0]); };
+    tweenX(100, 1, options);
+    step(0.1);
+    const std::uint64_t before = AllocationCounter::thisThread();
+    for (int i = 0; i < 30; ++i) step(0.1);
+    EXPECT_EQ(AllocationCounter::thisThread() - before, 0u);
+    EXPECT_EQ(updates, 31);
+
+    std::string later = "a long text the replaced callback still reads after it replaced itself";
+    TweenOptions selfReplacing;
+    selfReplacing.onUpdate = [this, later](const Ref<FlxTween>& tween) {
+        tween->onUpdate = [this](const Ref<FlxTween>&) { events.push_back("replacement"); };
+        tween->destroy();
+        events.push_back(later);  // the running callback's own state is still there
+    };
+    tweenX(0, 1, selfReplacing);
+    step(0.1);
+    step(0.1);
+    EXPECT_EQ(count(later), 1);
+    EXPECT_EQ(count("replacement"), 0) << "a destroyed tween runs no more callbacks";
 }
 
 TEST_F(Tweens, CallbacksMayStartAndCancelTweens) {

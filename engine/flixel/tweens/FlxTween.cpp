@@ -132,7 +132,8 @@ void FlxTween::destroy() {
 
 void FlxTween::fire(const TweenCallback& callback) {
     if (!callback) return;
-    // A copy: the callback may destroy this tween and with it the original.
+    // A shared copy (no allocation): the callback may replace itself or
+    // destroy this tween, and with it the original.
     TweenCallback call = callback;
     call(selfRef());
 }

@@ -1,14 +1,16 @@
 #pragma once
 // The options every tween constructor takes.
-#include <functional>
-
 #include "core/Ref.h"
+#include "core/SharedFunction.h"
 #include "flixel/tweens/FlxEase.h"
 #include "flixel/tweens/FlxTweenType.h"
 
 class FlxTween;
 
-using TweenCallback = std::function<void(const Ref<FlxTween>&)>;
+// Shared: a tween's step holds its own copy of the callback it runs (a
+// callback may replace itself or destroy its tween) without copying the
+// function each step.
+using TweenCallback = SharedFunction<void(const Ref<FlxTween>&)>;
 
 struct TweenOptions {
     FlxTweenType type = FlxTweenType::ONESHOT;

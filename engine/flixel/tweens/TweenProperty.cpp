@@ -52,7 +52,10 @@ TweenProperty TweenProperty::byName(const Ref<Object>& target, std::string path,
         if (slot->classField) {
             // What a by-name write does for a declared field: its setter, or
             // nothing when it is read-only.
-            if (slot->classField->setter) slot->classField->setter(slot->holderObject, Value(value));
+            if (slot->classField->numberSetter)
+                slot->classField->numberSetter(slot->holderObject, value);
+            else if (slot->classField->setter)
+                slot->classField->setter(slot->holderObject, Value(value));
             return;
         }
         try {
