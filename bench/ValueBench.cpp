@@ -51,15 +51,18 @@ void BM_FieldWriteByName(benchmark::State& state) {
 BENCHMARK(BM_FieldWriteByName);
 
 // A chart of 100k notes in 16-note sections: compact (as most shipped charts
-// are, about 2 MB) or in the editors' tab layout.
-Value makeChart() {
+// are, about 2 MB) or in the editors' tab layout; and a dense chart, 160k
+// notes at whole milliseconds without holds (more lists per byte, about 2 MB).
+Value makeChart(int notes = 100000, bool dense = false) {
         ArrayRef sections = ValueArray::make();
-        const int notes = 100000;
         for (int s = 0; s < notes / 16; ++s) {
             ArrayRef sectionNotes = ValueArray::make();
             for (int n = 0; n < 16; ++n) {
-                double time = (s * 16 + n) * 93.75 + 0.125;
-                sectionNotes->push(ValueArray::make({time, n % 8, n % 5 == 0 ? 187.5 : 0.0}));
+                const int index = s * 16 + n;
+                if (dense)
+                    sectionNotes->push(ValueArray::make({index * 47, n % 8, 0}));
+                else
+                    sectionNotes->push(ValueArray::make({index * 93.75 + 0.125, n % 8, n % 5 == 0 ? 187.5 : 0.0}));
             }
             sections->push(ValueRecord::make({{"sectionNotes", sectionNotes},
                                               {"lengthInSteps", 16},
@@ -75,14 +78,16 @@ Value makeChart() {
         return Value(ValueRecord::make({{"song", song}}));
 }
 
-const std::string& chartText(bool pretty) {
+// 0 compact, 1 tabbed, 2 dense.
+const std::string& chartText(std::int64_t kind) {
     static const std::string compact = Json::stringify(makeChart());
     static const std::string tabbed = Json::stringify(makeChart(), "\t");
-    return pretty ? tabbed : compact;
+    static const std::string dense = Json::stringify(makeChart(160000, true));
+    return kind == 2 ? dense : kind == 1 ? tabbed : compact;
 }
 
 void BM_ChartReadIntoValues(benchmark::State& state) {
-    const std::string& text = chartText(state.range(0) != 0);
+    const std::string& text = chartText(state.range(0));
     for (auto _ : state) {
         Json::Result result = Json::parse(text);
         benchmark::DoNotOptimize(result.value);
@@ -92,10 +97,10 @@ void BM_ChartReadIntoValues(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(BM_ChartReadIntoValues)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChartReadIntoValues)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void BM_ChartSimdjsonBareParse(benchmark::State& state) {
-    const std::string& text = chartText(state.range(0) != 0);
+    const std::string& text = chartText(state.range(0));
     simdjson::dom::parser parser;
     for (auto _ : state) {
         simdjson::padded_string padded(text);
@@ -104,7 +109,7 @@ void BM_ChartSimdjsonBareParse(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(BM_ChartSimdjsonBareParse)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChartSimdjsonBareParse)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // The floor under reading: building the same chart's values with every list
 // made at its exact size, without any text. Freeing is not timed.

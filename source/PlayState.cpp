@@ -105,7 +105,7 @@ REFLECT_CLASS(PlayState, "PlayState", MusicBeatState) {
     c.method("tweenStrumLineNotes", &PlayState::tweenStrumLineNotes);
     // Scripts.
     c.method("callOnLuas", [](PlayState& s, std::string event, ArrayRef args) {
-        return s.callOnLuas(event, args ? args->items : std::vector<Value>{});
+        return s.callOnLuas(event, args ? std::vector<Value>(args->begin(), args->end()) : std::vector<Value>{});
     });
     c.method("setOnLuas", &PlayState::setOnLuas);
     c.method("removeLua", [](PlayState& s, Value host) {

@@ -6,12 +6,12 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <iterator>
 #include <vector>
 
 #include "core/Std.h"
 #include "core/StringTools.h"
 #include "core/Trace.h"
+#include "core/ValueArena.h"
 #include "core/ValueArray.h"
 #include "core/ValueMap.h"
 #include "core/ValueRecord.h"
@@ -41,19 +41,12 @@ struct ResultSink {
         *out = Value(std::forward<T>(v));
     }
 };
+template <class List>
 struct ItemSink {
-    std::vector<Value>* items;
+    List* items;
     template <class T>
     void operator()(T&& v) const {
         items->emplace_back(std::forward<T>(v));
-    }
-};
-struct FieldSink {
-    std::vector<ValueRecord::Entry>* fields;
-    std::string* key;
-    template <class T>
-    void operator()(T&& v) const {
-        fields->emplace_back(std::move(*key), std::forward<T>(v));
     }
 };
 
@@ -63,7 +56,6 @@ public:
         // Reserved up front: frames hold references to their own depth's list
         // while deeper frames add theirs, so the outer lists never move.
         arrayItems_.reserve(maxDepth + 2);
-        recordFields_.reserve(maxDepth + 2);
     }
 
     Result run() {
@@ -161,22 +153,25 @@ private:
         skipSpace();
         if (at('}')) {
             ++pos_;
-            emit(ValueRecord::make());
+            emit(ValueRecord::fromEntries(std::vector<ValueRecord::Entry>(), &arena_));
             return true;
         }
-        // Fields gather in this depth's scratch list, then move into a
-        // record of the exact size.
-        auto& fields = scratch(recordFields_, depth);
+        // Fields are read in place into the list the record takes over,
+        // sized like the last record read at this depth (sibling records
+        // tend to share their fields).
+        auto& guess = lastRecordSize_[static_cast<std::size_t>(depth)];
+        std::vector<ValueRecord::Entry> fields;
+        fields.reserve(guess > 0 && guess <= kMaxGuessedListSize ? guess : 4);
         while (true) {
             skipSpace();
             if (!at('"')) return failUnexpected();
-            std::string key;
-            if (!readString(key)) return false;
+            ValueRecord::Entry& field = fields.emplace_back();
+            if (!readString(field.first)) return false;
             skipSpace();
             if (!at(':')) return failUnexpected();
             ++pos_;
             skipSpace();
-            if (!readValue(depth, FieldSink{&fields, &key})) return false;
+            if (!readValue(depth, ResultSink{&field.second})) return false;
             skipSpace();
             if (at(',')) {
                 ++pos_;
@@ -184,8 +179,8 @@ private:
             }
             if (at('}')) {
                 ++pos_;
-                emit(ValueRecord::fromEntries(fields));
-                fields.clear();
+                guess = static_cast<std::uint32_t>(std::min<std::size_t>(fields.size(), UINT32_MAX));
+                emit(ValueRecord::fromEntries(std::move(fields), &arena_));
                 return true;
             }
             return failUnexpected();
@@ -199,41 +194,44 @@ private:
         skipSpace();
         if (at(']')) {
             ++pos_;
-            emit(ValueArray::make());
+            emit(ValueArray::withCapacity(0, &arena_));
             return true;
         }
         // Sibling lists tend to share one size (chart notes): a list whose
-        // predecessor at this depth was short is read straight into a list
-        // of that size, and kept as it is when the guess held. Any other
-        // gathers in this depth's scratch list first.
+        // predecessor at this depth was short is read straight into an Array
+        // with room for that many entries in its own piece of the arena, then
+        // fitted to what it holds. Any other gathers in this depth's scratch
+        // list, then moves into an Array of its exact size.
         auto& guess = lastListSize_[static_cast<std::size_t>(depth)];
         if (guess > 0 && guess <= kMaxGuessedListSize) {
-            std::vector<Value> items;
-            items.reserve(guess);
-            if (!readItems(depth, items)) return false;
-            guess = static_cast<std::uint32_t>(items.size());
-            if (items.size() == items.capacity()) {
-                emit(ValueArray::make(std::move(items)));
-            } else {
-                emit(ValueArray::make(std::vector<Value>(std::make_move_iterator(items.begin()),
-                                                         std::make_move_iterator(items.end()))));
-            }
+            ArrayRef array = ValueArray::withCapacity(guess, &arena_);
+            if (!readItems(depth, array->items)) return false;
+            const bool guessHeld = array->items.size() == guess;
+            guess = static_cast<std::uint32_t>(std::min<std::size_t>(array->items.size(), UINT32_MAX));
+            emit(guessHeld ? std::move(array) : ValueArray::fitted(std::move(array), &arena_));
             return true;
         }
         auto& items = scratch(arrayItems_, depth);
         if (!readItems(depth, items)) return false;
         guess = static_cast<std::uint32_t>(std::min<std::size_t>(items.size(), UINT32_MAX));
-        emit(ValueArray::make(
-            std::vector<Value>(std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()))));
+        emit(ValueArray::moving(items, &arena_));
         items.clear();
         return true;
     }
 
     // Reads the entries of a list up to and past its ']'.
-    bool readItems(int depth, std::vector<Value>& items) {
+    template <class List>
+    bool readItems(int depth, List& items) {
+        ItemSink<List> sink{&items};
         while (true) {
             skipSpace();
-            if (!readValue(depth, ItemSink{&items})) return false;
+            // Numbers (most entries of a chart) are read here, without the
+            // general dispatch.
+            if (pos_ < text_.size() && (isDigit(text_[pos_]) || text_[pos_] == '-')) {
+                if (!readNumber(sink)) return false;
+            } else if (!readValue(depth, sink)) {
+                return false;
+            }
             skipSpace();
             if (at(',')) {
                 ++pos_;
@@ -415,10 +413,12 @@ private:
     std::string_view text_;
     std::size_t pos_ = 0;
     ParseError error_;
+    // The containers read are cut from here (they outlive the reader).
+    ValueArena arena_;
     std::vector<std::vector<Value>> arrayItems_;
-    // Per depth, the size of the last list read there.
+    // Per depth, the size of the last list and of the last record read there.
     std::array<std::uint32_t, maxDepth + 2> lastListSize_{};
-    std::vector<std::vector<ValueRecord::Entry>> recordFields_;
+    std::array<std::uint32_t, maxDepth + 2> lastRecordSize_{};
 };
 
 // ---- Writer ---------------------------------------------------------------

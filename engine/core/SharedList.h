@@ -75,7 +75,7 @@ public:
         using reference = const T&;
 
         const_iterator() = default;
-        const_iterator(const std::vector<Value>* items, std::size_t index) : items_(items), index_(index) {}
+        const_iterator(const ValueList* items, std::size_t index) : items_(items), index_(index) {}
         const T& operator*() const {
             current_ = Convert::read((*items_)[index_]);
             return current_;
@@ -93,7 +93,7 @@ public:
         friend bool operator==(const const_iterator& a, const const_iterator& b) { return a.index_ == b.index_; }
 
     private:
-        const std::vector<Value>* items_ = nullptr;
+        const ValueList* items_ = nullptr;
         std::size_t index_ = 0;
         mutable T current_{};
     };
@@ -117,8 +117,8 @@ public:
     // The Array scripts see (never null).
     const ArrayRef& array() const { return array_; }
     // The stored values, for code that moves entries without converting them.
-    std::vector<Value>& values() { return array_->items; }
-    const std::vector<Value>& values() const { return array_->items; }
+    ValueList& values() { return array_->items; }
+    const ValueList& values() const { return array_->items; }
 
     std::size_t size() const { return array_->items.size(); }
     bool empty() const { return array_->items.empty(); }

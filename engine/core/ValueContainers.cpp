@@ -1,5 +1,9 @@
 // Shared bodies of the three container kinds (Array, Record, Map).
 #include "core/ValueArray.h"
+
+#include <memory>
+
+#include "core/ValueArena.h"
 #include "core/ValueMap.h"
 #include "core/ValueRecord.h"
 
@@ -16,6 +20,104 @@ constexpr std::size_t kIndexThreshold = 8;
 }  // namespace
 
 // ---- ValueArray -----------------------------------------------------------
+
+namespace {
+
+// Hands allocate_shared one block with room for extra bytes after the
+// shared object (an Array's entries); the address of that room is written to
+// the request. The block comes from the arena when there is one, else from
+// the heap (the allocator's type says which, so it takes one word).
+struct BlockRequest {
+    ValueArena* arena = nullptr;
+    std::size_t extraBytes = 0;
+    void* extra = nullptr;
+};
+
+template <class T, bool FromArena>
+struct BlockAllocator {
+    using value_type = T;
+    template <class U>
+    struct rebind {
+        using other = BlockAllocator<U, FromArena>;
+    };
+    // Only allocate() reads the request; the copy kept in the control block
+    // frees by its kind alone.
+    BlockRequest* request;
+
+    explicit BlockAllocator(BlockRequest* r) noexcept : request(r) {}
+    template <class U>
+    BlockAllocator(const BlockAllocator<U, FromArena>& other) noexcept : request(other.request) {}
+
+    static constexpr std::size_t headBytes(std::size_t n) {
+        return (n * sizeof(T) + alignof(Value) - 1) / alignof(Value) * alignof(Value);
+    }
+    T* allocate(std::size_t n) {
+        static_assert(alignof(T) <= ValueArena::kPieceAlignment);
+        const std::size_t bytes = headBytes(n) + request->extraBytes;
+        void* block = FromArena ? request->arena->allocate(bytes) : ::operator new(bytes);
+        request->extra = static_cast<char*>(block) + headBytes(n);
+        return static_cast<T*>(block);
+    }
+    void deallocate(T* block, std::size_t) noexcept {
+        if constexpr (FromArena)
+            ValueArena::release(block);
+        else
+            ::operator delete(block);
+    }
+
+    template <class U>
+    bool operator==(const BlockAllocator<U, FromArena>&) const noexcept {
+        return true;
+    }
+};
+
+// A shared T in one block with the room the request asks for.
+template <class T>
+Ref<T> makeInBlock(BlockRequest& request) {
+    if (request.arena) return std::allocate_shared<T>(BlockAllocator<T, true>(&request));
+    return std::allocate_shared<T>(BlockAllocator<T, false>(&request));
+}
+
+}  // namespace
+
+ArrayRef ValueArray::withCapacity(std::size_t capacity, ValueArena* arena) {
+    if (capacity == 0 && !arena) return make();
+    BlockRequest request{arena, capacity * sizeof(Value)};
+    ArrayRef array = makeInBlock<ValueArray>(request);
+    if (capacity > 0) array->items.adopt(request.extra, capacity);
+    return array;
+}
+
+ArrayRef ValueArray::fitted(ArrayRef array, ValueArena* arena) {
+    ValueList& items = array->items;
+    if (items.ownsStorage()) {
+        if (items.capacity() == items.size()) return array;
+        return moving(std::span<Value>(items.data(), items.size()), arena);
+    }
+    const void* roomEnd = items.fitBorrowedRoom();
+    if (arena) arena->trimLast(roomEnd, items.data() + items.size());
+    return array;
+}
+
+ArrayRef ValueArray::make(std::initializer_list<Value> values) {
+    ArrayRef array = withCapacity(values.size());
+    for (const Value& value : values) array->items.push_back(value);
+    return array;
+}
+
+ArrayRef ValueArray::make(std::vector<Value> values) { return moving(values); }
+
+ArrayRef ValueArray::make(const ValueList& values) {
+    ArrayRef array = withCapacity(values.size());
+    for (const Value& value : values) array->items.push_back(value);
+    return array;
+}
+
+ArrayRef ValueArray::moving(std::span<Value> values, ValueArena* arena) {
+    ArrayRef array = withCapacity(values.size(), arena);
+    for (Value& value : values) array->items.push_back(std::move(value));
+    return array;
+}
 
 const Value& ValueArray::at(std::size_t index) const { return index < items.size() ? items[index] : nullValue(); }
 
@@ -82,10 +184,32 @@ void ValueRecord::put(std::string&& key, Value value) {
     if (indexed_) index_.emplace(entries_.back().first, entries_.size() - 1);
 }
 
-RecordRef ValueRecord::fromEntries(std::vector<Entry>& entries) {
-    RecordRef record = make();
+RecordRef ValueRecord::emptyRecord(ValueArena* arena) {
+    if (!arena) return make();
+    BlockRequest request{arena};
+    return makeInBlock<ValueRecord>(request);
+}
+
+bool ValueRecord::keysDistinct(const std::vector<Entry>& entries) {
+    if (entries.size() >= kIndexThreshold) return false;
+    for (std::size_t i = 1; i < entries.size(); ++i)
+        for (std::size_t j = 0; j < i; ++j)
+            if (entries[i].first == entries[j].first) return false;
+    return true;
+}
+
+RecordRef ValueRecord::fromEntries(std::vector<Entry>& entries, ValueArena* arena) {
+    RecordRef record = emptyRecord(arena);
     record->entries_.reserve(entries.size());
     for (auto& [key, value] : entries) record->put(std::move(key), std::move(value));
+    return record;
+}
+
+RecordRef ValueRecord::fromEntries(std::vector<Entry>&& entries, ValueArena* arena) {
+    // Distinct keys (the usual case): the list is the record's as it is.
+    if (!keysDistinct(entries)) return fromEntries(entries, arena);
+    RecordRef record = emptyRecord(arena);
+    record->entries_ = std::move(entries);
     return record;
 }
 

@@ -11,6 +11,8 @@
 
 #include "core/Value.h"
 
+class ValueArena;
+
 class ValueRecord {
 public:
     using Entry = std::pair<std::string, Value>;
@@ -21,8 +23,11 @@ public:
     static RecordRef make() { return makeRef<ValueRecord>(); }
     static RecordRef make(std::initializer_list<Entry> entries) { return makeRef<ValueRecord>(entries); }
     // A record of the entries, moved out of the list (a repeated key keeps
-    // its first position and takes the last value).
-    static RecordRef fromEntries(std::vector<Entry>& entries);
+    // its first position and takes the last value); the record itself is
+    // cut from the arena when one is given.
+    static RecordRef fromEntries(std::vector<Entry>& entries, ValueArena* arena = nullptr);
+    // The same, taking over the list itself.
+    static RecordRef fromEntries(std::vector<Entry>&& entries, ValueArena* arena = nullptr);
 
     bool has(std::string_view key) const { return indexOf(key) >= 0; }
     // The field, or null when absent.
@@ -43,6 +48,10 @@ private:
         std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
     void put(std::string&& key, Value value);
+    static RecordRef emptyRecord(ValueArena* arena);
+    // True when no key appears twice (small records only; larger ones are
+    // taken as they may be).
+    static bool keysDistinct(const std::vector<Entry>& entries);
     int indexOf(std::string_view key) const;
     void rebuildIndex() const;
 

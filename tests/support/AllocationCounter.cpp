@@ -7,11 +7,13 @@
 namespace {
 
 std::atomic<std::uint64_t> allocations{0};
+// Scopes counting every thread now.
+std::atomic<int> watchers{0};
 thread_local std::uint64_t threadAllocations = 0;
 
 void count() {
-    allocations.fetch_add(1, std::memory_order_relaxed);
     ++threadAllocations;
+    if (watchers.load(std::memory_order_relaxed) > 0) allocations.fetch_add(1, std::memory_order_relaxed);
 }
 
 void* allocate(std::size_t size) {
@@ -37,6 +39,15 @@ void* allocateOrNull(std::size_t size) noexcept {
 
 std::uint64_t AllocationCounter::total() { return allocations.load(std::memory_order_relaxed); }
 std::uint64_t AllocationCounter::thisThread() { return threadAllocations; }
+
+AllocationCounter::Scope::Scope(bool thisThreadOnly) : threadOnly_(thisThreadOnly) {
+    if (!threadOnly_) watchers.fetch_add(1);
+    start_ = now();
+}
+
+AllocationCounter::Scope::~Scope() {
+    if (!threadOnly_) watchers.fetch_sub(1);
+}
 
 void* operator new(std::size_t size) { return allocate(size); }
 void* operator new[](std::size_t size) { return allocate(size); }

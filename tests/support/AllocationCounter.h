@@ -7,7 +7,9 @@
 
 namespace AllocationCounter {
 
-// Allocations since the program started (every thread).
+// Allocations in every thread made while a Scope counted them (the count
+// across threads costs a locked add per allocation, so it runs only then:
+// code measured outside a Scope pays nothing for it).
 std::uint64_t total();
 // Allocations the calling thread has made since it started.
 std::uint64_t thisThread();
@@ -16,7 +18,10 @@ std::uint64_t thisThread();
 // Scope(true), in the thread that made it.
 class Scope {
 public:
-    explicit Scope(bool thisThreadOnly = false) : threadOnly_(thisThreadOnly), start_(now()) {}
+    explicit Scope(bool thisThreadOnly = false);
+    ~Scope();
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
     std::uint64_t count() const { return now() - start_; }
 
 private:
