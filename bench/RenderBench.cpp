@@ -12,8 +12,12 @@
 //           661 allocations per frame at 204 draw calls.
 //   now:    500 sprites 1.0×–1.25× (e.g. 10.8 vs 10.6 ms, 13.0 vs 10.4 ms), 5000 sprites
 //           1.09×–1.26× (80.6 vs 73.8 ms, 94 vs 75 ms), measured while other builds loaded the
-//           machine (load 20–30), so repeat on a quiet one; 200 distinct graphics: 2 allocations
-//           per frame, none of them in the renderer or the frame composer.
+//           machine (load 20–30), so repeat on a quiet one; 200 distinct graphics: 0 allocations
+//           per frame (the last 2 were the camera list's snapshot and the mouse's point).
+//   re-measured 22:10 UTC, load 32–60 (no quiet moment came): 500 sprites 9.0 vs 3.1 ms, 9.8 vs
+//           10.6 ms, 7.7 vs 10.4 ms; 5000 sprites 52 vs 43 ms (1.22×), 74 vs 52 ms (1.43×), 71 vs
+//           66 ms (1.07×). llvmpipe's own threads swing the bare batch by 3× under this load, so
+//           these ratios say nothing either way; the quiet check is still to be done.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 

@@ -12,6 +12,9 @@
 // allocations (it was one allocation per tweened field: 1500); timers 0
 // allocations per step; 16000 tweens started and cancelled 1.33 ms, timers
 // 1.02 ms (the managers had scanned their lists on every add and remove).
+// Re-measured 21:59 UTC (release, load 42): 1000 tweens 20.1 us by accessor, 31.7 us by name
+// (1.58x; the binary before number fields were written without a Value: 18.8 vs 34.1 us,
+// 1.81x), 100 tweens 1.77 vs 2.98 us (1.69x): within the 2x goal.
 #include <benchmark/benchmark.h>
 
 #include <vector>

@@ -1,6 +1,16 @@
 // By-name field access against direct C++ access, and reading a large chart
 // into values against simdjson's bare parse of the same text (and against
 // building those values alone, the floor under any reader).
+//
+// Goal: reading a chart into values within 2× simdjson's DOM parse of the same text.
+// Measured 2026-12-31, release build, shared machine (load 30–40 from other builds, so
+// ±10 % run to run; best of 3 runs of 3 repetitions, the old and new binaries alternated):
+//   before (one heap block per list and per entry vector): compact 8.4–8.5 ms against 2.6 ms
+//     (3.2×), tabbed 10.1–10.7 ms against 3.0 ms (3.4×);
+//   now (lists and records cut from a reader's arena, read in place): compact 5.1–6.0 ms
+//     against 2.5–2.8 ms (1.9×–2.2×, most runs 2.0–2.1×), tabbed 7.7–8.5 ms against
+//     2.8–3.2 ms (2.5×–2.7×), dense 8.1–8.5 ms against 3.5 ms (2.3×–2.4×). The compact
+//     chart is at the goal's edge; the tabbed and dense ones are not within it yet.
 #include <benchmark/benchmark.h>
 
 #include <simdjson.h>
