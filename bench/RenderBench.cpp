@@ -17,7 +17,14 @@
 //   re-measured 22:10 UTC, load 32–60 (no quiet moment came): 500 sprites 9.0 vs 3.1 ms, 9.8 vs
 //           10.6 ms, 7.7 vs 10.4 ms; 5000 sprites 52 vs 43 ms (1.22×), 74 vs 52 ms (1.43×), 71 vs
 //           66 ms (1.07×). llvmpipe's own threads swing the bare batch by 3× under this load, so
-//           these ratios say nothing either way; the quiet check is still to be done.
+//           these ratios say nothing either way.
+//   measured load-proof 2027-01-01 00:15–00:21 UTC (load 33–52): LP_NUM_THREADS=0 makes llvmpipe
+//           draw in the calling thread, so the benchmark's CPU time holds the whole frame and the
+//           other sessions' load only stretches wall time. Two runs of 3 interleaved repetitions,
+//           medians of CPU time: 500 sprites 15.8 vs 14.8 ms (1.07×), 15.9 vs 15.2 ms (1.05×);
+//           5000 sprites 157 vs 152 ms (1.03×), 180 vs 162 ms (1.11×). Goal met.
+//   (run: LP_NUM_THREADS=0 benchmarks --benchmark_filter='BareGL|EngineSprites'
+//         --benchmark_repetitions=3 --benchmark_enable_random_interleaving=true)
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 

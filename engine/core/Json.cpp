@@ -219,30 +219,47 @@ private:
         return true;
     }
 
-    // Reads the entries of a list up to and past its ']'.
+    // Reads the entries of a list up to and past its ']'. The cursor stays
+    // in a local between entries (numbers, most entries of a chart, are
+    // read here without the general dispatch), so the walk does not go
+    // through the member for every token.
     template <class List>
     bool readItems(int depth, List& items) {
         ItemSink<List> sink{&items};
+        const char* const data = text_.data();
+        const char* const end = data + text_.size();
+        const char* p = data + pos_;
         while (true) {
-            skipSpace();
-            // Numbers (most entries of a chart) are read here, without the
-            // general dispatch.
-            if (pos_ < text_.size() && (isDigit(text_[pos_]) || text_[pos_] == '-')) {
-                if (!readNumber(sink)) return false;
-            } else if (!readValue(depth, sink)) {
-                return false;
+            p = skipBlanks(p, end);
+            if (p < end && (isDigit(*p) || *p == '-')) {
+                p = scanNumber(p, sink);
+                if (!p) return false;
+            } else if (p < end && *p == '[') {
+                pos_ = static_cast<std::size_t>(p - data);
+                if (!readArray(depth + 1, sink)) return false;
+                p = data + pos_;
+            } else {
+                pos_ = static_cast<std::size_t>(p - data);
+                if (!readValue(depth, sink)) return false;
+                p = data + pos_;
             }
-            skipSpace();
-            if (at(',')) {
-                ++pos_;
+            p = skipBlanks(p, end);
+            if (p < end && *p == ',') {
+                ++p;
                 continue;
             }
-            if (at(']')) {
+            pos_ = static_cast<std::size_t>(p - data);
+            if (p < end && *p == ']') {
                 ++pos_;
                 return true;
             }
             return failUnexpected();
         }
+    }
+
+    [[gnu::always_inline]] static const char* skipBlanks(const char* p, const char* end) {
+        while (p < end && isSpace(*p)) ++p;
+        return p;
     }
 
     // The reusable list for one depth (empty), so each container is
@@ -346,17 +363,30 @@ private:
 
     template <class Emit>
     bool readNumber(Emit& emit) {
-        const char* const begin = text_.data() + pos_;
+        const char* p = scanNumber(text_.data() + pos_, emit);
+        if (!p) return false;
+        pos_ = static_cast<std::size_t>(p - text_.data());
+        return true;
+    }
+
+    // Reads the number at begin; gives where it ends, or null on a fault
+    // (reported where it was met).
+    template <class Emit>
+    const char* scanNumber(const char* const begin, Emit& emit) {
         const char* const end = text_.data() + text_.size();
         const char* p = begin;
-        // Faults are reported where they are met.
-        auto failAt = [&](const char* where, const char* message) {
+        auto failAt = [&](const char* where, const char* message) -> const char* {
             pos_ = static_cast<std::size_t>(where - text_.data());
-            return fail(message);
+            fail(message);
+            return nullptr;
         };
         bool negative = *p == '-';
         if (negative) ++p;
-        if (p >= end || !isDigit(*p)) return failUnexpected();
+        if (p >= end || !isDigit(*p)) {
+            pos_ = static_cast<std::size_t>(begin - text_.data());
+            failUnexpected();
+            return nullptr;
+        }
         std::uint64_t mantissa = 0;
         const char* intStart = p;
         if (*p == '0') {
@@ -387,12 +417,11 @@ private:
                 if (exponent < 100000) exponent = exponent * 10 + (*p - '0');
             if (negativeExponent) exponent = -exponent;
         }
-        pos_ = static_cast<std::size_t>(p - text_.data());
         if (!isFloat && intDigits <= 10) {
             auto value = negative ? -static_cast<std::int64_t>(mantissa) : static_cast<std::int64_t>(mantissa);
             if (value >= INT32_MIN && value <= INT32_MAX) {
                 emit(static_cast<std::int32_t>(value));
-                return true;
+                return p;
             }
         }
         if (intDigits + fractionDigits <= kMaxMantissaDigits && mantissa <= kMaxExactMantissa) {
@@ -403,11 +432,11 @@ private:
                 double value = static_cast<double>(mantissa);
                 value = scale < 0 ? value / kExactPowersOfTen[-scale] : value * kExactPowersOfTen[scale];
                 emit(negative ? -value : value);
-                return true;
+                return p;
             }
         }
         emit(Std::parseNumberText(std::string_view(begin, static_cast<std::size_t>(p - begin))));
-        return true;
+        return p;
     }
 
     std::string_view text_;
