@@ -11,6 +11,12 @@
 //     against 2.5–2.8 ms (1.9×–2.2×, most runs 2.0–2.1×), tabbed 7.7–8.5 ms against
 //     2.8–3.2 ms (2.5×–2.7×), dense 8.1–8.5 ms against 3.5 ms (2.3×–2.4×). The compact
 //     chart is at the goal's edge; the tabbed and dense ones are not within it yet.
+//   2027-01-01 00:20–00:45 UTC (load 20–50), medians of CPU time over 5 interleaved
+//     repetitions, six runs: with the cursor kept in a local while reading lists, compact
+//     5.5–6.5 ms against 2.6–2.9 ms (1.9×–2.2×, median 2.1×), tabbed 7.1–9.3 ms against
+//     3.1–4.2 ms (1.9×–3.0×, median 2.3×), dense 7.7–8.5 ms against 3.3–3.9 ms (2.2×–2.4×,
+//     median 2.3×). Still short of the goal: what is left is the values themselves (a
+//     shared control block and 24-byte entries per list), not the scanning.
 #include <benchmark/benchmark.h>
 
 #include <simdjson.h>

@@ -12,6 +12,7 @@
 #include <memory>
 #include <new>
 #include <utility>
+#include <vector>
 
 #include "core/Value.h"
 
@@ -61,6 +62,9 @@ public:
         clear();
         release();
     }
+
+    // A plain vector copy of the entries, for code that keeps one.
+    operator std::vector<Value>() const { return std::vector<Value>(begin(), end()); }
 
     size_type size() const noexcept { return size_; }
     size_type capacity() const noexcept { return capacity_; }

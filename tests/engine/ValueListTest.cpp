@@ -113,6 +113,9 @@ TEST(ValueList, CopiesAndMovesKeepTheEntriesAndLeaveTheSourceUsable) {
     ArrayRef source = ValueArray::make({1, "two", 3.5});
     ValueList copy = source->items;
     EXPECT_EQ(texts(copy), texts(source->items));
+    std::vector<Value> plain;
+    plain = source->items;  // code that keeps a vector of the entries
+    EXPECT_EQ(texts(plain), texts(source->items));
     ValueList moved = std::move(source->items);  // entries in storage the list was given: moved one by one
     EXPECT_EQ(texts(moved), (std::vector<std::string>{"1", "two", "3.5"}));
     EXPECT_TRUE(source->items.empty());
