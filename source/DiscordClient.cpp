@@ -200,11 +200,15 @@ std::optional<std::string> DiscordClient::scriptText(const Value& argument) {
     return Std::string(argument);
 }
 
+void DiscordClient::changePresenceFromScript(std::span<const Value> arguments) {
+    auto at = [&](std::size_t i) { return i < arguments.size() ? arguments[i] : Value(); };
+    changePresence(scriptText(at(0)).value_or(""), scriptText(at(1)), scriptText(at(2)), at(3).toBool(),
+                   at(4).isNumber() ? at(4).toFloat() : 0.0);
+}
+
 void DiscordClient::addLuaCallbacks(ScriptCallbackHost& lua) {
     lua.addCallback("changePresence", [](std::span<const Value> arguments) {
-        auto at = [&](std::size_t i) { return i < arguments.size() ? arguments[i] : Value(); };
-        changePresence(scriptText(at(0)).value_or(""), scriptText(at(1)), scriptText(at(2)), at(3).toBool(),
-                       at(4).isNumber() ? at(4).toFloat() : 0.0);
+        changePresenceFromScript(arguments);
         return Value();
     });
 }

@@ -5,6 +5,7 @@
 // serialised by one lock.
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "presence/RichPresence.h"
@@ -28,6 +29,10 @@ public:
                                bool hasStartTimestamp = false, double endTimestamp = 0);
     // Gives the script the function "changePresence".
     static void addLuaCallbacks(ScriptCallbackHost& lua);
+    // A script's "changePresence" with its arguments (details, state, small
+    // image key, start-time flag, end time; missing ones as nil): every
+    // script host converts them this way.
+    static void changePresenceFromScript(std::span<const Value> arguments);
 
     // The library's handlers (run on the presence thread).
     static void onReady();

@@ -148,14 +148,15 @@ SharedList<std::string> Paths::dumpExclusions = listOf(kDumpExclusions);
 
 // ---- The path check --------------------------------------------------------
 
-std::optional<std::string> Paths::confine(std::string_view path, std::span<const std::string_view> roots) {
-    auto reject = [&]() -> std::optional<std::string> {
-        Log::trace("Rejected path: " + std::string(path));
-        return std::nullopt;
-    };
-    if (path.empty() || path.front() == '/' || path.front() == '\\') return reject();
+namespace {
+
+// The lexical part of the path check: the segments of path once "\" is "/",
+// empty and "." segments are dropped and ".." is resolved; no value when the
+// path is empty, absolute, holds ":" or a control character, or climbs.
+std::optional<std::vector<std::string>> lexicalSegments(std::string_view path) {
+    if (path.empty() || path.front() == '/' || path.front() == '\\') return std::nullopt;
     for (char c : path)
-        if (c == ':' || isControl(static_cast<unsigned char>(c))) return reject();
+        if (c == ':' || isControl(static_cast<unsigned char>(c))) return std::nullopt;
 
     std::vector<std::string> segments;
     std::string current;
@@ -172,25 +173,61 @@ std::optional<std::string> Paths::confine(std::string_view path, std::span<const
     };
     for (char c : path) {
         if (c == '/' || c == '\\') {
-            if (!closeSegment()) return reject();
+            if (!closeSegment()) return std::nullopt;
         } else {
             current += c;
         }
     }
-    if (!closeSegment()) return reject();
+    if (!closeSegment()) return std::nullopt;
+    return segments;
+}
 
-    if (segments.empty()) return reject();
+std::string joined(const std::vector<std::string>& segments) {
+    std::string out;
+    for (const std::string& segment : segments) out += (out.empty() ? "" : "/") + segment;
+    return out;
+}
+
+// Characters no file name may hold on any desktop system become "-".
+std::string withValidFileNameCharacters(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (std::string_view("<>:\"/\\|?*").find(c) != std::string_view::npos) c = '-';
+    return out;
+}
+
+}  // namespace
+
+std::optional<std::string> Paths::confine(std::string_view path, std::span<const std::string_view> roots) {
+    auto reject = [&]() -> std::optional<std::string> {
+        Log::trace("Rejected path: " + std::string(path));
+        return std::nullopt;
+    };
+    std::optional<std::vector<std::string>> segments = lexicalSegments(path);
+    if (!segments || segments->empty()) return reject();
     bool allowedRoot = std::any_of(roots.begin(), roots.end(),
-                                   [&](std::string_view root) { return equalsIgnoreCase(segments.front(), root); });
+                                   [&](std::string_view root) { return equalsIgnoreCase(segments->front(), root); });
     if (!allowedRoot) return reject();
 
-    std::string out = segments.front();
-    for (size_t i = 1; i < segments.size(); ++i) out += "/" + segments[i];
+    std::string out = joined(*segments);
     if (!staysInsideItsRoot(out)) {
-        Log::trace("Rejected path: " + std::string(path) + " (a link leads outside " + segments.front() + "/)");
+        Log::trace("Rejected path: " + std::string(path) + " (a link leads outside " + segments->front() + "/)");
         return std::nullopt;
     }
     return out;
+}
+
+std::optional<Paths::SaveSlotPath> Paths::confineSaveSlot(std::string_view folder, std::string_view name) {
+    const std::string slot = withValidFileNameCharacters(name);
+    const std::string path = std::string(folder) + "/" + slot;
+    std::optional<std::vector<std::string>> segments = lexicalSegments(path);
+    if (!segments || segments->empty() || segments->back() != slot) {
+        Log::trace("Rejected path: " + path);
+        return std::nullopt;
+    }
+    segments->pop_back();
+    for (std::string& segment : *segments) segment = withValidFileNameCharacters(segment);
+    return SaveSlotPath{joined(*segments), slot};
 }
 
 std::string Paths::idToFile(std::string_view id) {

@@ -65,6 +65,19 @@ public:
     static std::optional<std::string> confine(std::string_view path,
                                               std::span<const std::string_view> roots = CONTENT_ROOTS);
 
+    // A script's save slot below the save storage: the folder may hold "/"
+    // sub-folders, the name is one file name. Characters that no file name
+    // may hold ("<>:\"/\\|?*") become "-" in the name, which therefore never
+    // leaves its folder; the folder plus the name pass the rules above with
+    // the storage as their only root (no root segment asked for, nothing
+    // resolved on disk: the storage is not a content tree). "" for the
+    // folder is the storage itself.
+    struct SaveSlotPath {
+        std::string folder;
+        std::string name;
+    };
+    static std::optional<SaveSlotPath> confineSaveSlot(std::string_view folder, std::string_view name);
+
     // The file behind an asset id: everything up to and including the first
     // ":" is dropped ("shared:assets/shared/x" -> "assets/shared/x"). Use it
     // before testing or reading an id on disk, then confine() the result.

@@ -381,5 +381,7 @@ Ref<TambleLua> PlayState::newLuaHost(const std::string& path) { return makeRef<T
 Ref<TambleLua> PlayState::makeLuaHost(const std::string& path) {
     auto host = newLuaHost(path);
     luaArray.push_back(host);
+    // A script that closed itself while loading leaves after the next event.
+    if (host && host->gonnaClose) closeLuas.push_back(host);
     return host;
 }

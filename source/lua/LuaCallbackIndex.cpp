@@ -4,10 +4,13 @@
 
 #include "lua/LuaCameraCallbacks.h"
 #include "lua/LuaCharacterCallbacks.h"
+#include "lua/LuaCutsceneCallbacks.h"
+#include "lua/LuaHostCallbacks.h"
 #include "lua/LuaInputCallbacks.h"
 #include "lua/LuaPositionCallbacks.h"
 #include "lua/LuaPropertyCallbacks.h"
 #include "lua/LuaRandomCallbacks.h"
+#include "lua/LuaSaveCallbacks.h"
 #include "lua/LuaScoreCallbacks.h"
 #include "lua/LuaSongCallbacks.h"
 #include "lua/LuaSoundCallbacks.h"
@@ -129,8 +132,8 @@ const LuaCallbackRow kRows[] = {
     {"getRandomFloat", 3, &LuaRandomCallbacks::getRandomFloat},
     {"getRandomBool", 1, &LuaRandomCallbacks::getRandomBool},
     // 99-100: cutscenes, saves, files and presence
-    {"startDialogue", 2, nullptr},
-    {"startVideo", 1, nullptr},
+    {"startDialogue", 2, &LuaCutsceneCallbacks::startDialogue},
+    {"startVideo", 1, &LuaCutsceneCallbacks::startVideo},
     // 101-112: sounds and music
     {"playMusic", 3, &LuaSoundCallbacks::playMusic},
     {"playSound", 3, &LuaSoundCallbacks::playSound},
@@ -147,8 +150,8 @@ const LuaCallbackRow kRows[] = {
     // 113-113: script texts and debug print
     {"debugPrint", 5, &LuaTextCallbacks::debugPrint},
     // 114-115: cutscenes, saves, files and presence
-    {"close", 1, nullptr},
-    {"changePresence", 5, nullptr},
+    {"close", 1, &LuaHostCallbacks::close},
+    {"changePresence", 5, &LuaHostCallbacks::changePresence},
     // 116-130: script texts and debug print
     {"makeLuaText", 5, &LuaTextCallbacks::makeLuaText},
     {"setTextString", 2, &LuaTextCallbacks::setTextString},
@@ -166,11 +169,11 @@ const LuaCallbackRow kRows[] = {
     {"addLuaText", 1, &LuaTextCallbacks::addLuaText},
     {"removeLuaText", 2, &LuaTextCallbacks::removeLuaText},
     // 131-135: cutscenes, saves, files and presence
-    {"initSaveData", 2, nullptr},
-    {"flushSaveData", 1, nullptr},
-    {"getDataFromSave", 2, nullptr},
-    {"setDataFromSave", 3, nullptr},
-    {"getTextFromFile", 2, nullptr},
+    {"initSaveData", 2, &LuaSaveCallbacks::initSaveData},
+    {"flushSaveData", 1, &LuaSaveCallbacks::flushSaveData},
+    {"getDataFromSave", 2, &LuaSaveCallbacks::getDataFromSave},
+    {"setDataFromSave", 3, &LuaSaveCallbacks::setDataFromSave},
+    {"getTextFromFile", 2, &LuaSaveCallbacks::getTextFromFile},
     // 136-144: script sprites
     {"luaSpriteMakeGraphic", 4, &LuaSpriteCallbacks::luaSpriteMakeGraphic},
     {"luaSpriteAddAnimationByPrefix", 5, &LuaSpriteCallbacks::luaSpriteAddAnimationByPrefix},

@@ -50,7 +50,7 @@ TEST_F(FuzzReplay, EveryReaderHasSeedsAndEverySeedFolderAReader) {
     const auto& targets = FuzzTargets::registry();
     for (const char* name : {"json", "chart", "sparrow", "packer", "textureatlas", "savecodec", "presenceframe",
                              "character", "stage", "week", "dialogue", "dialogueportrait",
-                             "textdialogue", "menucharacter", "credits"}) {
+                             "textdialogue", "menucharacter", "credits", "saveslotpath"}) {
         EXPECT_EQ(targets.count(name), 1u) << name;
         EXPECT_FALSE(filesIn(fuzzFolder() / "seeds" / name).empty()) << name;
     }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "FixturePath.h"
+#include "FolderListing.h"
 #include "Paths.h"
 #include "TambleLua.h"
 #include "TraceCapture.h"
@@ -69,22 +70,7 @@ protected:
     const std::vector<std::pair<std::string, std::string>>& alerts() { return driver_->platform().alerts(); }
 
     // Every file outside mods/ with its size and change time.
-    std::map<std::string, std::string> listingOutsideMods() const {
-        namespace fs = std::filesystem;
-        std::map<std::string, std::string> out;
-        for (auto it = fs::recursive_directory_iterator(root_); it != fs::recursive_directory_iterator(); ++it) {
-            fs::path relative = it->path().lexically_relative(root_);
-            if (*relative.begin() == "mods") {
-                it.disable_recursion_pending();
-                continue;
-            }
-            struct stat info {};
-            ::lstat(it->path().c_str(), &info);
-            out[relative.string()] = std::to_string(info.st_size) + "@" + std::to_string(info.st_mtim.tv_sec) + "." +
-                                     std::to_string(info.st_mtim.tv_nsec);
-        }
-        return out;
-    }
+    std::map<std::string, std::string> listingOutsideMods() const { return listingWithStamps(root_, {"mods"}); }
 
     TambleLua::Setup testSetup() {
         return {[](TambleLua& host) { host.publishGlobals(); },

@@ -27,7 +27,7 @@ protected:
 };
 
 TEST_F(PlayStateDialogueTest, ABoxOnTheHudThatStartsTheCountdownWhenItCloses) {
-    play("daybreak", false, true);
+    play("tutorial", false, true);
     ASSERT_FALSE(state->startedCountdown);  // the mod's script holds it back
     Value file = parsed(twoLines());
     state->startDialogue(file);
@@ -62,7 +62,7 @@ TEST_F(PlayStateDialogueTest, ABoxOnTheHudThatStartsTheCountdownWhenItCloses) {
 }
 
 TEST_F(PlayStateDialogueTest, AtTheSongsEndTheCloseGoesOnWithTheEnd) {
-    play("daybreak", false, true);
+    play("tutorial", false, true);
     state->endingSong = true;
     state->startDialogue(parsed(R"({"dialogue": [{"portrait": "bf", "text": "Bye", "speed": 0}]})"));
     ASSERT_TRUE(state->vexelDialogue);
@@ -74,7 +74,7 @@ TEST_F(PlayStateDialogueTest, AtTheSongsEndTheCloseGoesOnWithTheEnd) {
 }
 
 TEST_F(PlayStateDialogueTest, AFileWithoutLinesGoesOnAtOnce) {
-    play("daybreak", false, true);
+    play("tutorial", false, true);
     for (const char* json : {R"({"dialogue": []})", R"({"dialogue": "none"})", R"({})"}) {
         SCOPED_TRACE(json);
         state->startDialogue(parsed(json));
@@ -85,7 +85,7 @@ TEST_F(PlayStateDialogueTest, AFileWithoutLinesGoesOnAtOnce) {
 }
 
 TEST_F(PlayStateDialogueTest, ScriptsStartItByNameWithMusic) {
-    play("daybreak", false);
+    play("tutorial", false);
     const Value args[] = {parsed(twoLines()), Value("breakfast")};
     Reflect::callMethod(Value(state), "startDialogue", args);
     ASSERT_TRUE(state->vexelDialogue);

@@ -24,6 +24,7 @@ protected:
 
     // Every script the tests write has these functions: call(name, ...)
     // calls a callback and returns what it gives; get(name) reads a global.
+    // A script that defines debugOnCreate gets "luaDebugMode" on first.
     static constexpr const char* kProbe = R"(
 function call(name, ...) return _G[name](...) end
 function get(name) return _G[name] end
@@ -54,6 +55,12 @@ function get(name) return _G[name] end
         return lua->call("call", args);
     }
     Value global(const Ref<TambleLua>& lua, const std::string& name) const { return lua->call("get", {Value(name)}); }
+    // How many trace lines are exactly this text.
+    int traced(const std::string& line) const {
+        int n = 0;
+        for (const std::string& l : trace.lines()) n += l == line;
+        return n;
+    }
 
     Ref<TambleLua> probe;
 };

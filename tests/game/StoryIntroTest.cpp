@@ -131,7 +131,7 @@ TEST_F(StoryIntroTest, SeenOrFreePlayGoesStraightToTheCountdown) {
         driver.reset();
     }
     PlayState::seenCutscene = false;
-    play("daybreak", true);  // a story song without an intro
+    play("tutorial", true);  // a story song without an intro (daybreak's script opens its dialogue)
     EXPECT_TRUE(state->startedCountdown);
     EXPECT_TRUE(PlayState::seenCutscene);
 }
