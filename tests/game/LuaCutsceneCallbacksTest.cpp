@@ -77,7 +77,7 @@ protected:
 TEST_F(LuaCutsceneCallbacksTest, TheSongsOwnScriptPlaysItsDialogueAndTheSongStartsWhenItEnds) {
     // The content pack's "daybreak" script holds the countdown back once and
     // opens data/daybreak/dialogue.json.
-    play("daybreak", false);
+    play("daybreak", true);  // the pack's script shows it in story mode, before the first countdown
     ASSERT_TRUE(state->vexelDialogue);
     EXPECT_FALSE(state->startedCountdown);
     EXPECT_TRUE(state->inCutscene);
@@ -93,7 +93,7 @@ TEST_F(LuaCutsceneCallbacksTest, TheSongsOwnScriptPlaysItsClipAndTheSongStartsWh
     if (!fs::exists("assets/videos/moor-intro.mp4")) GTEST_SKIP() << "the content pack has no clip";
     // The content pack's "pulse" script holds the countdown back once and
     // plays videos/moor-intro.mp4.
-    play("pulse", false);
+    play("pulse", true);  // in story mode, before the first countdown
     EXPECT_TRUE(state->inCutscene);
     EXPECT_FALSE(state->startedCountdown);
     ASSERT_TRUE(FlxVideo::vlcBitmap);
