@@ -118,6 +118,12 @@ void prepareStandardInputs(FlxGraphicsShader::Program& program) {
     glUniform1i(uniformLocation(program, "hasTransform"), 1);
 }
 
+// The inputs the renderer itself sets on a program.
+bool isStandardInput(const std::string& name) {
+    return name == "openfl_Matrix" || name == "openfl_TextureSize" || name == "hasColorTransform" ||
+           name == "openfl_HasColorTransform" || name == "bitmap" || name == "hasTransform";
+}
+
 // Sets one user parameter by the uniform's declared type.
 void applyParam(int location, unsigned type, const FlxGraphicsShader::Param& param) {
     auto at = [&](std::size_t i) { return i < param.values.size() ? param.values[i] : 0.0; };
@@ -209,6 +215,7 @@ Renderer::~Renderer() {
     window_->release();
     if (defaultShader_->program().id) glDeleteProgram(defaultShader_->program().id);
     if (plainShader_->program().id) glDeleteProgram(plainShader_->program().id);
+    for (const auto& [sources, program] : sharedPrograms_) glDeleteProgram(program.id);
     glDeleteSamplers(1, &samplerNearest_);
     glDeleteSamplers(1, &samplerLinear_);
     glDeleteTextures(1, &whiteTexture_);
@@ -353,20 +360,33 @@ void Renderer::applyBlend(BlendMode blend) {
 unsigned Renderer::useProgram(const FlxGraphicsShader& shader) {
     FlxGraphicsShader::Program& program = shader.program();
     if (program.context != contextId() || program.sourceVersion != shader.sourceVersion()) {
-        if (program.id && program.context == contextId()) glDeleteProgram(program.id);
-        program = {};
-        program.context = contextId();
-        program.sourceVersion = shader.sourceVersion();
-        std::string log;
-        program.id = linkProgram(ShaderSource::buildVertex(shader.vertexSource()),
-                                 ShaderSource::buildFragment(shader.fragmentSource()), log);
-        if (program.id) {
-            readUniforms(program);
-            prepareStandardInputs(program);
-            currentProgram_ = program.id;
+        if (program.id && !program.shared && program.context == contextId()) glDeleteProgram(program.id);
+        const bool shareable = &shader != defaultShader_.get() && &shader != plainShader_.get();
+        const std::string sources = shader.vertexSource() + '\0' + shader.fragmentSource();
+        auto known = shareable ? sharedPrograms_.find(sources) : sharedPrograms_.end();
+        if (known != sharedPrograms_.end()) {
+            program = known->second;
+            program.sourceVersion = shader.sourceVersion();
         } else {
-            program.failed = true;
-            Log::engine("shader failed to compile, drawing without it: " + log);
+            program = {};
+            program.context = contextId();
+            program.sourceVersion = shader.sourceVersion();
+            std::string log;
+            program.id = linkProgram(ShaderSource::buildVertex(shader.vertexSource()),
+                                     ShaderSource::buildFragment(shader.fragmentSource()), log);
+            ++programsLinked_;
+            if (program.id) {
+                readUniforms(program);
+                prepareStandardInputs(program);
+                currentProgram_ = program.id;
+                if (shareable && sharedPrograms_.size() < kMaxSharedPrograms) {
+                    program.shared = true;
+                    sharedPrograms_.emplace(sources, program);
+                }
+            } else {
+                program.failed = true;
+                Log::engine("shader failed to compile, drawing without it: " + log);
+            }
         }
     }
     if (program.failed) return &shader == defaultShader_.get() ? 0 : useProgram(*defaultShader_);
@@ -397,6 +417,12 @@ void Renderer::flush() {
             auto it = program.uniforms.find(name);
             if (it != program.uniforms.end()) applyParam(it->second.first, it->second.second, param);
         }
+        // A shared program still holds what another shader set: the
+        // uniforms this one never set read 0 again.
+        if (program.shared)
+            for (const auto& [name, uniform] : program.uniforms)
+                if (!shader.hasParam(name) && !isStandardInput(name))
+                    applyParam(uniform.first, uniform.second, FlxGraphicsShader::Param{});
         // A parameter may share a standard input's name: set them all again.
         program.projectionSerial = 0;
         program.textureWidth = program.textureHeight = -1;

@@ -5,9 +5,12 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/Ref.h"
+#include "flixel/graphics/tile/FlxGraphicsShader.h"
 #include "render/DrawItem.h"
 
 class RenderTarget;
@@ -41,6 +44,8 @@ public:
 
     // Draw calls since the last resetStats (benchmarks, tests).
     int drawCalls() const { return drawCalls_; }
+    // Shader programs compiled and linked since the renderer started.
+    int programsLinked() const { return programsLinked_; }
     // Targets drawn into (begin calls) since the last resetStats.
     int passes() const { return passes_; }
     void resetStats() {
@@ -90,6 +95,14 @@ private:
     // Copies the collected vertices into the stream buffer; returns the
     // first vertex's index there.
     std::size_t streamVertices();
+
+    // Linked programs by their sources: every note has a shader of its own,
+    // all with the same sources, and each would otherwise link its own
+    // program when first drawn. Bounded; past the bound a shader links its
+    // own program as before.
+    static constexpr std::size_t kMaxSharedPrograms = 256;
+    std::unordered_map<std::string, FlxGraphicsShader::Program> sharedPrograms_;
+    int programsLinked_ = 0;
 
     std::unique_ptr<RenderTarget> gameView_;
     std::unique_ptr<RenderTarget> window_;

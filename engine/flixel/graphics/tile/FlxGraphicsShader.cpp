@@ -21,7 +21,7 @@ FlxGraphicsShader::FlxGraphicsShader(std::string fragmentSource, std::string ver
     : fragmentSource_(std::move(fragmentSource)), vertexSource_(std::move(vertexSource)) {}
 
 FlxGraphicsShader::~FlxGraphicsShader() {
-    if (program_.id && program_.context != 0 && program_.context == Renderer::contextId())
+    if (program_.id && !program_.shared && program_.context != 0 && program_.context == Renderer::contextId())
         glDeleteProgram(program_.id);
 }
 

@@ -47,6 +47,9 @@ public:
     struct Program {
         unsigned id = 0;
         std::uint64_t context = 0;
+        // The program belongs to the renderer's table of programs by source,
+        // shared by every shader with the same sources (not deleted here).
+        bool shared = false;
         std::uint64_t sourceVersion = 0;
         bool failed = false;
         // name → (location, GL type)
