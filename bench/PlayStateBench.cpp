@@ -131,6 +131,9 @@ namespace {
 // makes. Since the shared sheet remembers each prefix's frames (load 33 to
 // 50, CPU time): creation 1.27 to 1.37 s, the notes alone 1.20 to 1.26 s;
 // the animation objects and the colour shaders are most of what is left.
+// Since every note's colour shader shares one copy of its source text (each
+// note copied about 2 KB before, some 280 MB for this chart): creation 1.18 s,
+// the notes alone 1.09 s (CPU time, load about 22).
 void BM_CreateScene100kNotes(benchmark::State& state) {
     Log::setEcho(false);
     DiscordClient::isInitialized = true;  // no presence thread in a benchmark

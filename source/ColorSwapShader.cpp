@@ -1,5 +1,8 @@
 #include "ColorSwapShader.h"
 
+#include <memory>
+#include <string>
+
 #include "core/ClassBuilder.h"
 
 // Hue, saturation and value of the premultiplied texel; the 1e-10 guards keep
@@ -46,6 +49,17 @@ void main() {
 }
 )";
 
-ColorSwapShader::ColorSwapShader() : FlxGraphicsShader(FRAGMENT_SOURCE) {}
+namespace {
+
+// One copy of the text for every note's shader.
+const FlxGraphicsShader::SourceText& sharedSource() {
+    static const FlxGraphicsShader::SourceText text =
+        std::make_shared<const std::string>(ColorSwapShader::FRAGMENT_SOURCE);
+    return text;
+}
+
+}  // namespace
+
+ColorSwapShader::ColorSwapShader() : FlxGraphicsShader(sharedSource()) {}
 
 REFLECT_CLASS(ColorSwapShader, "ColorSwapShader", FlxGraphicsShader) { c.unlisted(); }

@@ -17,8 +17,20 @@ REFLECT_CLASS(FlxGraphicsShader, "flixel.graphics.tile.FlxGraphicsShader", Objec
     c.method("getBool", &FlxGraphicsShader::getBool);
 }
 
+namespace {
+
+FlxGraphicsShader::SourceText textOf(std::string source) {
+    static const FlxGraphicsShader::SourceText empty = std::make_shared<const std::string>();
+    return source.empty() ? empty : std::make_shared<const std::string>(std::move(source));
+}
+
+}  // namespace
+
 FlxGraphicsShader::FlxGraphicsShader(std::string fragmentSource, std::string vertexSource)
-    : fragmentSource_(std::move(fragmentSource)), vertexSource_(std::move(vertexSource)) {}
+    : fragmentSource_(textOf(std::move(fragmentSource))), vertexSource_(textOf(std::move(vertexSource))) {}
+
+FlxGraphicsShader::FlxGraphicsShader(SourceText fragmentSource)
+    : fragmentSource_(fragmentSource ? std::move(fragmentSource) : textOf("")), vertexSource_(textOf("")) {}
 
 FlxGraphicsShader::~FlxGraphicsShader() {
     if (program_.id && !program_.shared && program_.context != 0 && program_.context == Renderer::contextId())
@@ -26,8 +38,8 @@ FlxGraphicsShader::~FlxGraphicsShader() {
 }
 
 void FlxGraphicsShader::setSources(std::string fragmentSource, std::string vertexSource) {
-    fragmentSource_ = std::move(fragmentSource);
-    vertexSource_ = std::move(vertexSource);
+    fragmentSource_ = textOf(std::move(fragmentSource));
+    vertexSource_ = textOf(std::move(vertexSource));
     ++sourceVersion_;
 }
 

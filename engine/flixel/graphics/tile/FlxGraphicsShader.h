@@ -5,6 +5,7 @@
 // from the next frame. A uniform never set reads 0 / false.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,12 +20,17 @@ public:
         std::vector<double> values;
     };
 
+    // Source text that many shaders of one kind share (each note has a
+    // shader of its own, all with the same text).
+    using SourceText = std::shared_ptr<const std::string>;
+
     // Empty sources mean the standard ones.
     explicit FlxGraphicsShader(std::string fragmentSource = "", std::string vertexSource = "");
+    explicit FlxGraphicsShader(SourceText fragmentSource);
     ~FlxGraphicsShader() override;
 
-    const std::string& fragmentSource() const { return fragmentSource_; }
-    const std::string& vertexSource() const { return vertexSource_; }
+    const std::string& fragmentSource() const { return *fragmentSource_; }
+    const std::string& vertexSource() const { return *vertexSource_; }
     // Replaces the sources; the program is rebuilt on the next draw.
     void setSources(std::string fragmentSource, std::string vertexSource = "");
 
@@ -67,8 +73,8 @@ public:
     std::uint64_t sourceVersion() const { return sourceVersion_; }
 
 private:
-    std::string fragmentSource_;
-    std::string vertexSource_;
+    SourceText fragmentSource_;
+    SourceText vertexSource_;
     std::map<std::string, Param> params_;
     std::uint64_t sourceVersion_ = 1;
     mutable Program program_;
