@@ -13,6 +13,7 @@
 #include "Note.h"
 #include "SongEndFixture.h"
 #include "TraceCapture.h"
+#include "editors/CharacterEditorState.h"
 #include "editors/ChartingState.h"
 #include "flixel/FlxCamera.h"
 #include "flixel/FlxObject.h"
@@ -427,6 +428,43 @@ TEST_F(PlayStateSongEndTest, AnOverlayOverThePausedSongFreezesItsTimersAndTweens
     EXPECT_FALSE(state->songSpeedTween->active);
     EXPECT_FALSE(unpausedTimer->active);
     EXPECT_FALSE(FlxG::sound->music->playing());
+}
+
+TEST_F(PlayStateSongEndTest, TheDebugKeysLeaveForTheEditorsExceptInACutsceneOrAtTheEnd) {
+    const auto pressKey = [this](int key) {
+        driver->keyDown(key);
+        driver->step();
+        driver->keyUp(key);
+        driver->step();
+    };
+    // Blocked while a cutscene runs and once the song is ending.
+    startPlaying();
+    state->inCutscene = true;
+    pressKey(FlxKey::SEVEN);
+    state->inCutscene = false;
+    state->endingSong = true;
+    pressKey(FlxKey::EIGHT);
+    state->endingSong = false;
+    EXPECT_FALSE(state->paused);
+    EXPECT_EQ(current<PlayState>(), state);
+
+    pressKey(FlxKey::EIGHT);
+    EXPECT_TRUE(state->paused);
+    EXPECT_FALSE(state->persistentUpdate);
+    ASSERT_TRUE(reached<CharacterEditorState>());
+    EXPECT_EQ(current<CharacterEditorState>()->daAnim, "dad");
+    EXPECT_TRUE(current<CharacterEditorState>()->goToPlayState);
+    EXPECT_FALSE(PlayState::chartingMode);
+
+    // Back from the editor (once it has faded in): the song again, then the
+    // chart editor's key.
+    driver->step(60);
+    pressKey(FlxKey::ESCAPE);
+    ASSERT_TRUE(reached<PlayState>());
+    driver->step(5);
+    pressKey(FlxKey::SEVEN);
+    EXPECT_TRUE(PlayState::chartingMode);
+    EXPECT_TRUE(reached<ChartingState>());
 }
 
 TEST_F(PlayStateSongEndTest, LeavingStopsTheScriptsOnceAndLeavesNoListenerOrTimer) {
