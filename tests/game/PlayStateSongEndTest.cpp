@@ -331,6 +331,9 @@ TEST_F(StoryWeekTest, TwoSongsAddUpTheCampaignCarryTheCameraAndCompleteTheWeek) 
     EXPECT_NE(next->camFollow, state->camFollow);
     EXPECT_NE(next->camFollowPos, state->camFollowPos);
 
+    // Keys of other owners in the slot stay as they are.
+    FlxG::save->data->set("ignoreWarnings", true);
+    FlxG::save->data->set("chart_waveformInst", true);
     finishSecondSong(next);
     EXPECT_EQ(PlayState::campaignScore, 450);
     EXPECT_EQ(PlayState::campaignMisses, 3);
@@ -340,13 +343,12 @@ TEST_F(StoryWeekTest, TwoSongsAddUpTheCampaignCarryTheCameraAndCompleteTheWeek) 
     EXPECT_TRUE(FlxG::save->data->get("weekCompleted").isMap());
     EXPECT_TRUE(musicIs("freakyMenu"));
 
-    // What was flushed is on disk, beside keys of other owners.
-    FlxG::save->data->set("ignoreWarnings", true);
-    FlxG::save->flush();
+    // What was flushed is on disk, beside the keys of other owners.
     auto reread = makeRef<FlxSave>();
     reread->bind("tamble", "wickerbell42");
     EXPECT_TRUE(reread->data->get("weekCompleted").isMap());
     EXPECT_TRUE(reread->data->get("ignoreWarnings").toBool());
+    EXPECT_TRUE(reread->data->get("chart_waveformInst").toBool());
 }
 
 TEST_F(StoryWeekTest, UnderBotPlayTheWeekIsNotMarkedCompleted) {
