@@ -137,7 +137,8 @@ void writeLimo(Pack& pack) {
         Pose pose;
         pose.lean = (i < 15 ? -1 : 1) * 14 * std::sin(half * 3.14159f);
         pose.armLeft = pose.armRight = 1.2f + std::sin(half * 3.14159f);
-        dancer.add(sequenceName("bg dancer sketch PINK", i), drawFigure(look, pose, 240, 300));
+        // Room for the raised arms and the hair.
+        dancer.add(sequenceName("bg dancer sketch PINK", i), drawFigure(look, pose, 320, 340));
     }
     dancer.writeSparrow(pack, kImages + "limo/limoDancer");
 
