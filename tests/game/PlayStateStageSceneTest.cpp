@@ -11,6 +11,8 @@
 #include "GameOverSubstate.h"
 #include "ModchartSprite.h"
 #include "PlaySceneFixture.h"
+#include "TraceCapture.h"
+#include "flixel/animation/FlxAnimationController.h"
 #include "flixel/FlxGame.h"
 #include "flixel/addons/effects/FlxTrail.h"
 #include "openfl/display/BitmapData.h"
@@ -52,6 +54,34 @@ TEST_F(StageSceneTest, TheEventWindowsLightAboveTheLightOutOverlay) {
     ASSERT_NE(state->phillyCityLightsEvent, nullptr);
     ASSERT_NE(state->blammedLightsBlack, nullptr);
     EXPECT_EQ(at(state->phillyCityLightsEvent), at(state->blammedLightsBlack) + 1);
+}
+
+// Scenery files that are missing or lack an animation: the piece stays,
+// draws nothing or stands still, and the stage's effects run on it.
+TEST_F(StageSceneTest, MissingSceneryLeavesPiecesThatDrawNothingOrStandStill) {
+    remove("assets/shared/images/philly/train.png");
+    TraceCapture trace;
+    PlayState::SONG = chart("Fixture Song", "philly");
+    start();
+    ASSERT_NE(state->phillyTrain, nullptr);
+    EXPECT_EQ(state->phillyTrain->frame, nullptr);  // nothing to draw
+    EXPECT_TRUE(trace.contains("returning null"));  // the loader's line for a missing image
+    state->trainStart();
+    driver->step(60 * 12);  // a whole run of the train
+    EXPECT_FALSE(state->trainMoving);
+
+    // The limo's atlas without its "Limo stage" frames.
+    driver.reset();
+    state = makeRef<RecordingPlayState>(log);
+    write("assets/shared/images/limo/limoDrive.xml",
+          R"(<TextureAtlas imagePath="limoDrive.png"><SubTexture name="other0000" x="0" y="0" width="8" height="8"/></TextureAtlas>)");
+    PlayState::SONG = chart("Fixture Song", "limo");
+    start();
+    ASSERT_NE(state->limo, nullptr);
+    EXPECT_EQ(state->limo->animation->curAnim, nullptr);
+    state->killHenchmen();
+    driver->step(60 * 6);  // the whole kill sequence
+    EXPECT_EQ(state->limoKillingState, 0);
 }
 
 // Each stage as creation builds it, seen through the song's camera two
