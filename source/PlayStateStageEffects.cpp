@@ -4,6 +4,7 @@
 // by the frame (updateStageEffects) and by the beat (stageBeatEffects).
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "Achievements.h"
@@ -323,10 +324,14 @@ void PlayState::killHenchmen() {
     limoKillingState = 1;
 
     ++Achievements::henchmenDeath;
-    if (Ref<FlxSave> save = FlxG::save; save && save->isBound() && save->data) {
-        save->data->set("henchmenDeath", Achievements::henchmenDeath);
+    Ref<FlxSave> save = FlxG::save;
+    const bool saving = save && save->isBound() && save->data;
+    if (saving) save->data->set("henchmenDeath", Achievements::henchmenDeath);
+    // A hundredth kill unlocks its pop-up; otherwise the count is written out now.
+    if (std::optional<std::string> unlocked = checkForAchievement({"roadkill_enthusiast"}))
+        startAchievement(*unlocked);
+    else if (saving)
         save->flush();
-    }
 }
 
 void PlayState::resetLimoKill() {

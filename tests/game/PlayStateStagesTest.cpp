@@ -10,11 +10,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
 
+#include "AchievementObject.h"
 #include "Achievements.h"
 #include "BGSprite.h"
 #include "BackgroundDancer.h"
@@ -42,6 +45,7 @@
 #include "flixel/system/FlxSoundFrontEnd.h"
 #include "flixel/text/FlxText.h"
 #include "flixel/ui/FlxBar.h"
+#include "flixel/util/FlxSave.h"
 #include "flixel/util/FlxTimer.h"
 #include "openfl/display/BitmapData.h"
 #include "test/TestDriver.h"
@@ -346,6 +350,48 @@ TEST_F(PlayStateStagesTest, TheHenchmenKillRunsItsStatesWithItsGoreAndCountsOnce
     state->killHenchmen();
     EXPECT_EQ(state->limoKillingState, 0);
     EXPECT_EQ(Achievements::henchmenDeath, 2);
+}
+
+// The count is written to the bound save slot at each kill; the hundredth
+// unlocks "roadkill_enthusiast" with its pop-up, once, and never under bot play.
+TEST_F(PlayStateStagesTest, TheHundredthKillUnlocksItsAchievementAndEachKillIsSaved) {
+    const fs::path saves = fs::current_path() / "saves";
+    EngineConfig config = TestDriver::defaultConfig();
+    config.saveRoot = saves.string();
+    freshState(config);
+    ASSERT_TRUE(FlxG::save->bind("tamble", "wickerbell42"));
+    build("limo");
+    auto kill = [&] {
+        state->limoKillingState = 0;
+        state->achievementObj = nullptr;
+        state->killHenchmen();
+    };
+    auto stored = [&] {
+        std::ifstream in(saves / "wickerbell42" / "tamble.json");
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+
+    Achievements::henchmenDeath = 98;
+    kill();
+    EXPECT_NE(stored().find("\"henchmenDeath\":99"), std::string::npos) << stored();
+    EXPECT_EQ(state->achievementObj, nullptr);
+    EXPECT_FALSE(Achievements::isAchievementUnlocked("roadkill_enthusiast"));
+
+    state->cpuControlled = true;  // bot play counts but unlocks nothing
+    kill();
+    EXPECT_EQ(state->achievementObj, nullptr);
+    Achievements::henchmenDeath = 99;
+    state->cpuControlled = false;
+
+    kill();
+    EXPECT_EQ(Achievements::henchmenDeath, 100);
+    EXPECT_TRUE(Achievements::isAchievementUnlocked("roadkill_enthusiast"));
+    ASSERT_NE(state->achievementObj, nullptr);
+    EXPECT_TRUE(state->members.contains(state->achievementObj));
+
+    kill();  // already unlocked: only counted and saved
+    EXPECT_EQ(state->achievementObj, nullptr);
+    EXPECT_NE(stored().find("\"henchmenDeath\":101"), std::string::npos);
 }
 
 TEST_F(PlayStateStagesTest, TheFastCarTakesItsSpeedFromTheFrameTimeThenParks) {
