@@ -1,10 +1,13 @@
 #pragma once
-// The chart editor's test play, as far as its note-type scripts see it: the
-// running instance, the fields scripts reach by name, the note types its
-// notes use, and the step that starts one editor script host per note type
-// that has a script in the mod folders. (The test play's own screen, notes
-// and judgement are built on top of this.)
+// The chart editor's test play: the chart in PlayState.SONG played from a
+// start time, with the opponent's and the player's receptors, the notes of
+// the chart from that time on, and one editor script host per note type
+// that has a script in the mod folders. The fields are what those scripts
+// reach by name. The song clock runs a beat of lead-in, then the tracks
+// start; notes spawn a fixed time ahead and travel to their receptors.
+// (Key presses, judgement, pop-ups and leaving are built on top of this.)
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "MusicBeatState.h"
@@ -54,12 +57,26 @@ public:
     double COMBO_X = 400;
     double COMBO_Y = 340;
 
-    EditorPlayState();
+    // startPos: the chart time in ms to play from. The song clock is set
+    // there, and the lead-in is one beat at the tempo set now.
+    explicit EditorPlayState(double startPos = 0);
     ~EditorPlayState() override;
 
     void create() override;
-    // Stops the script hosts whose tenth of a second has not run out.
+    void update(double elapsed) override;
+    // Stops the tracks and the script hosts whose tenth of a second has not
+    // run out.
     void destroy() override;
+
+    // The four receptors of one side: 0 the opponent, 1 the player.
+    void generateStaticArrows(int player);
+    // The notes and hold pieces of the chart from startPos on, into
+    // unspawnNotes in time order, and the paused, silent tracks.
+    void generateSong(const std::string& song);
+    // Ends the lead-in: both tracks play from startPos.
+    void startSong();
+    // Back to the chart editor (the instrumental's end).
+    void endSong();
 
     // One editor host per note type of noteTypeMap whose
     // "custom_notetypes/<type>.lua" exists in the mod folders, each stopped
@@ -69,5 +86,12 @@ public:
     const std::vector<std::shared_ptr<EditorLua>>& scriptHosts() const { return luaHosts_; }
 
 private:
+    // The chart's scroll speed rounded to 2 decimals.
+    static double roundedSpeed();
+    void addBackground();
+    void placeNote(const Ref<Note>& note) const;
+    void spawnNotes(double speed);
+    void followReceptor(const Ref<Note>& note, double speed, double fakeCrochet) const;
+
     std::vector<std::shared_ptr<EditorLua>> luaHosts_;
 };

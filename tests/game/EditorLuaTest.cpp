@@ -140,14 +140,10 @@ class EditorFunctionsTest : public EditorLuaTest {
 protected:
     void SetUp() override {
         EditorLuaTest::SetUp();
-        start();
+        start();  // the test play places its four receptors a side
         play->strumLine = makeRef<FlxSprite>();
         play->strumLine->makeGraphic(100, 50);
-        for (int lane = 0; lane < 4; ++lane) {
-            auto receptor = makeRef<StrumNote>(0, 0, lane, 0);
-            play->opponentStrums->add(receptor);
-            play->strumLineNotes->add(receptor);
-        }
+        play->keysArray = ValueArray::make();
         play->keysArray->push(Value(ValueArray::make({Value(10), Value(11), Value(12), Value(13)})));
         play->keysArray->push(Value(ValueArray::make({Value(20)})));
         editor = host("functions",
