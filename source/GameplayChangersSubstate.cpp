@@ -185,22 +185,14 @@ void GameplayChangersSubstate::handleRow(double elapsed) {
 }
 
 void GameplayChangersSubstate::resetRows() {
-    for (const auto& option : optionsArray) {
-        OptionRowInput::resetRow(*option, [](OptionRow& row) {
-            if (row.name == SCROLL_SPEED) applyScrollType(static_cast<GameplayOption&>(row), "", true);
-        });
-    }
-    OptionRowInput::playSound("cancelMenu");
-    reloadCheckboxes();
+    OptionRowInput::resetRows(optionsArray, [this] { reloadCheckboxes(); }, [](OptionRow& row) {
+        if (row.name == SCROLL_SPEED) applyScrollType(static_cast<GameplayOption&>(row), "", true);
+    });
 }
 
 void GameplayChangersSubstate::destroy() {
     if (destroyed()) return;
     curOption = nullptr;
-    for (const auto& option : optionsArray) {
-        option->child = nullptr;
-        option->onChange = nullptr;
-    }
-    optionsArray.clear();
+    OptionRowInput::releaseRows(optionsArray);
     MusicBeatSubstate::destroy();
 }

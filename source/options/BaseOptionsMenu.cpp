@@ -180,19 +180,13 @@ void BaseOptionsMenu::update(double elapsed) {
 }
 
 void BaseOptionsMenu::resetRows() {
-    for (const auto& option : optionsArray) OptionRowInput::resetRow(*option);
-    OptionRowInput::playSound("cancelMenu");
-    reloadCheckboxes();
+    OptionRowInput::resetRows(optionsArray, [this] { reloadCheckboxes(); });
 }
 
 void BaseOptionsMenu::destroy() {
     if (destroyed()) return;
     curOption = nullptr;
-    for (const auto& option : optionsArray) {
-        option->child = nullptr;
-        option->onChange = nullptr;
-    }
-    optionsArray.clear();
+    OptionRowInput::releaseRows(optionsArray);
     boyfriend = nullptr;
     MusicBeatSubstate::destroy();
 }

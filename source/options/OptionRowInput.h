@@ -66,6 +66,25 @@ public:
     // again (-1 when absent), the value text rewritten; change runs after
     // afterReset (a row the overlay adjusts further).
     static void resetRow(OptionRow& row, const std::function<void(OptionRow&)>& afterReset = nullptr);
+    // RESET of the whole overlay: every row reset, the cancel sound, the
+    // boxes shown again.
+    template <class Row>
+    static void resetRows(const std::vector<Ref<Row>>& rows, const std::function<void()>& reloadCheckboxes,
+                          const std::function<void(OptionRow&)>& afterReset = nullptr) {
+        for (const auto& row : rows) resetRow(*row, afterReset);
+        playSound("cancelMenu");
+        if (reloadCheckboxes) reloadCheckboxes();
+    }
+    // An overlay's teardown: the rows let go of their value texts and change
+    // calls (which hold the overlay), and the list is emptied.
+    template <class Row>
+    static void releaseRows(std::vector<Ref<Row>>& rows) {
+        for (const auto& row : rows) {
+            row->child = nullptr;
+            row->onChange = nullptr;
+        }
+        rows.clear();
+    }
 
     static void playSound(const std::string& key);
 
