@@ -12,6 +12,7 @@
 
 #include "ClientPrefs.h"
 #include "Conductor.h"
+#include "FrameChecks.h"
 #include "Note.h"
 #include "Paths.h"
 #include "PlayState.h"
@@ -295,9 +296,8 @@ TEST_F(EditorPlayStateTest, TheFirstFrameShowsTheNotesRestyledByTheirScript) {
     start(chart({section(false, {row(0, 0, 0, Value("Poison Note")), row(0, 4, 0, Value("Poison Note")),
                                  row(500, 0, 0, Value("Plain Custom")), row(500, 4)})}),
           0, config);
-    Ref<BitmapData> frame = FlxG::game ? FlxG::game->captureFrame() : nullptr;
+    Ref<BitmapData> frame = frame_checks::capture("EDITOR_PLAY_PNG_DIR", "editor-play");
     if (!frame) GTEST_SKIP() << "no GL context";
-    if (const char* dir = std::getenv("EDITOR_PLAY_PNG_DIR")) frame->savePNG(std::string(dir) + "/editor-play.png");
     ASSERT_EQ(play->notes->members.size(), 4u);
     for (const auto& note : play->notes->members.snapshot()) {
         SCOPED_TRACE(note->noteType + (note->mustPress ? " player" : " opponent"));

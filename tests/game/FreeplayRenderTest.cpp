@@ -8,6 +8,7 @@
 
 #include "Alphabet.h"
 #include "HealthIcon.h"
+#include "FrameChecks.h"
 #include "SongListFixture.h"
 #include "flixel/FlxGame.h"
 #include "flixel/FlxSprite.h"
@@ -18,17 +19,7 @@ namespace {
 
 using SongListRender = SongListFixture;
 
-double brightness(const BitmapData& image, int x0, int y0, int w, int h) {
-    double sum = 0;
-    int n = 0;
-    for (int y = y0; y < y0 + h; ++y)
-        for (int x = x0; x < x0 + w; ++x) {
-            std::uint32_t p = image.getPixel32(x, y);
-            sum += (((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF)) / 765.0;
-            ++n;
-        }
-    return n ? sum / n : 0;
-}
+using frame_checks::brightness;
 
 TEST_F(SongListRender, RowsIconsScoreBoxAndHelpBar) {
     EngineConfig config = TestDriver::defaultConfig();
@@ -43,23 +34,12 @@ TEST_F(SongListRender, RowsIconsScoreBoxAndHelpBar) {
     auto list = current<FreeplayState>();
     ASSERT_TRUE(list);
     seconds(1.5);  // the fade-in has gone, the rows and the tint have settled
-    Ref<BitmapData> image = FlxG::game->captureFrame();
+    Ref<BitmapData> image = frame_checks::capture("RENDER_TEST_PNG_DIR", "SongListRender");
     ASSERT_TRUE(image);
-    if (const char* dir = std::getenv("RENDER_TEST_PNG_DIR")) image->savePNG(std::string(dir) + "/SongListRender.png");
 
     // Hiding a part changes the frame inside its box.
     auto changedBy = [&](const Ref<FlxBasic>& hidden, double x0, double y0, double w, double h) {
-        hidden->visible = false;
-        driver->step();
-        Ref<BitmapData> without = FlxG::game->captureFrame();
-        hidden->visible = true;
-        driver->step();
-        int changed = 0;
-        for (int y = static_cast<int>(y0); y < static_cast<int>(y0 + h); ++y)
-            for (int x = static_cast<int>(x0); x < static_cast<int>(x0 + w); ++x)
-                if (x >= 0 && y >= 0 && x < 1280 && y < 720 && image->getPixel32(x, y) != without->getPixel32(x, y))
-                    ++changed;
-        return changed;
+        return frame_checks::drawnBy(*driver, hidden, x0, y0, w, h);
     };
     const auto& selected = list->grpSongs->members[1];
     const auto& icon = list->iconArray[1];

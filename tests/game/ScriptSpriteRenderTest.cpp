@@ -15,6 +15,7 @@
 #include "Boyfriend.h"
 #include "Character.h"
 #include "ModchartSprite.h"
+#include "OffscreenPlayStateTest.h"
 #include "Paths.h"
 #include "PlayState.h"
 #include "RunningPlayState.h"
@@ -56,16 +57,12 @@ function build()
 end
 )";
 
-class ScriptSpriteRenderTest : public ::testing::Test {
+class ScriptSpriteRenderTest : public OffscreenPlayStateTest {
 protected:
+    ScriptSpriteRenderTest() : OffscreenPlayStateTest("SCRIPT_SPRITE_PNG_DIR") {}
+
     void SetUp() override {
-        Log::setEcho(false);
-        Paths::resetForTests();
-        PlayState::resetForTests();
-        EngineConfig config = TestDriver::defaultConfig();
-        config.render = EngineConfig::Render::Offscreen;
-        driver = std::make_unique<TestDriver>([s = state] { return s; }, config);
-        driver->step(60);  // past the screen's fade-in
+        OffscreenPlayStateTest::SetUp();
         // Creation built a song's scene: this frame shows only what the test
         // adds (the character groups stay, emptied of their characters).
         const std::vector<Ref<FlxBasic>> groups{state->gfGroup, state->dadGroup, state->boyfriendGroup};
@@ -79,18 +76,9 @@ protected:
     }
     void TearDown() override {
         host.reset();
-        driver.reset();
-        PlayState::resetForTests();
-        Paths::resetForTests();
+        OffscreenPlayStateTest::TearDown();
     }
 
-    Ref<BitmapData> capture(const std::string& name) {
-        driver->step();
-        Ref<BitmapData> image = FlxG::game->captureFrame();
-        if (image && std::getenv("SCRIPT_SPRITE_PNG_DIR"))
-            image->savePNG(std::string(std::getenv("SCRIPT_SPRITE_PNG_DIR")) + "/" + name + ".png");
-        return image;
-    }
     // Colour channels of the pixel, without alpha.
     static std::uint32_t rgb(const BitmapData& image, int x, int y) { return image.getPixel(x, y) & 0xFFFFFF; }
     static bool near(std::uint32_t a, std::uint32_t b, int tolerance = 6) {
@@ -108,8 +96,6 @@ protected:
         return n;
     }
 
-    Ref<PlayState> state = makeRef<PlayState>();
-    std::unique_ptr<TestDriver> driver;
     std::unique_ptr<TambleLua> host;
 };
 

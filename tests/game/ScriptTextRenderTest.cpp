@@ -9,6 +9,7 @@
 
 #include "ModchartSprite.h"
 #include "ModchartText.h"
+#include "OffscreenPlayStateTest.h"
 #include "Paths.h"
 #include "PlayState.h"
 #include "core/Trace.h"
@@ -21,30 +22,10 @@
 
 namespace {
 
-class ScriptTextRenderTest : public ::testing::Test {
+class ScriptTextRenderTest : public OffscreenPlayStateTest {
 protected:
-    void SetUp() override {
-        Log::setEcho(false);
-        Paths::resetForTests();
-        PlayState::resetForTests();
-        EngineConfig config = TestDriver::defaultConfig();
-        config.render = EngineConfig::Render::Offscreen;
-        driver = std::make_unique<TestDriver>([s = state] { return s; }, config);
-        driver->step(60);  // past the screen's fade-in
-    }
-    void TearDown() override {
-        driver.reset();
-        PlayState::resetForTests();
-        Paths::resetForTests();
-    }
+    ScriptTextRenderTest() : OffscreenPlayStateTest("SCRIPT_TEXT_PNG_DIR") {}
 
-    Ref<BitmapData> capture(const std::string& name) {
-        driver->step();
-        Ref<BitmapData> image = FlxG::game->captureFrame();
-        if (image && std::getenv("SCRIPT_TEXT_PNG_DIR"))
-            image->savePNG(std::string(std::getenv("SCRIPT_TEXT_PNG_DIR")) + "/" + name + ".png");
-        return image;
-    }
     // Light grey to white pixels (glyph cores) inside the box.
     static int whitePixels(const BitmapData& image, int x0, int y0, int x1, int y1) {
         int count = 0;
@@ -67,9 +48,6 @@ protected:
                 if (a.getPixel32(x, y) != b.getPixel32(x, y)) return false;
         return true;
     }
-
-    Ref<PlayState> state = makeRef<PlayState>();
-    std::unique_ptr<TestDriver> driver;
 };
 
 TEST_F(ScriptTextRenderTest, ScriptTextOnTheHudAndADebugLineAtTheTopLeft) {

@@ -8,6 +8,7 @@
 
 #include "MenuCharacter.h"
 #include "MenuItem.h"
+#include "FrameChecks.h"
 #include "SongListFixture.h"
 #include "StoryMenuState.h"
 #include "flixel/FlxGame.h"
@@ -18,17 +19,7 @@ namespace {
 
 using StoryMenuRender = SongListFixture;
 
-double brightness(const BitmapData& image, int x0, int y0, int w, int h) {
-    double sum = 0;
-    int n = 0;
-    for (int y = y0; y < y0 + h; ++y)
-        for (int x = x0; x < x0 + w; ++x) {
-            std::uint32_t p = image.getPixel32(x, y);
-            sum += (((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF)) / 765.0;
-            ++n;
-        }
-    return n ? sum / n : 0;
-}
+using frame_checks::brightness;
 
 TEST_F(StoryMenuRender, BarCharactersDifficultyAndPadlock) {
     EngineConfig config = TestDriver::defaultConfig();
@@ -39,23 +30,11 @@ TEST_F(StoryMenuRender, BarCharactersDifficultyAndPadlock) {
     auto menu = current<StoryMenuState>();
     ASSERT_TRUE(menu);
     seconds(1.5);
-    Ref<BitmapData> image = FlxG::game->captureFrame();
+    Ref<BitmapData> image = frame_checks::capture("RENDER_TEST_PNG_DIR", "StoryMenuRender");
     ASSERT_TRUE(image);
-    const char* dir = std::getenv("RENDER_TEST_PNG_DIR");
-    if (dir) image->savePNG(std::string(dir) + "/StoryMenuRender.png");
 
     auto changedBy = [&](const Ref<FlxBasic>& hidden, double x0, double y0, double w, double h) {
-        hidden->visible = false;
-        driver->step();
-        Ref<BitmapData> without = FlxG::game->captureFrame();
-        hidden->visible = true;
-        driver->step();
-        Ref<BitmapData> with = FlxG::game->captureFrame();
-        int changed = 0;
-        for (int y = std::max(0, static_cast<int>(y0)); y < std::min(720, static_cast<int>(y0 + h)); ++y)
-            for (int x = std::max(0, static_cast<int>(x0)); x < std::min(1280, static_cast<int>(x0 + w)); ++x)
-                if (with->getPixel32(x, y) != without->getPixel32(x, y)) ++changed;
-        return changed;
+        return frame_checks::drawnBy(*driver, hidden, x0, y0, w, h);
     };
     // The black bar from y 0 to 56 (apart from the score and title texts).
     EXPECT_LT(brightness(*image, 400, 0, 300, 56), 0.02);
@@ -89,20 +68,13 @@ TEST_F(StoryMenuRender, BarCharactersDifficultyAndPadlock) {
     EXPECT_DOUBLE_EQ(lock->y, title->y);
     EXPECT_TRUE(lock->visible);
     // (Its visibility is its own rule each frame: hide it through its alpha.)
-    lock->setAlpha(0);
-    driver->step();
-    Ref<BitmapData> without = FlxG::game->captureFrame();
-    lock->setAlpha(1);
-    driver->step();
-    Ref<BitmapData> with = FlxG::game->captureFrame();
-    int changed = 0;
-    for (int y = static_cast<int>(lock->y); y < std::min(720, static_cast<int>(lock->y + lock->height)); ++y)
-        for (int x = static_cast<int>(lock->x); x < std::min(1280, static_cast<int>(lock->x + lock->width)); ++x)
-            if (with->getPixel32(x, y) != without->getPixel32(x, y)) ++changed;
+    const int changed = frame_checks::drawnBy(
+        *driver, [&lock](bool shown) { lock->setAlpha(shown ? 1 : 0); }, lock->x, lock->y, lock->width,
+        lock->height);
     EXPECT_GT(changed, 500);
     // The arrows and the difficulty picture fit on the screen beside the title.
     EXPECT_LE(menu->rightArrow->x + menu->rightArrow->width, 1280);
-    if (dir) FlxG::game->captureFrame()->savePNG(std::string(dir) + "/StoryMenuLockedRender.png");
+    frame_checks::capture("RENDER_TEST_PNG_DIR", "StoryMenuLockedRender");
 }
 
 }  // namespace
