@@ -14,23 +14,16 @@ binary="$1"; gamedir="$2"; slot_reader="$3"
 xgame_defer_start=1
 source "$(dirname "${BASH_SOURCE[0]}")/lib/xgame.sh"
 
-copy="$work/game"
-cp -al "$gamedir" "$copy"
+copy_game_folder
+copy="$gamedir"
 rm -rf "$copy/mods/example"
 cp -r "$(dirname "${BASH_SOURCE[0]}")/../fixtures/credits-example-mod" "$copy/mods/example"
 mkdir -p "$copy/mods/example/images/credits"
 cp "$copy/assets/images/credits/brindle.png" "$copy/mods/example/images/credits/rowan.png"
-# Linked files are never written: the mod list is made anew.
+# The mod list is made anew (a linked file).
 rm -f "$copy/modsList.txt"
 printf 'example|1\n' >"$copy/modsList.txt"
-gamedir="$copy"
 
-is_title_picture() {
-  bright 20 300 200 200 0 0.05 && bright 450 60 380 60 0.2 1 && bright 250 590 780 70 0.08 1 &&
-    leans 250 590 780 70 b r 0.03
-}
-is_main_menu() { bright 260 600 120 80 0.5 1 && leans 260 600 120 80 r b 0.3; }
-is_not_main_menu() { ! is_main_menu; }
 # The credits: the framed description (a dark band) at the bottom, over the tinted background.
 has_desc_box() {
   local box above
@@ -53,18 +46,9 @@ counter_width() {
 is_first_page() { is_booklet && awk -v w="$(counter_width)" 'BEGIN { exit !(w > 40 && w < 70) }'; }
 is_last_page() { is_booklet && awk -v w="$(counter_width)" 'BEGIN { exit !(w >= 70 && w < 110) }'; }
 
-press_until() {
-  for _ in $(seq "$4"); do
-    tap "$1"
-    if wait_screen "$2" "$3" "$5"; then return 0; fi
-  done
-  return 1
-}
-
-write_slot tamble '{"flashing": true, "achievementsMap": {"$map": [["prellow_night_play", true]]}}'
+seen_save
 start_game
-press_until Return title-picture is_title_picture 3 8 || fail "ENTER never skipped the intro to the title picture"
-press_until Return main-menu is_main_menu 3 6 || fail "the main menu never opened from the title"
+to_main_menu
 sleep 1
 tap Up
 sleep 1.5

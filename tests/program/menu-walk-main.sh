@@ -12,15 +12,6 @@ binary="$1"; gamedir="$2"; slot_reader="$3"
 xgame_defer_start=1
 source "$(dirname "${BASH_SOURCE[0]}")/lib/xgame.sh"
 
-# Title picture: black background left of the logo, logo lit, the press-enter
-# band lit in its idle colour (cyan).
-is_title_picture() {
-  bright 20 300 200 200 0 0.05 && bright 450 60 380 60 0.2 1 && bright 250 590 780 70 0.08 1 &&
-    leans 250 590 780 70 b r 0.03
-}
-# Main menu: the yellow first background layer shows left of the hand.
-is_main_menu() { bright 260 600 120 80 0.5 1 && leans 260 600 120 80 r b 0.3; }
-is_not_main_menu() { ! is_main_menu; }
 # The hand's palm (skin colour) left of item $row: with the view settled on an
 # item, item i's top is at y = 0.465 × (-192 + 200 i) + 180 and the hand's palm
 # 56 to 98 pixels below it, at x 458 to 483.
@@ -66,24 +57,10 @@ opens_item() {
   esac
 }
 
-# Presses a key until the screen changes: press_until KEY NAME PREDICATE TRIES SECONDS.
-# A screen takes no keys under its own fade-in, so a press may have to come again.
-press_until() {
-  for _ in $(seq "$4"); do
-    tap "$1"
-    if wait_screen "$2" "$3" "$5"; then return 0; fi
-  done
-  return 1
-}
-
 # The clock achievement already unlocked: its pop-up never covers the hand.
-write_slot tamble '{"flashing": true, "achievementsMap": {"$map": [["prellow_night_play", true]]}}'
+seen_save
 start_game
-
-# The skip ends in a 4 s white flash: wait it out before pressing again, or a second
-# press confirms straight through to the main menu.
-press_until Return title-picture is_title_picture 3 8 || fail "ENTER never skipped the intro to the title picture"
-press_until Return main-menu is_main_menu 3 6 || fail "the main menu never opened from the title"
+to_main_menu
 wait_screen item-0 is_hand_at_row 10 || fail "the hand is not beside the first item"
 
 # Down through the five items and back up (wrapping once each way).

@@ -16,17 +16,10 @@ binary="$1"; gamedir="$2"; slot_reader="$3"
 xgame_defer_start=1
 source "$(dirname "${BASH_SOURCE[0]}")/lib/xgame.sh"
 
-copy="$work/game"
-cp -al "$gamedir" "$copy"
-rm -rf "$copy/mods/story-band"
-cp -r "$(dirname "${BASH_SOURCE[0]}")/../fixtures/story-band-mod" "$copy/mods/story-band"
-gamedir="$copy"
+copy_game_folder
+rm -rf "$gamedir/mods/story-band"
+cp -r "$(dirname "${BASH_SOURCE[0]}")/../fixtures/story-band-mod" "$gamedir/mods/story-band"
 
-is_title_picture() {
-  bright 20 300 200 200 0 0.05 && bright 450 60 380 60 0.2 1 && bright 250 590 780 70 0.08 1 &&
-    leans 250 590 780 70 b r 0.03
-}
-is_main_menu() { bright 260 600 120 80 0.5 1 && leans 260 600 120 80 r b 0.3; }
 # Story mode: the black bar from y 0 to 56 over a lit band.
 is_story() { bright 450 4 380 48 0 0.03 && bright 450 64 380 40 0.25 1; }
 # The difficulty picture between the arrows (x 820 to 1276, y 480 to 560):
@@ -45,23 +38,14 @@ has_padlock() { bright 835 525 50 45 0.3 1 && leans 835 525 50 45 r b 0.3; }
 is_locked_week() { is_story && has_padlock && arrows_hidden; }
 is_unlocked_last_week() { is_story && ! has_padlock && arrows_shown; }
 is_not_story() { ! is_story; }
-
-press_until() {
-  for _ in $(seq "$4"); do
-    tap "$1"
-    if wait_screen "$2" "$3" "$5"; then return 0; fi
-  done
-  return 1
-}
 open_story() {
-  press_until Return title-picture is_title_picture 3 8 || fail "ENTER never skipped the intro to the title picture"
-  press_until Return main-menu is_main_menu 3 6 || fail "the main menu never opened from the title"
+  to_main_menu
   sleep 1
   press_until Return story is_story 3 8 || fail "the main menu's first item did not open story mode"
   wait_screen tutorial is_tutorial 6 || fail "story mode did not show the tutorial week with its difficulty"
 }
 
-write_slot tamble '{"flashing": true, "achievementsMap": {"$map": [["prellow_night_play", true]]}}'
+seen_save
 start_game
 open_story
 press_until Up plain-band is_plain_band 3 4 || fail "UP did not wrap to the fixture week's yellow band"
@@ -83,8 +67,7 @@ stop_game
 [ "$status" -eq 0 ] || fail "exit status $status"
 
 # With week2 completed, hidden-demo is listed (unlocked) after the locked demo.
-write_slot tamble '{"flashing": true, "achievementsMap": {"$map": [["prellow_night_play", true]]},
-  "weekCompleted": {"$map": [["week2", true]]}}'
+seen_save '"weekCompleted": {"$map": [["week2", true]]}'
 start_game
 open_story
 press_until Up plain-again is_plain_band 3 4 || fail "UP did not wrap to the fixture week"

@@ -110,4 +110,47 @@ tap() {
   xdotool keyup "$1"
 }
 
+# Presses a key until the screen changes: press_until KEY NAME PREDICATE TRIES SECONDS.
+# A screen takes no keys under its own fade-in, so a press may have to come again.
+press_until() {
+  for _ in $(seq "$4"); do
+    tap "$1"
+    if wait_screen "$2" "$3" "$5"; then return 0; fi
+  done
+  return 1
+}
+
+# Title picture: black background left of the logo, logo lit, the press-enter
+# band lit in its idle colour (cyan).
+is_title_picture() {
+  bright 20 300 200 200 0 0.05 && bright 450 60 380 60 0.2 1 && bright 250 590 780 70 0.08 1 &&
+    leans 250 590 780 70 b r 0.03
+}
+# Main menu: the yellow first background layer shows left of the hand.
+is_main_menu() { bright 260 600 120 80 0.5 1 && leans 260 600 120 80 r b 0.3; }
+is_not_main_menu() { ! is_main_menu; }
+
+# A save that has answered the flashing-lights warning, with the clock
+# achievement already unlocked (its pop-up never covers a menu): seen_save [MORE FIELDS].
+seen_save() {
+  write_slot tamble "{\"flashing\": true, \"achievementsMap\": {\"\$map\": [[\"prellow_night_play\", true]]}${1:+, $1}}"
+}
+
+# From the start of the game to the main menu: ENTER skips the intro to the
+# title picture, ENTER again opens the main menu. (The skip ends in a 4 s white
+# flash: the second press waits for the title picture, or it would confirm
+# straight through.)
+to_main_menu() {
+  press_until Return title-picture is_title_picture 3 8 || fail "ENTER never skipped the intro to the title picture"
+  press_until Return main-menu is_main_menu 3 6 || fail "the main menu never opened from the title"
+}
+
+# The game runs on a copy of the game folder (hard links) that the walk may
+# add files to: $gamedir becomes $work/game. Linked files are never written:
+# remove one before writing it anew.
+copy_game_folder() {
+  cp -al "$gamedir" "$work/game"
+  gamedir="$work/game"
+}
+
 if [ "${xgame_defer_start:-0}" != 1 ]; then start_game; fi
