@@ -146,7 +146,12 @@ TEST_F(PlayStateVideoTest, AClipAfterTheSongsEndGoesOnToTheEndNotTheCountdown) {
     state->startVideo("outro");
     ASSERT_TRUE(backdrop());
     ASSERT_TRUE(runUntil([&] { return !backdrop(); }));
+    // The song's end runs (after an achievement's pop-up, when the song
+    // earned one): "onEndSong" once, then free play leaves for the song list.
+    ASSERT_TRUE(runUntil([&] { return !logged("onEndSong").empty(); }));
+    EXPECT_TRUE(state->transitioning);
     driver->step(5);
+    EXPECT_EQ(logged("onEndSong").size(), 1u);
     EXPECT_EQ(logged("onStartCountdown").size(), 1u);
     EXPECT_FALSE(state->startedCountdown);
 }
