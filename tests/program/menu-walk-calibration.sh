@@ -18,7 +18,7 @@ bar_filled_to() { is_calibration && bright "$bar_x" 614 4 4 0.8 1; }
 
 field() { "$slot_reader" "$work/saves" wickerbell42 tamble | grep -o "\"$1\":[-0-9.,\[]*\]\?" || true; }
 
-write_slot tamble '{"flashing": true, "achievementsMap": {"$map": [["prellow_night_play", true]]}}'
+seen_save
 start_game
 open_options
 press Down 2
@@ -57,8 +57,7 @@ bar_x=425
 wait_screen delay-ran bar_filled_to 5 || fail "the delay bar did not fill as RIGHT ran"
 press_until Escape back-to-options is_options_bg 3 8 || fail "ESCAPE did not return to the options menu"
 sleep 1
-stop_game
-[ "$status" -eq 0 ] || fail "exit status $status"
+stop_cleanly
 
 [ "$(field comboOffset)" = '"comboOffset":[3,2,30,30]' ] || fail "the save holds $(field comboOffset)"
 offset="$("$slot_reader" "$work/saves" wickerbell42 tamble | grep -o '"noteOffset":[0-9]*' | grep -o '[0-9]*$' || true)"

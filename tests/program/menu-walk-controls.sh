@@ -24,7 +24,7 @@ calibration_round_trip() {
   sleep 1
 }
 
-write_slot tamble '{"flashing": true, "achievementsMap": {"$map": [["prellow_night_play", true]]}}'
+seen_save
 start_game
 open_options
 
@@ -56,8 +56,7 @@ wait_screen hue-turned arrow_turned 5 || fail "holding RIGHT on the hue did not 
 press Return
 press Escape
 sleep 1
-stop_game
-[ "$status" -eq 0 ] || fail "exit status $status"
+stop_cleanly
 
 slot controls_v2 | grep -q '"ui_down":\[74,40\]' || fail "controls_v2 does not hold J for UI Down: $(slot controls_v2)"
 hue="$(slot tamble | grep -o '"arrowHSV":\[\[[-0-9]*' | grep -o '[-0-9]*$')"
@@ -81,7 +80,6 @@ press Return
 shot keys-reset
 press Escape
 sleep 1
-stop_game
-[ "$status" -eq 0 ] || fail "exit status $status"
+stop_cleanly
 slot controls_v2 | grep -q '"ui_down":\[83,40\]' || fail "the reset row did not bring S back: $(slot controls_v2)"
 echo "screenshots in $shots"

@@ -25,11 +25,7 @@ rm -f "$copy/modsList.txt"
 printf 'example|1\n' >"$copy/modsList.txt"
 
 # The credits: the framed description (a dark band) at the bottom, over the tinted background.
-has_desc_box() {
-  local box above
-  box="$(region 40 620 60 50)" && above="$(region 40 540 60 50)" || return 1
-  awk -v a="$box" -v b="$above" 'BEGIN { exit !(b - a >= 0.05) }'
-}
+has_desc_box() { darker 40 620 60 50 40 540 0.05; }
 is_mod_person() { has_desc_box && leans 40 420 200 100 r g 0.35 && leans 40 420 200 100 r b 0.35; }
 is_grey_person() { has_desc_box && ! leans 40 420 200 100 r b 0.08 && ! leans 40 420 200 100 b r 0.08; }
 is_magenta_person() { has_desc_box && leans 40 420 200 100 r g 0.2 && leans 40 420 200 100 b g 0.1; }
@@ -70,6 +66,5 @@ sleep 0.5
 wait_screen still-last-page is_last_page 3 || fail "RIGHT on the last page left it"
 press_until Escape back-from-booklet is_main_menu 4 6 || fail "BACK did not return from the booklet"
 
-stop_game
-[ "$status" -eq 0 ] || fail "exit status $status"
+stop_cleanly
 echo "screenshots in $shots"

@@ -14,20 +14,6 @@ binary="$1"; gamedir="$2"; slot_reader="$3"
 xgame_defer_start=1
 source "$(dirname "${BASH_SOURCE[0]}")/lib/xgame.sh"
 
-is_title_picture() {
-  bright 20 300 200 200 0 0.05 && bright 450 60 380 60 0.2 1 && bright 250 590 780 70 0.08 1 &&
-    leans 250 590 780 70 b r 0.03
-}
-is_main_menu() { bright 260 600 120 80 0.5 1 && leans 260 600 120 80 r b 0.3; }
-# Whether region A is darker than the same-sized region B: darker X Y W H BX BY MARGIN.
-darker() {
-  local a b
-  a="$(region "$1" "$2" "$3" "$4")" && b="$(region "$5" "$6" "$3" "$4")" || return 1
-  awk -v a="$a" -v b="$b" -v m="$7" 'BEGIN { exit !(b - a >= m) }'
-}
-# The song list: the dark help bar along the bottom under the background, and
-# the dark score box in the top right corner above it.
-is_song_list() { darker 0 700 120 16 0 660 0.03 && darker 1240 46 30 16 1240 90 0.03; }
 # The background right of the rows, heading for the selected song's colour.
 is_red() { is_song_list && leans 1000 200 250 200 r g 0.35; }        # Tutorial 165, 0, 77
 is_purple() { is_song_list && leans 1000 200 250 200 b g 0.2; }      # Daybreak 175, 102, 206
@@ -45,27 +31,13 @@ is_wide_score() { is_song_list && darker 770 40 30 20 770 90 0.03; }
 is_narrow_score() { is_song_list && ! darker 770 40 30 20 770 90 0.03; }
 # The reset overlay darkens the screen under its white question.
 is_reset_overlay() { bright 1000 300 250 100 0 0.25 && ! darker 300 190 680 50 1000 300 0.1; }
-is_not_song_list() { ! is_song_list; }
 
-press_until() {
-  for _ in $(seq "$4"); do
-    tap "$1"
-    if wait_screen "$2" "$3" "$5"; then return 0; fi
-  done
-  return 1
-}
 field() { "$slot_reader" "$work/saves" wickerbell42 tamble | grep -o "\"$1\":[0-9.e+-]*" || true; }
 
-write_slot tamble '{"flashing": true, "achievementsMap": {"$map": [["prellow_night_play", true]]},
-  "songScores": {"$map": [["daybreak-hard", 987654]]}, "songRating": {"$map": [["daybreak-hard", 0.75]]}}'
+seen_save '"songScores": {"$map": [["daybreak-hard", 987654]]}, "songRating": {"$map": [["daybreak-hard", 0.75]]}'
 start_game
-
-press_until Return title-picture is_title_picture 3 8 || fail "ENTER never skipped the intro to the title picture"
-press_until Return main-menu is_main_menu 3 6 || fail "the main menu never opened from the title"
-sleep 1
-tap Down
-sleep 1.5
-press_until Return song-list is_red 3 10 || fail "the song list did not open on Tutorial's red"
+to_main_menu
+to_song_list is_red "Tutorial's red"
 wait_screen row-lit selected_row_lit 4 || fail "the selected row is not drawn in full above the dimmed ones"
 is_narrow_score || fail "a song never played shows a wide score box"
 
@@ -96,6 +68,5 @@ kill -0 "$gpid" 2>/dev/null || fail "the game ended after starting the song"
 grep -qF "daybreak-hard" "$work/out.log" || fail "the trace does not name the chart"
 grep -qF "CURRENT WEEK: week1" "$work/out.log" || fail "the trace does not name the week"
 
-stop_game
-[ "$status" -eq 0 ] || fail "exit status $status"
+stop_cleanly
 echo "screenshots in $shots"

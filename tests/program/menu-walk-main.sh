@@ -28,15 +28,6 @@ is_hand_at_row() {
 }
 # A screen the menu opens (not built yet): the tinted purple background.
 is_stand_in() { leans 20 300 200 200 b r 0.1 && bright 20 300 200 200 0.1 0.6; }
-# Whether region A is darker than the same-sized region B: darker X Y W H BX BY MARGIN.
-darker() {
-  local a b
-  a="$(region "$1" "$2" "$3" "$4")" && b="$(region "$5" "$6" "$3" "$4")" || return 1
-  awk -v a="$a" -v b="$b" -v m="$7" 'BEGIN { exit !(b - a >= m) }'
-}
-# The song list: the dark help bar along the bottom under the background, and
-# the dark score box in the top right corner above it.
-is_song_list() { darker 0 700 120 16 0 660 0.03 && darker 1240 46 30 16 1240 90 0.03; }
 # Story mode: the black bar from y 0 to 56 over a lit band.
 is_story() { bright 450 4 380 48 0 0.03 && bright 450 64 380 40 0.25 1; }
 # The booklet: the page in the middle over black sides.
@@ -94,8 +85,7 @@ press_until Escape back-from-editor is_main_menu 4 6 || fail "BACK from the edit
 press_until Escape leaving-menu is_not_main_menu 4 3 || fail "BACK never left the main menu"
 wait_screen title-again is_title_picture 20 || fail "BACK did not show the title picture"
 
-stop_game
-[ "$status" -eq 0 ] || fail "exit status $status"
+stop_cleanly
 for line in "action ui_down-press" "action ui_up-press" "action accept" "action back"; do
   grep -qF "[engine] $line" "$work/out.log" || fail "missing: $line"
 done

@@ -29,17 +29,12 @@ open_modifiers_from() {
   wait_screen "modifiers-over-$2" is_overlay 6 || fail "CONTROL did not open the modifiers over the $2"
   sleep 0.5  # the overlay's first frames ignore the side keys and ENTER
 }
-is_not_main_menu() { ! is_main_menu; }
-to_main_menu() {
-  press_until Return title-picture is_title_picture 3 8 || fail "ENTER never skipped the intro"
-  press_until Return main-menu is_main_menu 3 6 || fail "the main menu never opened"
-  sleep 1
-}
 field() { slot tamble | grep -o "\"$1\":[-a-z0-9.\"]*" || true; }
 
-write_slot tamble '{"flashing": true, "achievementsMap": {"$map": [["prellow_night_play", true]]}}'
+seen_save
 start_game
 to_main_menu
+sleep 1
 press Down
 open_modifiers_from 1 song-list
 press Right          # Scroll Type: constant
@@ -60,8 +55,7 @@ open_modifiers_from 0 story-menu
 press Up
 wait_screen story-botplay is_ticked 5 || fail "the story menu's overlay does not show Botplay ticked"
 press_until Escape left-story-menu is_not_overlay 3 6 || fail "ESCAPE did not close the overlay"
-stop_game
-[ "$status" -eq 0 ] || fail "exit status $status"
+stop_cleanly
 
 saved="$(slot tamble)"
 echo "$saved" | grep -q '"scrolltype":"constant"' || fail "the save holds no constant scroll type: $saved"
@@ -73,12 +67,12 @@ awk -v s="$speed" 'BEGIN { exit !(s > 3) }' || fail "the scroll speed $speed is 
 cover_max=0.09
 start_game
 to_main_menu
+sleep 1
 press Down
 open_modifiers_from 1 song-list-again
 shot values-after-restart
 press Up
 wait_screen botplay-after-restart is_ticked 5 || fail "Botplay is not ticked after the restart"
 press_until Escape left-again is_not_overlay 3 6 || fail "ESCAPE did not close the overlay"
-stop_game
-[ "$status" -eq 0 ] || fail "exit status $status"
+stop_cleanly
 echo "screenshots in $shots"

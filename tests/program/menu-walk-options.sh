@@ -30,7 +30,7 @@ open_page() {
 }
 leave_page() { press_until Escape "left-$1" is_options_menu 3 6 || fail "BACK did not leave the $1 page"; }
 
-write_slot tamble '{"flashing": true, "achievementsMap": {"$map": [["prellow_night_play", true]]}}'
+seen_save
 start_game
 open_options counter_shows
 
@@ -66,8 +66,7 @@ press Left
 shot gameplay-changed
 leave_page gameplay
 
-stop_game
-[ "$status" -eq 0 ] || fail "exit status $status"
+stop_cleanly
 expect_field framerate 62
 expect_field timeBarType '"Time Elapsed"'
 expect_field healthBarAlpha 0.9
@@ -93,8 +92,7 @@ shot gameplay-saved
 press r
 shot gameplay-reset
 leave_page gameplay-again
-stop_game
-[ "$status" -eq 0 ] || fail "exit status $status"
+stop_cleanly
 expect_field downScroll false
 expect_field ratingOffset 0
 expect_field safeFrames 10

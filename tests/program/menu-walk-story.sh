@@ -59,12 +59,10 @@ press_until Down back-to-tutorial is_tutorial 3 4 || fail "DOWN did not wrap to 
 press_until Right hard is_hard 3 4 || fail "RIGHT did not show HARD between the arrows"
 press_until Left normal is_normal 3 4 || fail "LEFT did not show NORMAL between the arrows"
 tap Return
-for _ in $(seq 40); do grep -q "Setting asset folder to " "$work/out.log" && break; sleep 0.25; done
-grep -q "Setting asset folder to " "$work/out.log" || fail "starting the week never reached the gameplay screen"
+wait_log "Setting asset folder to " 10 || fail "starting the week never reached the gameplay screen"
 wait_screen started is_not_story 8 || fail "the gameplay screen did not replace the story menu"
 kill -0 "$gpid" 2>/dev/null || fail "the game ended after starting the week"
-stop_game
-[ "$status" -eq 0 ] || fail "exit status $status"
+stop_cleanly
 
 # With week2 completed, hidden-demo is listed (unlocked) after the locked demo.
 seen_save '"weekCompleted": {"$map": [["week2", true]]}'
@@ -73,6 +71,5 @@ open_story
 press_until Up plain-again is_plain_band 3 4 || fail "UP did not wrap to the fixture week"
 press_until Up hidden-demo is_unlocked_last_week 3 4 || fail "hidden-demo is not listed after week2 was completed"
 press_until Up locked-again is_locked_week 3 4 || fail "locked-demo does not stand before hidden-demo"
-stop_game
-[ "$status" -eq 0 ] || fail "exit status $status"
+stop_cleanly
 echo "screenshots in $shots"

@@ -19,15 +19,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib/xgame.sh"
 is_warning() { bright 150 345 200 30 0.02 1 && bright 930 345 200 30 0.02 1 && bright 0 600 1280 110 0 0.01; }
 # The warning gone: the middle of the screen is black.
 is_blank_middle() { bright 0 330 1280 80 0 0.005; }
-# Title picture: black background left of the logo, logo lit, the press-enter
-# band lit in its idle colour (cyan, not the white of "ENTER PRESSED").
-is_title_picture() {
-  bright 20 300 200 200 0 0.05 && bright 450 60 380 60 0.2 1 && bright 250 590 780 70 0.08 1 &&
-    leans 250 590 780 70 b r 0.03
-}
-# Main menu: its bright yellow background behind everything (not a white flash).
+# Main menu: its bright yellow background behind everything (not a white
+# flash), a closer look than xgame.sh's.
 is_main_menu() { bright 20 300 200 200 0.45 1 && leans 20 300 200 200 r b 0.2 && leans 1000 500 200 150 r b 0.2; }
-is_not_main_menu() { ! is_main_menu; }
 
 # The intro: a sprite-font line in the upper middle, and not the warning.
 is_intro() { bright 0 205 1280 80 0.01 1 && ! is_warning; }
@@ -39,8 +33,7 @@ answer_warning() {
   tap "$1"
   wait_screen "$2-gone" is_blank_middle 10 || fail "the warning text never went away after $1"
   wait_screen "$2-intro" is_intro 15 || fail "the title intro never came after $1"
-  stop_game
-  [ "$status" -eq 0 ] || fail "exit status $status after $1 on the warning"
+  stop_cleanly "after $1 on the warning"
 }
 
 field() { "$slot_reader" "$work/saves" wickerbell42 tamble | grep -o "\"$1\":[a-z0-9.\"]*" || true; }
@@ -56,24 +49,12 @@ for _ in $(seq 8); do
   is_warning && fail "the warning showed again after it was answered"
   sleep 0.25
 done
-skipped=1
-for _ in $(seq 8); do
-  tap Return
-  if wait_screen title-picture is_title_picture 8; then skipped=0; break; fi
-done
-[ "$skipped" -eq 0 ] || fail "ENTER never skipped the intro to the title picture"
+press_until Return title-picture is_title_picture 8 8 || fail "ENTER never skipped the intro to the title picture"
 tap Return
 wait_screen main-menu is_main_menu 10 || fail "the main menu never opened after the confirm"
-# A screen takes no keys under its own fade-in: press again until BACK is taken.
-back=1
-for _ in $(seq 6); do
-  tap Escape
-  if wait_screen leaving-menu is_not_main_menu 3; then back=0; break; fi
-done
-[ "$back" -eq 0 ] || fail "BACK never left the main menu"
+press_until Escape leaving-menu is_not_main_menu 6 3 || fail "BACK never left the main menu"
 wait_screen title-again is_title_picture 20 || fail "BACK did not show the title picture"
-stop_game
-[ "$status" -eq 0 ] || fail "exit status $status after the menu"
+stop_cleanly "after the menu"
 grep -qF "[engine] action back" "$work/out.log" || fail "BACK never reached the main menu's controls"
 
 # 3. A fresh save: ESCAPE leaves the warning without saving.

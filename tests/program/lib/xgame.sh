@@ -60,6 +60,11 @@ stop_game() {
   wait "$gpid" || status=$?
   gpid=""
 }
+# Ends the game and fails unless it exited cleanly: stop_cleanly [WHEN].
+stop_cleanly() {
+  stop_game
+  [ "$status" -eq 0 ] || fail "exit status $status${1:+ $1}"
+}
 
 # A screenshot of the window: shot NAME saves $shots/NAME.png and sets $last_shot.
 shot_count=0
@@ -139,10 +144,56 @@ seen_save() {
 # From the start of the game to the main menu: ENTER skips the intro to the
 # title picture, ENTER again opens the main menu. (The skip ends in a 4 s white
 # flash: the second press waits for the title picture, or it would confirm
-# straight through.)
+# straight through.) A predicate given is checked on the title picture once
+# the flash has faded: to_main_menu [PREDICATE].
 to_main_menu() {
   press_until Return title-picture is_title_picture 3 8 || fail "ENTER never skipped the intro to the title picture"
+  if [ -n "${1:-}" ]; then
+    wait_screen title-checked "$1" 10 || fail "the title picture does not show what $1 expects"
+  fi
   press_until Return main-menu is_main_menu 3 6 || fail "the main menu never opened from the title"
+}
+
+# Whether region A is darker than the same-sized region B: darker X Y W H BX BY MARGIN.
+darker() {
+  local a b
+  a="$(region "$1" "$2" "$3" "$4")" && b="$(region "$5" "$6" "$3" "$4")" || return 1
+  awk -v a="$a" -v b="$b" -v m="$7" 'BEGIN { exit !(b - a >= m) }'
+}
+# The song list: the dark help bar along the bottom under the background, and
+# the dark score box in the top right corner above it.
+is_song_list() { darker 0 700 120 16 0 660 0.03 && darker 1240 46 30 16 1240 90 0.03; }
+is_not_song_list() { ! is_song_list; }
+
+# From the main menu to the song list, its second item; the list has opened
+# once PREDICATE holds (is_song_list, or a look of the first song's):
+# to_song_list PREDICATE [WHAT THE LIST SHOWS].
+to_song_list() {
+  sleep 1
+  tap Down
+  sleep 1.5
+  press_until Return song-list "$1" 3 10 || fail "the song list did not open${2:+ on $2}"
+}
+
+# Whether the game's output holds a text: logged TEXT.
+logged() { grep -q -- "$1" "$work/out.log"; }
+# Waits for a text in the game's output: wait_log TEXT SECONDS.
+wait_log() {
+  local deadline=$(($(date +%s) + $2))
+  while [ "$(date +%s)" -le "$deadline" ]; do
+    logged "$1" && return 0
+    kill -0 "$gpid" 2>/dev/null || fail "the game ended while waiting for \"$1\""
+    sleep 0.5
+  done
+  return 1
+}
+# Fails when the game's output reports a fault (an error, a file that could
+# not load or be read, a step that failed).
+no_faults_logged() {
+  if grep -E "rror|ould not|annot be|ailed" "$work/out.log" >"$work/faults"; then
+    cat "$work/faults"
+    fail "the log reports faults"
+  fi
 }
 
 # The game runs on a copy of the game folder (hard links) that the walk may
