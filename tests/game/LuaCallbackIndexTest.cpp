@@ -115,6 +115,17 @@ TEST(LuaCallbackIndex, RegistrationsFollowTheIndexInOrderWithTheirParameterCount
     EXPECT_EQ(registrationsPerGroup["tweens"], 15);
 }
 
+// Every registration is built, and a loaded script finds each name as a
+// function of its own.
+TEST_F(RunningPlayStateTest, EveryRegistrationIsBuiltAndReachesTheScript) {
+    auto host = loadScript("all", "function isFunction(name) return type(_G[name]) == 'function' end");
+    ASSERT_NE(host->lua, nullptr);
+    for (const LuaCallbackRow& row : LuaCallbackIndex::rows()) {
+        EXPECT_NE(row.implementation, nullptr) << row.name;
+        EXPECT_EQ(host->call("isFunction", {Value(row.name)}), Value(true)) << row.name;
+    }
+}
+
 // The older names warn only while both debug globals are true; the nine
 // sprite names warn before their work (a missing tag's message follows).
 TEST_F(RunningPlayStateTest, OlderNamesWarnInDebugModeWithTheirTexts) {
@@ -146,7 +157,7 @@ function use(name, warnings) luaDeprecatedWarnings = warnings _G[name]('missingT
         bool implemented = false;
         for (const LuaCallbackRow& row : LuaCallbackIndex::rows())
             implemented = implemented || (std::string(row.name) == c.name && row.implementation);
-        if (!implemented) continue;  // that group has not been built yet
+        ASSERT_TRUE(implemented);
         {
             TraceCapture silent;
             host->call("use", {Value(c.name), Value(false)});

@@ -3,7 +3,8 @@
 // play them and start when they end; the dialogue file's path from the
 // song's name; a missing, unreadable or refused dialogue file lets the
 // countdown start at once, one without lines keeps it held back, and so
-// does a missing or refused clip.
+// does a missing or refused clip; while the song is ending a missing file
+// ends it.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -29,7 +30,9 @@ namespace fs = std::filesystem;
 const char* const kHolder = R"(
 local held = false
 starts = 0
+ends = 0
 function onCreate() luaDebugMode = true end
+function onEndSong() ends = ends + 1 return Function_Stop end
 function onStartCountdown()
   starts = starts + 1
   if not held then held = true return Function_Stop end
@@ -168,6 +171,24 @@ TEST_F(LuaCutsceneCallbacksTest, WithoutAReadableFileTheCountdownStartsAtOnce) {
         EXPECT_EQ(starts(), before + (c.countdown ? 1 : 0));
         EXPECT_EQ(state->startedCountdown, starts() > 1);
     }
+}
+
+TEST_F(LuaCutsceneCallbacksTest, WhileTheSongIsEndingAMissingFileEndsIt) {
+    holdAndPlay();
+    state->endingSong = true;  // as when a script cancelled "onEndSong" to show its closing dialogue
+    call("startDialogue", {Value("missing")});
+    EXPECT_EQ(traced("Dialogue file not found"), 1);
+    // The song's end ran (the probe stops it there), after the pop-up of the
+    // achievement the song's low rating earns.
+    ASSERT_TRUE(stepUntil([&] { return global(probe, "ends").toInt() == 1; }, 900));
+    EXPECT_EQ(starts(), 1);  // and no countdown
+    // A file that is there opens its dialogue, whose end will end the song.
+    write("mods/data/monster/outro.json", kTwoLines);
+    call("startDialogue", {Value("outro")});
+    ASSERT_TRUE(state->vexelDialogue);
+    ASSERT_TRUE(readThrough());
+    EXPECT_EQ(global(probe, "ends").toInt(), 2);
+    EXPECT_EQ(starts(), 1);
 }
 
 TEST_F(LuaCutsceneCallbacksTest, NamesThatClimbOutOfTheTreesReadNothing) {

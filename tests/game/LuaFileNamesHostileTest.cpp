@@ -2,7 +2,7 @@
 // on a running song with names that climb out of the game's trees towards a
 // folder beside the game folder, absolute names and drive letters. A file
 // of each kind waits there: a script that would mark the score, a dialogue
-// whose line is the secret, a text, a clip, a slot. None of them is read,
+// whose line is the secret, a text, a clip, images, sounds and fonts. None of them is read,
 // run or shown, the secret reaches neither the script nor the trace, and
 // nothing is written outside mods/ and the save storage.
 #include <gtest/gtest.h>
@@ -146,7 +146,7 @@ TEST_F(LuaFileNamesHostileTest, EveryFileTakingCallbackRefusesNamesOutsideTheTre
     ArrayRef callbacks = ValueArray::make();
     std::set<std::string> covered;
     for (const FileCallback& c : fileCallbacks()) {
-        if (!implemented(c.name)) continue;  // that group has not been built yet
+        ASSERT_TRUE(implemented(c.name)) << c.name;
         ArrayRef args = ValueArray::make();
         for (const char* a : c.args) args->push(Value(a));
         callbacks->push(Value(ValueRecord::make({{"name", Value(c.name)}, {"args", Value(args)}})));
@@ -180,9 +180,7 @@ TEST_F(LuaFileNamesHostileTest, EveryFileTakingCallbackRefusesNamesOutsideTheTre
     std::set<std::string> listed;
     for (const FileCallback& c : fileCallbacks()) listed.insert(c.name);
     EXPECT_EQ(listed, fileTaking);
-    for (const std::string& name : fileTaking) {
-        if (implemented(name)) EXPECT_TRUE(covered.count(name)) << name;
-    }
+    EXPECT_EQ(covered, fileTaking);
 }
 
 }  // namespace

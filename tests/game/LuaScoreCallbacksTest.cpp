@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
 #include <cmath>
 #include <limits>
 #include <optional>
 #include <string>
 
+#include "GameOverSubstate.h"
 #include "PlayState.h"
 #include "ScriptedSongFixture.h"
 #include "core/Std.h"
@@ -175,6 +177,42 @@ TEST_F(LuaScoreCallbacksTest, HealthIsStoredAsGivenUntilTheFrameCapsIt) {
     state->health = 1;
     call("setHealth");
     EXPECT_DOUBLE_EQ(state->health, 0);
+}
+
+TEST_F(LuaScoreCallbacksTest, NoHealthOpensTheGameOverAtTheNextDeathCheckUnlessPracticeMode) {
+    struct Case {
+        const char* callback;
+        Value argument;
+        bool practice;
+        bool stopGameOver;  // a script answers Function_Stop to "onGameOver"
+        bool dies;
+    };
+    const Case cases[] = {
+        {"setHealth", Value(0), false, false, true},
+        {"addHealth", Value(-5), false, false, true},
+        {"setHealth", Value(-0.0), false, false, true},
+        {"setHealth", Value(0), true, false, false},
+        {"addHealth", Value(-5), true, false, false},
+        {"setHealth", Value(0), false, true, false},
+        {"setHealth", Value(0.001), false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.callback) + " " + Std::string(c.argument) + (c.practice ? " practice" : "") +
+                     (c.stopGameOver ? " stopped" : ""));
+        if (c.stopGameOver)
+            script("gate", "function onGameOver() return Function_Stop end");
+        else
+            std::filesystem::remove("mods/scripts/gate.lua");
+        replay();
+        state->practiceMode = c.practice;
+        call(c.callback, {c.argument});
+        EXPECT_FALSE(state->isDead);  // nothing at once
+        frames(1);
+        EXPECT_EQ(state->isDead, c.dies);
+        // The overlay requested by the death check opens as the next frame starts.
+        frames(1);
+        EXPECT_EQ(GameOverSubstate::instance.lock() != nullptr, c.dies);
+    }
 }
 
 TEST_F(LuaScoreCallbacksTest, ColourTextsReadAsSignedNumbers) {

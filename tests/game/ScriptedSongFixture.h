@@ -42,6 +42,15 @@ function get(name) return _G[name] end
         probe = host("probe");
         ASSERT_TRUE(probe && probe->lua) << "the probe script did not load";
     }
+    // A new play state of the song from scratch, with the scripts written so far.
+    void replay(const std::string& song = "monster") {
+        driver.reset();
+        state = nullptr;
+        probe = nullptr;
+        recorder = nullptr;
+        PlayState::resetForTests();
+        playWithProbe(song);
+    }
     // The loaded host of mods/scripts/<name>.lua (null when none).
     Ref<TambleLua> host(const std::string& name) const {
         for (const Ref<TambleLua>& lua : state->luaArray)
