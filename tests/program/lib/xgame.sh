@@ -44,7 +44,8 @@ start_game() {
   (cd "$gamedir" && exec "$binary" --save-root="$work/saves" --trace-input >>"$work/out.log" 2>&1) &
   gpid=$!
   window=""
-  for _ in $(seq 150); do
+  # A loaded machine can take long to start an instrumented build: wait up to a minute.
+  for _ in $(seq 600); do
     window="$(xdotool search --name "Ashenmoor Lullcrest" 2>/dev/null | head -n1 || true)"
     [ -n "$window" ] && break
     sleep 0.1
@@ -127,6 +128,8 @@ press_until() {
 
 # Title picture: black background left of the logo, logo lit, the press-enter
 # band lit in its idle colour (cyan).
+# The title's logo and band, also under the white flash that follows the skip.
+is_title_shown() { bright 450 60 380 60 0.2 1 && leans 250 590 780 70 b r 0.03; }
 is_title_picture() {
   bright 20 300 200 200 0 0.05 && bright 450 60 380 60 0.2 1 && bright 250 590 780 70 0.08 1 &&
     leans 250 590 780 70 b r 0.03
@@ -147,7 +150,9 @@ seen_save() {
 # straight through.) A predicate given is checked on the title picture once
 # the flash has faded: to_main_menu [PREDICATE].
 to_main_menu() {
-  press_until Return title-picture is_title_picture 3 8 || fail "ENTER never skipped the intro to the title picture"
+  press_until Return title-shown is_title_shown 3 8 || fail "ENTER never skipped the intro to the title picture"
+  # Once the title shows, no more presses: one during the flash would confirm.
+  wait_screen title-picture is_title_picture 40 || fail "the title's white flash never ended"
   if [ -n "${1:-}" ]; then
     wait_screen title-checked "$1" 10 || fail "the title picture does not show what $1 expects"
   fi
