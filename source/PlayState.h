@@ -345,6 +345,16 @@ public:
     // ---- the frame (PlayStateUpdate.cpp) ----
     void update(double elapsed) override;
 
+    // ---- pausing (PlayStatePause.cpp) ----
+    // Closing an overlay while paused resumes the song: the vocals back in
+    // step (unless still counting in), every frozen timer and tween running,
+    // "onResume" and the presence.
+    void closeSubState() override;
+    // Freezes (false) or thaws (true) the song's timers and tweens: the
+    // countdown and song-end timers while unfinished, the speed, light and
+    // car ones, the characters' colour tweens and the scripts' tweens and timers.
+    void setSongObjectsActive(bool active);
+
     // ---- notes hit and missed (PlayStateNotes.cpp) ----
     void goodNoteHit(const Ref<Note>& note);
     void noteMiss(const Ref<Note>& daNote);
@@ -554,6 +564,8 @@ private:
     void loadSongFolderScripts();
 
     // The frame's steps (PlayStateUpdate.cpp).
+    // The pause key opens the pause overlay (PlayStatePause.cpp).
+    void handlePauseKey();
     void followCamera(double elapsed);
     void updateScoreText();
     void updateIcons(double elapsed);

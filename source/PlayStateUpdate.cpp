@@ -241,6 +241,7 @@ void PlayState::update(double elapsed) {
         botplaySine += 180 * elapsed;
         botplayTxt->setAlpha(1 - std::sin(std::numbers::pi * botplaySine / 180));
     }
+    handlePauseKey();
 
     if (debugKeyJustPressed(debugKeysChart) && !endingSong && !inCutscene) openChartEditor();
     updateIcons(elapsed);

@@ -10,12 +10,11 @@
 #include "LoadingState.h"
 #include "MusicBeatState.h"
 #include "Paths.h"
+#include "PauseSubState.h"
 #include "PlayState.h"
 #include "Song.h"
 #include "StoryMenuState.h"
 #include "TambleLua.h"
-#include "core/ClassInfo.h"
-#include "core/Reflect.h"
 #include "core/ScriptError.h"
 #include "core/StringTools.h"
 #include "flixel/FlxG.h"
@@ -36,10 +35,6 @@ Ref<TambleLua> hostOf(const ScriptHostList& hosts, const std::string& path) {
 
 // A parameter's text form for a chart event: numbers and flags as text, nil absent.
 NullableString eventValue(const LuaArgs& args, std::size_t i) { return args.text(i); }
-
-// Calls an operation of the play state's other share by name; nothing when
-// it is not there.
-void callOnState(const Ref<PlayState>& state, const char* method) { Reflect::callMethod(Value(state), method); }
 
 }  // namespace
 
@@ -114,7 +109,7 @@ Value LuaSongCallbacks::triggerEvent(TambleLua&, const LuaArgs& args) {
 }
 
 Value LuaSongCallbacks::startCountdown(TambleLua&, const LuaArgs&) {
-    if (auto state = playState()) callOnState(state, "startCountdown");
+    if (auto state = playState()) state->startCountdown();
     return Value();
 }
 
@@ -128,7 +123,7 @@ Value LuaSongCallbacks::endSong(TambleLua&, const LuaArgs&) {
 
 Value LuaSongCallbacks::restartSong(TambleLua&, const LuaArgs& args) {
     if (auto state = playState()) state->persistentUpdate = false;
-    Reflect::callMethod(Value(ClassRegistry::resolve("PauseSubState")), "restartSong", {{Value(args.flag(0))}});
+    PauseSubState::restartSong(args.flag(0));
     return Value();
 }
 
