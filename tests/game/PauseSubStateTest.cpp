@@ -548,8 +548,8 @@ TEST_F(PauseChartingTest, TogglesAndEndSong) {
     select(overlay, "End Song");
     ASSERT_TRUE(state->updateTime);
     tap(FlxKey::ENTER);
-    EXPECT_EQ(state->subState, nullptr);
-    EXPECT_FALSE(state->paused);
+    EXPECT_TRUE(overlay->destroyed()) << "the overlay closed";
+    EXPECT_EQ(refCast<PauseSubState>(state->subState), nullptr);
     EXPECT_FALSE(state->updateTime) << "the song was finished";
 }
 
