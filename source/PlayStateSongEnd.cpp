@@ -56,14 +56,6 @@ void wipeCameraForMenus() {
     if (FlxTransitionableState::skipNextTransIn) CustomFadeTransition::nextCamera = nullptr;
 }
 
-void deactivate(const Ref<FlxTimer>& timer) {
-    if (timer && !timer->finished()) timer->active = false;
-}
-
-void deactivate(const Ref<FlxTween>& tween) {
-    if (tween) tween->active = false;
-}
-
 }  // namespace
 
 void PlayState::finishSong(bool ignoreNoteOffset) {
@@ -250,16 +242,7 @@ void PlayState::openSubState(const Ref<FlxSubState>& sub) {
     if (paused) {
         if (FlxG::sound && FlxG::sound->music) FlxG::sound->music->pause();
         if (vocals) vocals->pause();
-        deactivate(startTimer);
-        deactivate(finishTimer);
-        deactivate(songSpeedTween);
-        deactivate(blammedLightsBlackTween);
-        deactivate(phillyCityLightsEventTween);
-        deactivate(carTimer);
-        for (const Ref<Character>& character : {Ref<Character>(boyfriend), gf, dad})
-            if (character) deactivate(character->colorTween);
-        for (const auto& [tag, tween] : modchartTweens->entries()) deactivate(tween.asObject<FlxTween>());
-        for (const auto& [tag, timer] : modchartTimers->entries()) deactivate(timer.asObject<FlxTimer>());
+        setSongObjectsActive(false);
     }
     MusicBeatState::openSubState(sub);
 }

@@ -268,6 +268,15 @@ TEST_F(PauseSubStateTest, PauseMusicRisesSlowlyFromARandomPlaceAndLeavesWithTheO
 
 TEST_F(PauseSubStateTest, PausingFreezesTheSongAndResumeGoesOnInStep) {
     playUntil(1500);
+    // A running speed tween, a character's colour tween and the scripts' tweens and timers.
+    Ref<FlxTween> speedTween = FlxTween::num(0, 1, 10);
+    Ref<FlxTween> scriptTween = FlxTween::num(0, 1, 10);
+    Ref<FlxTimer> scriptTimer = makeRef<FlxTimer>()->start(10);
+    Ref<FlxTween> colourTween = FlxTween::num(0, 1, 10);
+    state->songSpeedTween = speedTween;
+    state->modchartTweens->set("tw", Value(scriptTween));
+    state->modchartTimers->set("tm", Value(scriptTimer));
+    state->boyfriend->colorTween = colourTween;
     const int updates = events("onUpdate");
     auto overlay = pause();
     ASSERT_NE(overlay, nullptr);
@@ -281,24 +290,16 @@ TEST_F(PauseSubStateTest, PausingFreezesTheSongAndResumeGoesOnInStep) {
     const double position = Conductor::songPosition;
     const double heldAt = musicTime();
     const int notesLeft = static_cast<int>(state->unspawnNotes.size()) + state->notes->length();
+    const double tweenAt = speedTween->percent(), timerAt = scriptTimer->elapsedTime();
     driver->step(120);
     EXPECT_EQ(events("onUpdate"), updates + 1) << "the play state's frame stops once the overlay is open";
     EXPECT_DOUBLE_EQ(Conductor::songPosition, position);
     EXPECT_DOUBLE_EQ(musicTime(), heldAt);
     EXPECT_EQ(static_cast<int>(state->unspawnNotes.size()) + state->notes->length(), notesLeft);
-
-    // What the opening froze runs again once the overlay closes.
-    Ref<FlxTween> speedTween = FlxTween::num(0, 1, 10);
-    Ref<FlxTween> scriptTween = FlxTween::num(0, 1, 10);
-    Ref<FlxTimer> scriptTimer = makeRef<FlxTimer>()->start(10);
-    Ref<FlxTween> colourTween = FlxTween::num(0, 1, 10);
-    state->songSpeedTween = speedTween;
-    state->modchartTweens->set("tw", Value(scriptTween));
-    state->modchartTimers->set("tm", Value(scriptTimer));
-    state->boyfriend->colorTween = colourTween;
-    state->setSongObjectsActive(false);
     for (const auto& tween : {speedTween, scriptTween, colourTween}) EXPECT_FALSE(tween->active);
     EXPECT_FALSE(scriptTimer->active);
+    EXPECT_DOUBLE_EQ(speedTween->percent(), tweenAt);
+    EXPECT_DOUBLE_EQ(scriptTimer->elapsedTime(), timerAt);
 
     ASSERT_EQ(overlay->menuItems.at(overlay->curSelected), "Resume");
     tap(FlxKey::ENTER);
@@ -328,6 +329,7 @@ TEST_F(PauseSubStateTest, PausingDuringTheCountdownResumesWithoutResync) {
     const double position = Conductor::songPosition;
     ASSERT_LT(position, 0);
     EXPECT_EQ(overlay->menuItems.size(), 4u);
+    EXPECT_FALSE(state->startTimer->active) << "the countdown holds";
     driver->step(60);
     tap(FlxKey::ENTER);
     EXPECT_FALSE(state->paused);
@@ -336,6 +338,7 @@ TEST_F(PauseSubStateTest, PausingDuringTheCountdownResumesWithoutResync) {
     EXPECT_NEAR(Conductor::songPosition, position + 1000 * FRAME, 1e-6);
     EXPECT_TRUE(state->startingSong);
     EXPECT_FALSE(state->startTimer->finished());
+    EXPECT_TRUE(state->startTimer->active);
 }
 
 TEST_F(PauseSubStateTest, ThePauseKeyDoesNothingBeforeTheCountdownOrWhenAScriptStopsIt) {
