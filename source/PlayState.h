@@ -564,8 +564,9 @@ private:
     void loadSongFolderScripts();
 
     // The frame's steps (PlayStateUpdate.cpp).
-    // The pause key opens the pause overlay (PlayStatePause.cpp).
-    void handlePauseKey();
+    // The pause key opens the pause overlay (PlayStatePause.cpp); only once the
+    // countdown was already running when the frame began.
+    void handlePauseKey(bool countdownRunningAtFrameStart);
     void followCamera(double elapsed);
     void updateScoreText();
     void updateIcons(double elapsed);

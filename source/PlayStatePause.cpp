@@ -34,9 +34,9 @@ void setActive(const Ref<FlxTween>& tween, bool active) {
 
 }  // namespace
 
-void PlayState::handlePauseKey() {
+void PlayState::handlePauseKey(bool countdownRunningAtFrameStart) {
     Ref<Controls> keys = controls();
-    if (!keys || !keys->PAUSE() || !startedCountdown || !canPause) return;
+    if (!keys || !keys->PAUSE() || !countdownRunningAtFrameStart || !startedCountdown || !canPause) return;
     if (callOnLuas("onPause") == Value(TambleLua::Function_Stop)) return;
     persistentUpdate = false;
     persistentDraw = true;

@@ -231,6 +231,9 @@ void PlayState::update(double elapsed) {
         MusicBeatState::update(elapsed);
         return;
     }
+    // ENTER both accepts and pauses: the press that closes a dialogue starts the
+    // countdown during this frame's update and must not pause it as well.
+    const bool countdownRunningAtFrameStart = startedCountdown;
     callOnLuas("onUpdate", {elapsed});
     updateStageEffects(elapsed);
     if (!inCutscene) followCamera(elapsed);
@@ -241,7 +244,7 @@ void PlayState::update(double elapsed) {
         botplaySine += 180 * elapsed;
         botplayTxt->setAlpha(1 - std::sin(std::numbers::pi * botplaySine / 180));
     }
-    handlePauseKey();
+    handlePauseKey(countdownRunningAtFrameStart);
 
     if (debugKeyJustPressed(debugKeysChart) && !endingSong && !inCutscene) openChartEditor();
     updateIcons(elapsed);

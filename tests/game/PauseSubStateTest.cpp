@@ -368,6 +368,35 @@ TEST_F(PauseSubStateTest, ThePauseKeyDoesNothingBeforeTheCountdownOrWhenAScriptS
     }
 }
 
+TEST_F(PauseSubStateTest, TheEnterThatStartsTheCountdownDoesNotAlsoPause) {
+    // ENTER accepts and pauses. Like a dialogue closed by the player, the
+    // script holds the countdown back and starts it when ACCEPT is pressed,
+    // within that very frame.
+    bool released = false;
+    state->onHost = [&](RecordingHost& host) {
+        host.answer = [&](RecordingHost&, const std::string& event, const std::vector<Value>&) {
+            if (event == "onStartCountdown" && !released) return Value(TambleLua::Function_Stop);
+            if (event == "onUpdate" && !released && state->controls()->ACCEPT()) {
+                released = true;
+                state->startCountdown();
+            }
+            return Value(TambleLua::Function_Continue);
+        };
+    };
+    start();
+    driver->step(10);
+    ASSERT_FALSE(state->startedCountdown);
+    tap(FlxKey::ENTER);
+    ASSERT_TRUE(state->startedCountdown);
+    EXPECT_EQ(refCast<PauseSubState>(state->subState), nullptr);
+    EXPECT_FALSE(state->paused);
+    EXPECT_EQ(events("onPause"), 0);
+    // The next ENTER, with the countdown running, pauses.
+    tap(FlxKey::ENTER);
+    EXPECT_NE(refCast<PauseSubState>(state->subState), nullptr);
+    EXPECT_TRUE(state->paused);
+}
+
 // ---- restarting and leaving ----
 
 TEST_F(PauseSubStateTest, RestartSongRebuildsThePlayStateThroughTheWipe) {

@@ -27,9 +27,18 @@ is_red() { is_song_list && leans 1000 200 250 200 r g 0.35; }
 
 # The play screen: the characters on a lit stage below the receptors.
 is_playing() { bright 300 250 700 300 0.18 1; }
-# Paused: the stage under the 0.6 black, "RESUME" lit at the list's row, the
-# three lines at the top right.
-is_paused() { bright 300 430 700 120 0 0.16 && bright 100 360 330 40 0.3 1 && bright 1040 25 220 90 0.08 1; }
+# Paused: the stage under the 0.6 black (it keeps 40 % of the brightness it
+# had on the frame before the pause, kept in $lit by note_lit), "RESUME" lit
+# at the list's row, the three lines at the top right.
+stage_area=(300 430 700 120)
+lit=""
+note_lit() { shot "$1" && lit="$(region "${stage_area[@]}")"; }
+dimmed() {
+  local now
+  now="$(region "${stage_area[@]}")" || return 1
+  awk -v now="$now" -v lit="$lit" 'BEGIN { exit !(now <= 0.6 * lit + 0.01) }'
+}
+is_paused() { dimmed && bright 100 360 330 40 0.3 1 && bright 1040 25 220 90 0.08 1; }
 is_not_paused() { is_playing && ! bright 100 360 330 40 0.3 1; }
 
 press_until() {
@@ -56,6 +65,7 @@ tap Return
 wait_screen playing is_playing 15 || fail "the song never started"
 sleep 4  # past the countdown: the song runs
 
+note_lit before-pause || fail "no screenshot before the pause"
 press_until Escape paused is_paused 3 4 || fail "ESCAPE did not show the pause overlay over the dimmed song"
 sleep 2
 shot paused-still
@@ -66,6 +76,7 @@ sleep 1
 kill -0 "$gpid" 2>/dev/null || fail "the game ended after resuming"
 
 before="$(songs_built)"
+note_lit before-second-pause || fail "no screenshot before the second pause"
 press_until Escape paused-again is_paused 3 4 || fail "the second pause showed no overlay"
 tap Down
 sleep 0.5
