@@ -12,17 +12,6 @@ binary="$1"; gamedir="$2"; slot_reader="$3"
 xgame_defer_start=1
 source "$(dirname "${BASH_SOURCE[0]}")/lib/xgame.sh"
 
-is_title_picture() {
-  bright 20 300 200 200 0 0.05 && bright 450 60 380 60 0.2 1 && bright 250 590 780 70 0.08 1 &&
-    leans 250 590 780 70 b r 0.03
-}
-is_main_menu() { bright 260 600 120 80 0.5 1 && leans 260 600 120 80 r b 0.3; }
-darker() {
-  local a b
-  a="$(region "$1" "$2" "$3" "$4")" && b="$(region "$5" "$6" "$3" "$4")" || return 1
-  awk -v a="$a" -v b="$b" -v m="$7" 'BEGIN { exit !(b - a >= m) }'
-}
-is_song_list() { darker 0 700 120 16 0 660 0.03 && darker 1240 46 30 16 1240 90 0.03; }
 is_red() { is_song_list && leans 1000 200 250 200 r g 0.35; }
 
 # The play screen: the characters on a lit stage below the receptors.
@@ -41,25 +30,13 @@ dimmed() {
 is_paused() { dimmed && bright 100 360 330 40 0.3 1 && bright 1040 25 220 90 0.08 1; }
 is_not_paused() { is_playing && ! bright 100 360 330 40 0.3 1; }
 
-press_until() {
-  for _ in $(seq "$4"); do
-    tap "$1"
-    if wait_screen "$2" "$3" "$5"; then return 0; fi
-  done
-  return 1
-}
 # Each build of the song screen traces its tempo map once.
 songs_built() { grep -c "new BPM map" "$work/out.log" || true; }
 
-write_slot tamble '{"flashing": true}'
+seen_save
 start_game
-
-press_until Return title-picture is_title_picture 3 8 || fail "ENTER never skipped the intro to the title picture"
-press_until Return main-menu is_main_menu 3 6 || fail "the main menu never opened from the title"
-sleep 1
-tap Down
-sleep 1.5
-press_until Return song-list is_red 3 10 || fail "the song list did not open on Tutorial"
+to_main_menu
+to_song_list is_red Tutorial
 sleep 0.5
 tap Return
 wait_screen playing is_playing 15 || fail "the song never started"
@@ -85,6 +62,5 @@ wait_screen restarted is_playing 15 || fail "the song did not come back after th
 sleep 3
 [ "$(songs_built)" -gt "$before" ] || fail "the song screen was not built again"
 
-stop_game
-[ "$status" -eq 0 ] || fail "exit status $status"
+stop_cleanly
 echo "screenshots in $shots"
