@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "core/Std.h"
 #include "core/StringTools.h"
@@ -30,6 +35,11 @@ constexpr std::uint32_t kMaxGuessedListSize = 16;
 constexpr std::uint64_t kMaxExactMantissa = std::uint64_t{1} << 53;
 // 19 decimal digits always fit in 64 bits.
 constexpr std::size_t kMaxMantissaDigits = 19;
+// The quick paths read up to this far past a token's start without checking
+// for the end of the text (they give up on anything longer): a sign, 19
+// digits, the point and the byte after the last digit fit well within it.
+constexpr std::ptrdiff_t kQuickMargin = 64;
+static_assert(kQuickMargin > 1 + kMaxMantissaDigits + 1 + 1);
 // The quick float form below needs each operation rounded once, to double.
 static_assert(FLT_EVAL_METHOD == 0, "the quick number form needs plain double arithmetic");
 
@@ -107,15 +117,8 @@ private:
 
     // Inline check first: compact text mostly has no blank to skip.
     [[gnu::always_inline]] void skipSpace() {
-        if (pos_ < text_.size() && isSpace(text_[pos_])) skipSpaceRun();
-    }
-
-    [[gnu::noinline]] void skipSpaceRun() {
-        while (pos_ < text_.size()) {
-            char c = text_[pos_];
-            if (c != ' ' && c != '\t' && c != '\n' && c != '\r') break;
-            ++pos_;
-        }
+        if (pos_ < text_.size() && isSpace(text_[pos_]))
+            pos_ = static_cast<std::size_t>(skipBlankRun(text_.data() + pos_, text_.data() + text_.size()) - text_.data());
     }
 
     // Reads one value and hands what builds it to `emit`, one of the sinks.
@@ -232,7 +235,7 @@ private:
         while (true) {
             p = skipBlanks(p, end);
             if (p < end && (isDigit(*p) || *p == '-')) {
-                p = scanNumber(p, sink);
+                p = end - p >= kQuickMargin ? scanNumberQuick(p, sink) : scanNumber(p, sink);
                 if (!p) return false;
             } else if (p < end && *p == '[') {
                 pos_ = static_cast<std::size_t>(p - data);
@@ -258,6 +261,25 @@ private:
     }
 
     [[gnu::always_inline]] static const char* skipBlanks(const char* p, const char* end) {
+        // Most gaps are empty (compact text).
+        if (p < end && !isSpace(*p)) return p;
+        return skipBlankRun(p, end);
+    }
+
+    // A run of blanks: in indented text a line break and the indent, which
+    // sixteen-byte compares take in one step.
+    [[gnu::always_inline]] static const char* skipBlankRun(const char* p, const char* end) {
+#ifdef __SSE2__
+        while (end - p >= 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const __m128i blank = _mm_or_si128(
+                _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t'))),
+                _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r'))));
+            const unsigned other = ~static_cast<unsigned>(_mm_movemask_epi8(blank)) & 0xFFFFu;
+            if (other != 0) return p + std::countr_zero(other);
+            p += 16;
+        }
+#endif
         while (p < end && isSpace(*p)) ++p;
         return p;
     }
@@ -367,6 +389,55 @@ private:
         if (!p) return false;
         pos_ = static_cast<std::size_t>(p - text_.data());
         return true;
+    }
+
+    // The digits at p folded into mantissa, up to limit, with no check for
+    // the end of the text (the caller knows kQuickMargin bytes follow).
+    // Returns the end of the digits read.
+    [[gnu::always_inline]] static const char* quickDigits(const char* p, const char* limit, std::uint64_t& mantissa) {
+        while (p < limit) {
+            const unsigned digit = static_cast<unsigned>(static_cast<unsigned char>(*p)) - '0';
+            if (digit > 9) break;
+            mantissa = mantissa * 10 + digit;
+            ++p;
+        }
+        return p;
+    }
+
+    // The common numbers of data files (an Int, or a fraction of at most 19
+    // digits in all without an exponent), read with kQuickMargin bytes known
+    // to follow begin. Anything else goes to scanNumber, which gives the same
+    // value for the same text, so this is only a shortcut.
+    template <class Emit>
+    const char* scanNumberQuick(const char* const begin, Emit& emit) {
+        const char* p = begin;
+        const bool negative = *p == '-';
+        p += negative ? 1 : 0;
+        const char* const intStart = p;
+        std::uint64_t mantissa = 0;
+        if (*p == '0')
+            ++p;  // a leading zero stands alone (a digit after it is a fault, below)
+        else
+            p = quickDigits(p, intStart + kMaxMantissaDigits, mantissa);
+        const auto intDigits = static_cast<std::size_t>(p - intStart);
+        // A digit still to come: more than 19, or one after a leading zero.
+        if (intDigits == 0 || isDigit(*p)) return scanNumber(begin, emit);
+        if (*p != '.') {
+            if (*p == 'e' || *p == 'E' || intDigits > 10) return scanNumber(begin, emit);
+            const auto value = negative ? -static_cast<std::int64_t>(mantissa) : static_cast<std::int64_t>(mantissa);
+            if (value < INT32_MIN || value > INT32_MAX) return scanNumber(begin, emit);
+            emit(static_cast<std::int32_t>(value));
+            return p;
+        }
+        const char* const fractionStart = ++p;
+        p = quickDigits(p, fractionStart + (kMaxMantissaDigits - intDigits), mantissa);
+        const auto fractionDigits = static_cast<std::size_t>(p - fractionStart);
+        if (fractionDigits == 0 || isDigit(*p) || *p == 'e' || *p == 'E' || mantissa > kMaxExactMantissa)
+            return scanNumber(begin, emit);
+        // As in scanNumber: an exact mantissa over an exact power of ten.
+        const double value = static_cast<double>(mantissa) / kExactPowersOfTen[fractionDigits];
+        emit(negative ? -value : value);
+        return p;
     }
 
     // Reads the number at begin; gives where it ends, or null on a fault

@@ -26,22 +26,6 @@ std::string_view EnumValue::name() const {
     return type->names[static_cast<std::size_t>(index)];
 }
 
-namespace {
-
-// The stored form of a reference: null stays Null. Built in place (no
-// assignment into an existing variant), as readers create many containers.
-template <class Data, class R>
-Data holding(R ref) {
-    if (!ref) return Data();
-    return Data(std::in_place_type<R>, std::move(ref));
-}
-
-}  // namespace
-
-Value::Value(ArrayRef a) : data_(holding<decltype(data_)>(std::move(a))) {}
-Value::Value(RecordRef r) : data_(holding<decltype(data_)>(std::move(r))) {}
-Value::Value(MapRef m) : data_(holding<decltype(data_)>(std::move(m))) {}
-Value::Value(FunctionRef f) : data_(holding<decltype(data_)>(std::move(f))) {}
 Value::Value(const ClassInfo* c) {
     if (c) data_ = c;
 }

@@ -63,10 +63,12 @@ public:
     Value(const char* s) : Value(std::string(s ? s : "")) {}
     Value(std::string s) : data_(makeRef<const std::string>(std::move(s))) {}
     Value(std::string_view s) : Value(std::string(s)) {}
-    Value(ArrayRef a);
-    Value(RecordRef r);
-    Value(MapRef m);
-    Value(FunctionRef f);
+    // Containers are made in place (readers create many); a null handle
+    // gives null.
+    Value(ArrayRef a) : data_(holding(std::move(a))) {}
+    Value(RecordRef r) : data_(holding(std::move(r))) {}
+    Value(MapRef m) : data_(holding(std::move(m))) {}
+    Value(FunctionRef f) : data_(holding(std::move(f))) {}
     Value(EnumValue e) : data_(e) {}
     Value(const ClassInfo* c);
     // Raw pointers would silently become Bool: hold objects through Ref.
@@ -166,7 +168,15 @@ private:
 
     // Strings are immutable and shared, which keeps a Value at 24 bytes.
     using Text = Ref<const std::string>;
-    std::variant<std::monostate, bool, std::int32_t, double, Text, ArrayRef, RecordRef, MapRef, Ref<Object>,
-                 FunctionRef, EnumValue, const ClassInfo*>
-        data_;
+    using Data = std::variant<std::monostate, bool, std::int32_t, double, Text, ArrayRef, RecordRef, MapRef,
+                              Ref<Object>, FunctionRef, EnumValue, const ClassInfo*>;
+
+    // The stored form of a handle: null stays Null.
+    template <class R>
+    static Data holding(R ref) {
+        if (!ref) return Data();
+        return Data(std::in_place_type<R>, std::move(ref));
+    }
+
+    Data data_;
 };

@@ -97,12 +97,8 @@ public:
 
     template <class... Args>
     Value& emplace_back(Args&&... args) {
-        if (size_ == capacity_) {
-            // The value may be made from an entry of this very list.
-            Value made(std::forward<Args>(args)...);
-            moveTo(grownCapacity(size_ + 1));
-            return *new (data_ + size_++) Value(std::move(made));
-        }
+        if (size_ == capacity_) [[unlikely]]
+            return emplaceGrowing(std::forward<Args>(args)...);
         return *new (data_ + size_++) Value(std::forward<Args>(args)...);
     }
     void push_back(const Value& value) { emplace_back(value); }
@@ -178,6 +174,16 @@ private:
         return roomEnd;
     }
     bool ownsStorage() const noexcept { return owned_; }
+
+    // Kept out of line, so the usual append (room left) stays a few
+    // instructions where it is called.
+    template <class... Args>
+    [[gnu::noinline]] Value& emplaceGrowing(Args&&... args) {
+        // The value may be made from an entry of this very list.
+        Value made(std::forward<Args>(args)...);
+        moveTo(grownCapacity(size_ + 1));
+        return *new (data_ + size_++) Value(std::move(made));
+    }
 
     // Doubling, as a vector grows.
     static size_type grownCapacity(size_type needed) { return std::max<size_type>(4, 2 * needed - 1); }

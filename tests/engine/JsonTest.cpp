@@ -114,14 +114,70 @@ TEST(Json, FloatsReadExactlyAsAFullParse) {
         if (random() % 2) text += "e" + std::to_string(static_cast<int>(random() % 61) - 30);
         texts.push_back(text);
     }
-    for (const std::string& text : texts) {
+    // Each alone, then all in one list (most entries then have the rest of
+    // the text in reach, which the reader reads by a quicker route).
+    std::string list = "[";
+    for (const std::string& text : texts) list += text + ",";
+    list.back() = ']';
+    Json::Result all = Json::parse(list);
+    ASSERT_TRUE(all.ok()) << all.error->describe();
+    ASSERT_EQ(all.value.size(), texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const std::string& text = texts[i];
         double expected = 0;
         std::from_chars(text.data(), text.data() + text.size(), expected);
         Json::Result r = Json::parse(text);
         ASSERT_TRUE(r.ok()) << text;
-        ASSERT_TRUE(r.value.isFloat()) << text;
-        EXPECT_EQ(std::bit_cast<std::uint64_t>(r.value.asFloat()), std::bit_cast<std::uint64_t>(expected)) << text;
+        for (const Value& read : {r.value, all.value.at(i)}) {
+            ASSERT_TRUE(read.isFloat()) << text;
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(read.asFloat()), std::bit_cast<std::uint64_t>(expected)) << text;
+        }
     }
+}
+
+// A number reads the same, faults included, alone and as the first entry of
+// a long list (where the reader takes a quicker route, with the rest of the
+// text known to be in reach).
+TEST(Json, NumbersReadTheSameAloneAndInsideLongText) {
+    const char* numbers[] = {
+        "0", "-0", "7", "-7", "2147483647", "-2147483648", "2147483648", "-2147483649", "9999999999",
+        "12345678901", "1234567890123456789", "12345678901234567890", "0.5", "-0.5", "0.0", "9375.125",
+        "9007199254740992.5", "900719925474099.3", "0.1234567890123456789", "0.12345678901234567890",
+        "1234567890.123456789", "1.5e3", "1E-2", "2e", "00", "01.5", "1.", "-", "-.5", "1.e5", "0x10", "1.5.5",
+    };
+    std::string rest;
+    for (int i = 0; i < 40; ++i) rest += ",0";
+    for (const char* number : numbers) {
+        Json::Result alone = Json::parse(std::string("[") + number + "]");
+        Json::Result inside = Json::parse(std::string("[") + number + rest + "]");
+        ASSERT_EQ(alone.ok(), inside.ok()) << number;
+        if (!alone.ok()) {
+            EXPECT_EQ(inside.error->describe(), alone.error->describe()) << number;
+            continue;
+        }
+        const Value& a = alone.value.at(0);
+        const Value& b = inside.value.at(0);
+        EXPECT_EQ(b.kind(), a.kind()) << number;
+        EXPECT_EQ(b.asInt(), a.asInt()) << number;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(b.asFloat()), std::bit_cast<std::uint64_t>(a.asFloat())) << number;
+    }
+}
+
+// Blank runs of any length and mix are skipped; a control byte inside one
+// is refused where it stands.
+TEST(Json, LongAndMixedBlankRuns) {
+    for (std::size_t length : {1, 15, 16, 17, 40}) {
+        std::string blank;
+        for (std::size_t i = 0; i < length; ++i) blank += " \t\r\n"[i % 4];
+        const std::string text =
+            blank + "[" + blank + "1" + blank + "," + blank + "[" + blank + "2" + blank + "]" + blank + "]" + blank;
+        Json::Result r = Json::parse(text);
+        ASSERT_TRUE(r.ok()) << length << ": " << r.error->describe();
+        EXPECT_EQ(Json::stringify(r.value), "[1,[2]]") << length;
+    }
+    Json::Result bad = Json::parse("[1," + std::string(20, ' ') + "\f" + std::string(20, ' ') + "2]");
+    ASSERT_FALSE(bad.ok());
+    EXPECT_EQ(bad.error->describe(), "Unexpected character at line 1, column 24");
 }
 
 // A stray byte that is not UTF-8 (a Latin-1 "é") loads and writes back as it stands.
