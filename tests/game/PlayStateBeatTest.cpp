@@ -11,7 +11,7 @@
 #include "HealthIcon.h"
 #include "Note.h"
 #include "OggWriter.h"
-#include "PlaySceneFixture.h"
+#include "RunningSongFixture.h"
 #include "flixel/FlxCamera.h"
 #include "flixel/animation/FlxAnimation.h"
 #include "flixel/animation/FlxAnimationController.h"
@@ -22,23 +22,8 @@
 
 namespace {
 
-std::string animOf(const FlxSprite& sprite) {
-    return sprite.animation && sprite.animation->curAnim ? sprite.animation->curAnim->name : "";
-}
-
-class PlayStateBeatTest : public PlaySceneFixture {
+class PlayStateBeatTest : public RunningSongFixture {
 protected:
-    void SetUp() override {
-        PlaySceneFixture::SetUp();
-        write("mods/scripts/probe.lua", "");
-    }
-    // The song running without engine music, the clock at time ms.
-    void runAt(double time) {
-        state->startingSong = false;
-        if (FlxG::sound) FlxG::sound->music = nullptr;
-        Conductor::songPosition = time - 1000.0 / 60;
-        driver->step();
-    }
     // The globals of the beat hook the scripts were given since the log was
     // cleared, in order.
     std::string beatGlobals() const {
@@ -139,7 +124,7 @@ TEST_F(PlayStateBeatTest, BeatTable) {
 
         state->beatHit();
 
-        EXPECT_EQ(logged("onBeatHit").size(), c.handled ? 1u : 0u);
+        EXPECT_EQ(count("onBeatHit"), c.handled ? 1u : 0u);
         EXPECT_DOUBLE_EQ(state->iconP1->scale->x, c.handled ? 1.2 : 1);
         EXPECT_NEAR(FlxG::camera->zoom, c.zoom, 1e-9);
         EXPECT_NEAR(state->camHUD->zoom, c.hudZoom, 1e-9);
@@ -195,9 +180,7 @@ TEST_F(PlayStateBeatTest, AStepResyncsATrackThatDriftedMoreThan20Ms) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        driver.reset();
-        log.clear();
-        state = makeRef<RecordingPlayState>(log);
+        freshState();
         PlayState::SONG = chart("Fixture Song", "");
         PlayState::SONG.asRecord()->set("needsVoices", c.needsVoices);
         start();
@@ -224,7 +207,7 @@ TEST_F(PlayStateBeatTest, AStepResyncsATrackThatDriftedMoreThan20Ms) {
         } else {
             EXPECT_DOUBLE_EQ(Conductor::songPosition, clock);
         }
-        EXPECT_EQ(logged("onStepHit").size(), 1u);
+        EXPECT_EQ(count("onStepHit"), 1u);
     }
 }
 

@@ -10,7 +10,7 @@
 #include "Character.h"
 #include "Note.h"
 #include "NoteSplash.h"
-#include "PlaySceneFixture.h"
+#include "RunningSongFixture.h"
 #include "StrumNote.h"
 #include "flixel/animation/FlxAnimation.h"
 #include "flixel/animation/FlxAnimationController.h"
@@ -19,10 +19,6 @@
 #include "flixel/util/FlxTimer.h"
 
 namespace {
-
-std::string animOf(const FlxSprite& sprite) {
-    return sprite.animation && sprite.animation->curAnim ? sprite.animation->curAnim->name : "";
-}
 
 int livingSplashes(const PlayState& state) {
     int living = 0;
@@ -54,19 +50,8 @@ struct Case {
     bool framesRan = false;
 };
 
-class PlayStateHitRulesTest : public PlaySceneFixture {
+class PlayStateHitRulesTest : public RunningSongFixture {
 protected:
-    void SetUp() override {
-        PlaySceneFixture::SetUp();
-        write("mods/scripts/probe.lua", "");
-    }
-    // The song running without engine music, the clock at time ms.
-    void runAt(double time) {
-        state->startingSong = false;
-        if (FlxG::sound) FlxG::sound->music = nullptr;
-        Conductor::songPosition = time - 1000.0 / 60;
-        driver->step();
-    }
     Ref<Note> note(double time, int lane, bool mustPress, const std::string& type, bool sustain = false) {
         auto n = makeRef<Note>(time, lane, nullptr, sustain);
         n->mustPress = mustPress;  // before the type: a Hurt Note is ignored by its own side

@@ -9,7 +9,7 @@
 #include "Note.h"
 #include "PlayerSettings.h"
 #include "NoteSplash.h"
-#include "PlaySceneFixture.h"
+#include "RunningSongFixture.h"
 #include "StrumNote.h"
 #include "flixel/FlxCamera.h"
 #include "flixel/animation/FlxAnimation.h"
@@ -23,31 +23,8 @@
 
 namespace {
 
-std::string animOf(const FlxSprite& sprite) {
-    return sprite.animation && sprite.animation->curAnim ? sprite.animation->curAnim->name : "";
-}
-
-class PlayStateInputTest : public PlaySceneFixture {
+class PlayStateInputTest : public RunningSongFixture {
 protected:
-    void SetUp() override {
-        PlaySceneFixture::SetUp();
-        write("mods/scripts/probe.lua", "");
-    }
-    // The song running without engine music: the press is judged against the
-    // frame clock, which stands at time ms once this frame is over.
-    void runAt(double time) {
-        state->startingSong = false;
-        if (FlxG::sound) FlxG::sound->music = nullptr;
-        Conductor::songPosition = time - 1000.0 / 60;
-        driver->step();
-    }
-    Ref<Note> playerNote(double time, int lane, bool sustain = false) {
-        auto note = makeRef<Note>(time, lane, nullptr, sustain);
-        note->mustPress = true;
-        state->notes->add(note);
-        return note;
-    }
-    int keyOf(int lane) const { return state->keysArray->at(static_cast<std::size_t>(lane)).at(0).toInt(); }
     // A press between two frames, released after the next one.
     void press(int lane, bool release = true) {
         driver->keyDown(keyOf(lane));
@@ -57,7 +34,6 @@ protected:
             driver->step();
         }
     }
-    std::size_t count(const std::string& event) const { return logged(event).size(); }
 };
 
 TEST_F(PlayStateInputTest, KeysMapToLanesAndRepeatsAreNoPresses) {
@@ -108,9 +84,7 @@ TEST_F(PlayStateInputTest, PressTable) {
         SCOPED_TRACE(c.name);
         ClientPrefs::resetToDefaults();
         ClientPrefs::ghostTapping = c.ghostTapping;
-        driver.reset();
-        log.clear();
-        state = makeRef<RecordingPlayState>(log);
+        freshState();
         start();
         for (const auto& [time, lane] : c.notes) playerNote(time, lane);
         runAt(at);  // the notes learn they can be hit
@@ -132,10 +106,8 @@ TEST_F(PlayStateInputTest, BotPlayTakesNoKeysAndAHitKeepsItsConfirm) {
     EXPECT_EQ(count("onKeyPress"), 0u);
     EXPECT_NE(animOf(*state->playerStrums->members[0]), "pressed");
 
-    driver.reset();
+    freshState();
     ClientPrefs::gameplaySettings->set("botplay", false);
-    log.clear();
-    state = makeRef<RecordingPlayState>(log);
     start();
     playerNote(5000, 3);
     runAt(5000);

@@ -9,7 +9,7 @@
 #include "Note.h"
 #include "NoteSplash.h"
 #include "OggWriter.h"
-#include "PlaySceneFixture.h"
+#include "RunningSongFixture.h"
 #include "flixel/sound/FlxSound.h"
 #include "flixel/system/FlxSoundFrontEnd.h"
 #include "flixel/text/FlxText.h"
@@ -18,12 +18,8 @@ namespace {
 
 Value row(double time, int lane) { return Value(ValueArray::make({time, lane, 0})); }
 
-class PlayStateScriptedPlayTest : public PlaySceneFixture {
+class PlayStateScriptedPlayTest : public RunningSongFixture {
 protected:
-    void SetUp() override {
-        PlaySceneFixture::SetUp();
-        write("mods/scripts/probe.lua", "");
-    }
     // One section of the player's notes at 100 beats a minute (600 ms a
     // beat) over an instrumental of the given seconds.
     void song(const std::vector<std::pair<double, int>>& notes, int seconds) {
@@ -40,7 +36,6 @@ protected:
         PlayState::SONG = chart;
     }
     double musicTime() const { return FlxG::sound && FlxG::sound->music ? FlxG::sound->music->time() : -1; }
-    int keyOf(int lane) const { return state->keysArray->at(static_cast<std::size_t>(lane)).at(0).toInt(); }
     bool playing() const { return state->updateTime || state->startingSong; }
 };
 
@@ -69,9 +64,7 @@ TEST_F(PlayStateScriptedPlayTest, PlannedPressesGiveTheExpectedScoreAccuracyAndL
     };
     for (const Play& p : plays) {
         SCOPED_TRACE(p.what);
-        driver.reset();
-        log.clear();
-        state = makeRef<RecordingPlayState>(log);
+        freshState();
         std::vector<std::pair<double, int>> notes;
         for (std::size_t i = 0; i < p.lateBy.size(); ++i)
             notes.emplace_back(1200 + 600.0 * static_cast<double>(i), static_cast<int>(i % 4));
