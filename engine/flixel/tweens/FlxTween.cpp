@@ -26,14 +26,21 @@ REFLECT_CLASS(FlxTween, "flixel.tweens.FlxTween", FlxBasic) {
     c.method("cancel", &FlxTween::cancel);
 }
 
+namespace {
+// A new tween of the given duration, started.
+template <typename Kind>
+Ref<Kind> started(Ref<Kind> tween, double duration) {
+    tween->duration = duration;
+    tween->start();
+    return tween;
+}
+}  // namespace
+
 FlxTweenManager& FlxTween::globalManager() { return FlxTweenManager::global(); }
 
 Ref<VarTween> FlxTween::tween(const Ref<Object>& target, std::vector<TweenProperty> properties, double duration,
                               TweenOptions options) {
-    auto tween = makeRef<VarTween>(options, target, std::move(properties));
-    tween->duration = duration;
-    tween->start();
-    return tween;
+    return started(makeRef<VarTween>(options, target, std::move(properties)), duration);
 }
 
 Ref<VarTween> FlxTween::tween(const Ref<Object>& target, const std::vector<std::pair<std::string, double>>& values,
@@ -46,26 +53,17 @@ Ref<VarTween> FlxTween::tween(const Ref<Object>& target, const std::vector<std::
 
 Ref<NumTween> FlxTween::num(double from, double to, double duration, TweenOptions options,
                             std::function<void(double)> onValue) {
-    auto tween = makeRef<NumTween>(options, from, to, std::move(onValue));
-    tween->duration = duration;
-    tween->start();
-    return tween;
+    return started(makeRef<NumTween>(options, from, to, std::move(onValue)), duration);
 }
 
 Ref<ColorTween> FlxTween::color(const Ref<Object>& sprite, double duration, FlxColor fromColor, FlxColor toColor,
                                 TweenOptions options) {
-    auto tween = makeRef<ColorTween>(options, sprite, fromColor, toColor);
-    tween->duration = duration;
-    tween->start();
-    return tween;
+    return started(makeRef<ColorTween>(options, sprite, fromColor, toColor), duration);
 }
 
 Ref<AngleTween> FlxTween::angle(const Ref<Object>& sprite, double fromAngle, double toAngle, double duration,
                                 TweenOptions options) {
-    auto tween = makeRef<AngleTween>(options, sprite, fromAngle, toAngle);
-    tween->duration = duration;
-    tween->start();
-    return tween;
+    return started(makeRef<AngleTween>(options, sprite, fromAngle, toAngle), duration);
 }
 
 void FlxTween::cancelTweensOf(const Ref<Object>& object, const std::vector<std::string>& fields) {

@@ -6,9 +6,7 @@
 
 VarTween::VarTween(const TweenOptions& options, Ref<Object> target, std::vector<TweenProperty> properties,
                    FlxTweenManager* manager)
-    : FlxTween(options, manager), target_(std::move(target)), pending_(std::move(properties)) {
-    basic_ = dynamic_cast<const FlxBasic*>(target_.get());
-}
+    : ObjectTween(options, std::move(target), manager), pending_(std::move(properties)) {}
 
 std::vector<std::string> VarTween::fieldNames() const {
     std::vector<std::string> names;
@@ -17,9 +15,7 @@ std::vector<std::string> VarTween::fieldNames() const {
     return names;
 }
 
-bool VarTween::isTweenOf(const Object* object, const std::vector<std::string>& fields) const {
-    if (!FlxTween::isTweenOf(object, fields)) return false;
-    if (fields.empty()) return true;
+bool VarTween::movesAnyOf(const std::vector<std::string>& fields) const {
     std::vector<std::string> mine = fieldNames();
     return std::any_of(fields.begin(), fields.end(), [&mine](const std::string& field) {
         return std::find(mine.begin(), mine.end(), field) != mine.end();
@@ -50,11 +46,8 @@ void VarTween::apply(double s) {
     if (released_) dropFields();
 }
 
-bool VarTween::targetGone() const { return basic_ && basic_->destroyed(); }
-
 void VarTween::releaseTarget() {
-    target_ = nullptr;
-    basic_ = nullptr;
+    ObjectTween::releaseTarget();
     released_ = true;
     if (!writing_) dropFields();
 }

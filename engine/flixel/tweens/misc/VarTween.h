@@ -4,25 +4,22 @@
 #include <string>
 #include <vector>
 
-#include "flixel/tweens/FlxTween.h"
+#include "flixel/tweens/misc/ObjectTween.h"
 
-class VarTween : public FlxTween {
+class VarTween : public ObjectTween {
 public:
     VarTween(const TweenOptions& options, Ref<Object> target, std::vector<TweenProperty> properties,
              FlxTweenManager* manager = nullptr);
 
-    const Ref<Object>& object() const { return target_; }
+    const Ref<Object>& object() const { return targetRef(); }
     // The fields being moved (those skipped at the start are left out then).
     std::vector<std::string> fieldNames() const;
-
-    bool isTweenOf(const Object* object, const std::vector<std::string>& fields) const override;
 
 protected:
     void begin() override;
     void apply(double s) override;
-    const Object* target() const override { return target_.get(); }
-    bool targetGone() const override;
     void releaseTarget() override;
+    bool movesAnyOf(const std::vector<std::string>& fields) const override;
 
 private:
     void dropFields();
@@ -32,8 +29,6 @@ private:
         double start = 0;
     };
 
-    Ref<Object> target_;
-    const FlxBasic* basic_ = nullptr;  // the target seen as FlxBasic, to notice destroy()
     std::vector<TweenProperty> pending_;
     std::vector<Moving> moving_;
     // While the values are written: a setter that destroys the tween must not
