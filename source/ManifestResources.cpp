@@ -3,10 +3,8 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include <fstream>
 #include <optional>
 #include <span>
-#include <sstream>
 
 #include "EmbeddedFonts.h"
 #include "core/ClassBuilder.h"
@@ -16,6 +14,7 @@
 #include "core/ValueRecord.h"
 #include "openfl/text/Font.h"
 #include "openfl/utils/Assets.h"
+#include "sys/File.h"
 
 std::string ManifestResources::rootPath = "./";
 std::vector<std::string> ManifestResources::preloadLibraries;
@@ -41,13 +40,7 @@ namespace {
 
 const char* const LIBRARIES[] = {"videos", "songs", "shared", "default"};
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+std::string readFile(const std::string& path) { return File::readAll(path).value_or(""); }
 
 // The family and style names stored inside a font.
 struct FaceNames {

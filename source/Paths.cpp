@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "app/Engine.h"
@@ -21,6 +19,8 @@
 #include "openfl/system/System.h"
 #include "openfl/utils/Assets.h"
 #include "sys/DataFiles.h"
+#include "sys/File.h"
+#include "sys/FileSystem.h"
 #include "sys/Path.h"
 
 namespace fs = std::filesystem;
@@ -72,25 +72,7 @@ bool diskIsFile(const std::string& path) {
 
 std::optional<std::string> diskRead(const std::string& path) {
     if (!diskIsFile(path)) return std::nullopt;
-    std::ifstream in(onDisk(path), std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// Entry names of a folder, sorted case-insensitively with ties in byte order
-// so that every platform lists mods the same way.
-std::vector<std::string> listFolder(const std::string& path) {
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (fs::directory_iterator it(onDisk(path), ec), end; !ec && it != end; it.increment(ec))
-        names.push_back(it->path().filename().string());
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        std::string la = StringTools::toLowerCase(a), lb = StringTools::toLowerCase(b);
-        return la != lb ? la < lb : a < b;
-    });
-    return names;
+    return File::readAll(onDisk(path));
 }
 
 bool isWithin(const fs::path& path, const fs::path& folder) {
@@ -404,7 +386,8 @@ std::vector<std::string> Paths::getModDirectories() {
     std::vector<std::string> list;
     const std::string root = "mods/";
     if (!diskExists(root)) return list;
-    for (const std::string& entry : listFolder(root)) {
+    // Listed in one order on every platform.
+    for (const std::string& entry : FileSystem::readDirectory(root)) {
         // Listed names are data: a name the check refuses is no mod folder.
         if (!isFolderOnDisk(root + entry)) continue;
         bool reserved = ignoreModFolders.contains(entry);

@@ -1,8 +1,6 @@
 #include "WeekData.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 #include "CoolUtil.h"
 #include "Paths.h"
@@ -14,8 +12,7 @@
 #include "core/ValueArray.h"
 #include "core/ValueMap.h"
 #include "core/ValueRecord.h"
-
-namespace fs = std::filesystem;
+#include "sys/FileSystem.h"
 
 std::vector<std::string> WeekData::weeksList;
 std::unordered_map<std::string, Ref<WeekData>> WeekData::weeksLoaded;
@@ -65,20 +62,11 @@ std::string folderOfRoot(const std::string& root) {
     return folder;
 }
 
-// Entry names of a folder (the path is checked first), sorted the way the
-// mod folders are listed so every platform sees the same order.
+// Entry names of a folder (the path is checked first), in the order every
+// platform lists folders alike.
 std::vector<std::string> listFolder(const std::string& path) {
-    std::vector<std::string> names;
     std::optional<std::string> checked = Paths::confine(path);
-    if (!checked) return names;
-    std::error_code ec;
-    for (fs::directory_iterator it(*checked, ec), end; !ec && it != end; it.increment(ec))
-        names.push_back(it->path().filename().string());
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        std::string la = StringTools::toLowerCase(a), lb = StringTools::toLowerCase(b);
-        return la != lb ? la < lb : a < b;
-    });
-    return names;
+    return checked ? FileSystem::readDirectory(*checked) : std::vector<std::string>{};
 }
 
 Ref<WeekData> loadWeek(const std::string& name, const std::string& path, const std::string& root, int rootIndex,

@@ -8,11 +8,15 @@
 #include "sys/FileSystem.h"
 
 std::optional<std::string> File::getContent(const std::string& path) {
-    std::ifstream in(FileSystem::resolve(path), std::ios::binary);
-    if (!in || FileSystem::isDirectory(path)) {
-        Log::engine("File could not be read: " + path);
-        return std::nullopt;
-    }
+    std::optional<std::string> text;
+    if (!FileSystem::isDirectory(path)) text = readAll(FileSystem::resolve(path));
+    if (!text) Log::engine("File could not be read: " + path);
+    return text;
+}
+
+std::optional<std::string> File::readAll(const std::string& diskPath) {
+    std::ifstream in(diskPath, std::ios::binary);
+    if (!in) return std::nullopt;
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();

@@ -1,21 +1,13 @@
 #include "sys/FileSystem.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 
 #include "app/Engine.h"
+#include "core/StringTools.h"
 #include "sys/Path.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-std::string lower(const std::string& s) {
-    std::string out = s;
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-}  // namespace
 
 std::string FileSystem::resolve(const std::string& path) {
     const std::string& base = Engine::config().workingFolder;
@@ -39,7 +31,7 @@ std::vector<std::string> FileSystem::readDirectory(const std::string& path) {
     fs::directory_iterator it(resolve(path), ec);
     for (; !ec && it != fs::directory_iterator(); it.increment(ec)) names.push_back(it->path().filename().string());
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        std::string la = lower(a), lb = lower(b);
+        std::string la = StringTools::toLowerCase(a), lb = StringTools::toLowerCase(b);
         return la != lb ? la < lb : a < b;
     });
     return names;

@@ -14,8 +14,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "app/Application.h"
 #include "app/Engine.h"
@@ -24,6 +22,7 @@
 #include "core/Trace.h"
 #include "core/ValueRecord.h"
 #include "flixel/util/SaveCodec.h"
+#include "sys/File.h"
 #include "sys/Path.h"
 
 namespace fs = std::filesystem;
@@ -290,21 +289,18 @@ void FlxSave::load() {
         Log::engine("Save slot " + file_ + " is not a file; it loads empty and cannot be written");
         return;
     }
-    std::ifstream in(file_, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> text = File::readAll(file_);
+    if (!text) {
         Log::engine("Save slot could not be read: " + file_);
         return;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    Json::Result parsed = Json::parse(text.str());
+    Json::Result parsed = Json::parse(*text);
     if (parsed.ok() && parsed.value.isRecord()) {
         data = SaveCodec::decode(parsed.value).asRecord();
         if (!data) data = ValueRecord::make();
         return;
     }
     // Damaged: start empty and keep the file for the player (or a bug report).
-    in.close();
     std::string reason = parsed.error ? parsed.error->describe() : std::string("not an object");
     std::string error;
     std::string aside = keepAside(file_, error);

@@ -1,14 +1,13 @@
 #include "openfl/utils/Assets.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "app/Engine.h"
 #include "core/Json.h"
 #include "core/Trace.h"
 #include "openfl/display/BitmapData.h"
 #include "openfl/media/Sound.h"
+#include "sys/File.h"
 #include "sys/Path.h"
 
 AssetCache Assets::cache;
@@ -208,15 +207,12 @@ bool load(const std::string& requested, bool traceMissing) {
     if (!entry) return false;
     AssetLibrary library;
     library.name = name;
-    const std::string file = onDisk(entry->second);
-    std::ifstream in(file, std::ios::binary);
+    const std::optional<std::string> text = File::readAll(onDisk(entry->second));
     bool ok = false;
-    if (!in) {
+    if (!text) {
         if (traceMissing) Log::engine("Asset manifest not found: " + entry->second + " (library \"" + name + "\" is empty)");
     } else {
-        std::ostringstream text;
-        text << in.rdbuf();
-        Json::Result parsed = Json::parse(text.str());
+        Json::Result parsed = Json::parse(*text);
         ok = parsed.ok() && readManifest(parsed.value, library);
         if (!ok) {
             library.assets.clear();
@@ -258,11 +254,7 @@ bool Assets::exists(const std::string& id, AssetType type) {
 
 std::optional<std::string> Assets::getText(const std::string& id) {
     if (!exists(id)) return std::nullopt;
-    std::ifstream in(getPath(id), std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return File::readAll(getPath(id));
 }
 
 Ref<BitmapData> Assets::getBitmapData(const std::string& id, bool useCache) {

@@ -3,7 +3,6 @@
 #include <pugixml.hpp>
 
 #include <cmath>
-#include <fstream>
 #include <optional>
 #include <sstream>
 
@@ -11,6 +10,7 @@
 #include "flixel/graphics/FlxGraphic.h"
 #include "openfl/utils/Assets.h"
 #include "sys/DataFiles.h"
+#include "sys/File.h"
 
 namespace {
 
@@ -80,11 +80,9 @@ bool FlxAtlasFrames::readDescription(const std::string& id, std::string& text) {
         text = std::move(*asset);
         return true;
     }
-    std::ifstream file(path, std::ios::binary);
+    std::optional<std::string> file = File::readAll(path);
     if (!file) return false;
-    std::ostringstream buffer;
-    buffer << file.rdbuf();
-    text = buffer.str();
+    text = std::move(*file);
     return true;
 }
 
