@@ -44,6 +44,19 @@ void playSound(const std::string& key) {
     if (FlxG::sound) FlxG::sound->play(Paths::sound(key));
 }
 
+// Either dialogue box: each line shown and a skip tell the state, and the box
+// draws on the HUD camera.
+template <typename Box>
+void linkLines(Box& box, const StateLink& link, const Ref<FlxCamera>& camHUD) {
+    box.nextDialogueThing = [link] {
+        if (Ref<PlayState> state = running(link)) state->startNextDialogue();
+    };
+    box.skipDialogueThing = [link] {
+        if (Ref<PlayState> state = running(link)) state->skipDialogue();
+    };
+    if (camHUD) box.setCameras({camHUD});
+}
+
 }  // namespace
 
 // ---- The JSON dialogue ----
@@ -77,13 +90,7 @@ void PlayState::startDialogue(const Value& dialogueFile, const NullableString& s
             }
         };
     }
-    box->nextDialogueThing = [link] {
-        if (Ref<PlayState> state = running(link)) state->startNextDialogue();
-    };
-    box->skipDialogueThing = [link] {
-        if (Ref<PlayState> state = running(link)) state->skipDialogue();
-    };
-    if (camHUD) box->setCameras({camHUD});
+    linkLines(*box, link, camHUD);
     vexelDialogue = box;
     add(box);
 }
@@ -102,13 +109,7 @@ Ref<DialogueBox> PlayState::makeDialogueBox() {
     box->finishThing = [link] {
         if (Ref<PlayState> state = running(link)) state->startCountdown();
     };
-    box->nextDialogueThing = [link] {
-        if (Ref<PlayState> state = running(link)) state->startNextDialogue();
-    };
-    box->skipDialogueThing = [link] {
-        if (Ref<PlayState> state = running(link)) state->skipDialogue();
-    };
-    if (camHUD) box->setCameras({camHUD});
+    linkLines(*box, link, camHUD);
     return box;
 }
 

@@ -28,21 +28,23 @@ std::size_t utf8SequenceLength(std::string_view text, std::size_t at) {
     return length;
 }
 
-void appendField(std::string& out, bool& first, std::string_view name, std::string_view value) {
-    if (value.empty()) return;
+// Starts the next member of an object: the comma before it and its name.
+void appendName(std::string& out, bool& first, std::string_view name) {
     if (!first) out += ',';
     first = false;
     out += RpcMessage::quote(name);
     out += ':';
+}
+
+void appendField(std::string& out, bool& first, std::string_view name, std::string_view value) {
+    if (value.empty()) return;
+    appendName(out, first, name);
     out += RpcMessage::quote(value);
 }
 
 void appendNumber(std::string& out, bool& first, std::string_view name, std::int64_t value) {
     if (value == 0) return;
-    if (!first) out += ',';
-    first = false;
-    out += RpcMessage::quote(name);
-    out += ':';
+    appendName(out, first, name);
     out += std::to_string(value);
 }
 
@@ -58,9 +60,8 @@ std::string activityObject(const RichPresence& p) {
         appendNumber(times, firstTime, "start", p.startTimestamp);
         appendNumber(times, firstTime, "end", p.endTimestamp);
         times += '}';
-        if (!first) out += ',';
-        first = false;
-        out += "\"timestamps\":" + times;
+        appendName(out, first, "timestamps");
+        out += times;
     }
 
     if (!p.largeImageKey.empty() || !p.largeImageText.empty() || !p.smallImageKey.empty()) {
@@ -70,9 +71,8 @@ std::string activityObject(const RichPresence& p) {
         appendField(assets, firstAsset, "large_text", p.largeImageText);
         appendField(assets, firstAsset, "small_image", p.smallImageKey);
         assets += '}';
-        if (!first) out += ',';
-        first = false;
-        out += "\"assets\":" + assets;
+        appendName(out, first, "assets");
+        out += assets;
     }
 
     if (!first) out += ',';
