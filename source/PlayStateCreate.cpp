@@ -364,13 +364,16 @@ void PlayState::destroy() {
     detachedLuas.clear();
     removeKeyListeners();
 
-    // What scripts started dies with the state.
-    for (const auto& [tag, tween] : modchartTweens->entries())
-        if (auto t = tween.asObject<FlxTween>()) t->cancel();
-    for (const auto& [tag, timer] : modchartTimers->entries())
-        if (auto t = timer.asObject<FlxTimer>()) t->cancel();
-    for (const auto& [tag, sound] : modchartSounds->entries())
-        if (auto s = sound.asObject<FlxSound>()) s->stop();
+    // What scripts started dies with the state (a script may have set a map to nil).
+    if (modchartTweens)
+        for (const auto& [tag, tween] : modchartTweens->entries())
+            if (auto t = tween.asObject<FlxTween>()) t->cancel();
+    if (modchartTimers)
+        for (const auto& [tag, timer] : modchartTimers->entries())
+            if (auto t = timer.asObject<FlxTimer>()) t->cancel();
+    if (modchartSounds)
+        for (const auto& [tag, sound] : modchartSounds->entries())
+            if (auto s = sound.asObject<FlxSound>()) s->stop();
 
     if (instance.lock().get() == this) instance.reset();
     MusicBeatState::destroy();

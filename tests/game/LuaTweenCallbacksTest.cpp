@@ -399,3 +399,21 @@ TEST_F(LuaTweenCallbacksTest, LeavingTheSongEndsEveryTweenAndTimer) {
 }
 
 }  // namespace
+
+namespace {
+
+// A script that empties the tag maps by name breaks nothing: the callbacks
+// and the song's end find no map and do nothing.
+TEST_F(LuaTweenCallbacksTest, TagMapsSetToNilByAScriptAreTolerated) {
+    for (const char* map : {"modchartTweens", "modchartTimers", "modchartSounds"})
+        call(script, "setProperty", {Value(map), Value()});
+    call(script, "doTweenX", {Value("a"), Value("pic"), Value(5), Value(0.1)});
+    call(script, "noteTweenX", {Value("b"), Value(0), Value(5), Value(0.1)});
+    call(script, "runTimer", {Value("c"), Value(0.1)});
+    call(script, "playSound", {Value("x"), Value(1), Value("d")});
+    driver->step(10);
+    FlxG::switchState(makeRef<FlxState>());
+    driver->step(2);
+}
+
+}  // namespace
