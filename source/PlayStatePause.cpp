@@ -62,8 +62,11 @@ void PlayState::setSongObjectsActive(bool active) {
     if (boyfriend) setActive(boyfriend->colorTween, active);
     if (gf) setActive(gf->colorTween, active);
     if (dad) setActive(dad->colorTween, active);
-    for (const auto& [tag, tween] : modchartTweens->entries()) setActive(tween.asObject<FlxTween>(), active);
-    for (const auto& [tag, timer] : modchartTimers->entries()) setActive(timer.asObject<FlxTimer>(), active);
+    // A script may have set a map to nil.
+    if (modchartTweens)
+        for (const auto& [tag, tween] : modchartTweens->entries()) setActive(tween.asObject<FlxTween>(), active);
+    if (modchartTimers)
+        for (const auto& [tag, timer] : modchartTimers->entries()) setActive(timer.asObject<FlxTimer>(), active);
 }
 
 void PlayState::closeSubState() {

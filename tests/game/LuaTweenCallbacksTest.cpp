@@ -21,6 +21,7 @@
 #include "flixel/FlxCamera.h"
 #include "flixel/FlxG.h"
 #include "flixel/FlxState.h"
+#include "flixel/FlxSubState.h"
 #include "flixel/group/FlxTypedGroup.h"
 #include "flixel/math/FlxPoint.h"
 #include "flixel/tweens/FlxTween.h"
@@ -412,8 +413,67 @@ TEST_F(LuaTweenCallbacksTest, TagMapsSetToNilByAScriptAreTolerated) {
     call(script, "runTimer", {Value("c"), Value(0.1)});
     call(script, "playSound", {Value("x"), Value(1), Value("d")});
     driver->step(10);
+    state->paused = true;
+    state->openSubState(makeRef<FlxSubState>());
+    driver->step(2);
+    state->closeSubState();
     FlxG::switchState(makeRef<FlxState>());
     driver->step(2);
+}
+
+}  // namespace
+
+namespace {
+
+// While the song is paused its overlay holds every script tween and timer,
+// also one a handler restarted under its own tag.
+TEST_F(LuaTweenCallbacksTest, ThePauseOverlayHoldsTaggedTweensAndTimers) {
+    makeReceptors();
+    auto again = addScript("again", recorder(R"(
+function onTweenCompleted(tag)
+  note('tween ' .. tag)
+  if tag == 'first' then doTweenY('first', 'pic', 300, 1, 'linear') end
+end
+)"));
+    call(again, "doTweenX", {Value("first"), Value("pic"), Value(50), Value(0.1)});
+    call(script, "doTweenX", {Value("slide"), Value("boyfriend"), Value(600), Value(1)});
+    call(script, "noteTweenAlpha", {Value("fade"), Value(0), Value(0), Value(1)});
+    call(script, "runTimer", {Value("wait"), Value(1)});
+    driver->step(30);
+    EXPECT_EQ(heard(again), "tween first;");
+    EXPECT_EQ(heard(script), "tween first;");
+    const double x = state->boyfriend->x, y = pic()->y, alpha = receptor(0)->alpha();
+    state->paused = true;
+    state->persistentUpdate = false;
+    state->openSubState(makeRef<FlxSubState>());
+    driver->step(120);
+    EXPECT_DOUBLE_EQ(state->boyfriend->x, x);
+    EXPECT_DOUBLE_EQ(pic()->y, y);
+    EXPECT_DOUBLE_EQ(receptor(0)->alpha(), alpha);
+    EXPECT_EQ(heard(script), "");
+    for (const char* tag : {"first", "slide", "fade"}) EXPECT_TRUE(tagged(tag)) << tag;
+    EXPECT_TRUE(timed("wait"));
+
+    // Closing the overlay lets each of them go on from where it was held:
+    // 30 of the 60 frames of the slide, the fade and the timer are left,
+    // 36 of the restarted tween.
+    state->closeSubState();
+    state->persistentUpdate = true;
+    driver->step(29);
+    EXPECT_LT(std::abs(state->boyfriend->x - 600), std::abs(x - 600));
+    EXPECT_NE(state->boyfriend->x, 600);
+    EXPECT_EQ(heard(script), "");
+    driver->step(5);
+    EXPECT_DOUBLE_EQ(state->boyfriend->x, 600);
+    EXPECT_DOUBLE_EQ(receptor(0)->alpha(), 0);
+    EXPECT_EQ(heard(script), "tween slide;tween fade;timer wait 1 0;");
+    EXPECT_LT(pic()->y, 300);
+    driver->step(60);
+    EXPECT_DOUBLE_EQ(pic()->y, 300);
+    EXPECT_EQ(heard(again), "tween slide;tween fade;timer wait 1 0;tween first;");
+    EXPECT_TRUE(tagged("first")) << "its handler started it once more";
+    for (const char* tag : {"slide", "fade"}) EXPECT_FALSE(tagged(tag)) << tag;
+    EXPECT_FALSE(timed("wait"));
 }
 
 }  // namespace
