@@ -21,19 +21,7 @@ namespace {
 
 using ID = FlxGamepadInputID;
 
-class Devices : public ::testing::Test {
-protected:
-    void SetUp() override {
-        driver = std::make_unique<TestDriver>([this] {
-            return makeRef<ProbeState>([this] {
-                if (onUpdate) onUpdate();
-            });
-        });
-        driver->step();
-    }
-    std::unique_ptr<TestDriver> driver;
-    std::function<void()> onUpdate;
-};
+class Devices : public ProbeStateTest {};
 
 TEST_F(Devices, GamepadsTakeTheLowestFreeId) {
     driver->gamepadConnect(100);

@@ -19,21 +19,7 @@ struct Snapshot {
     bool operator==(const Snapshot&) const = default;
 };
 
-class Keyboard : public ::testing::Test {
-protected:
-    void SetUp() override {
-        driver = std::make_unique<TestDriver>([this] {
-            return makeRef<ProbeState>([this] {
-                if (onUpdate) onUpdate();
-            });
-        });
-        driver->step();
-    }
-    void TearDown() override { driver.reset(); }
-
-    std::unique_ptr<TestDriver> driver;
-    std::function<void()> onUpdate;
-};
+class Keyboard : public ProbeStateTest {};
 
 TEST_F(Keyboard, DownHeldUpSequence) {
     std::vector<Snapshot> seen;

@@ -19,6 +19,8 @@
 #include <thread>
 #include <vector>
 
+#include "LocalSocket.h"
+
 struct ReceivedFrame {
     std::uint32_t opcode;
     std::string payload;
@@ -32,14 +34,8 @@ public:
     ~FakePresenceService() { stop(); }
 
     void start() {
-        listener_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::strncpy(address.sun_path, path_.c_str(), sizeof address.sun_path - 1);
-        ::unlink(path_.c_str());
-        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-            ::listen(listener_, 4) != 0)
-            throw std::runtime_error("the fake presence service cannot listen on " + path_);
+        listener_ = listenAt(path_, 4);
+        if (listener_ < 0) throw std::runtime_error("the fake presence service cannot listen on " + path_);
         running_ = true;
         thread_ = std::thread([this] { serve(); });
     }

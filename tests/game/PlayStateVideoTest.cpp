@@ -2,13 +2,12 @@
 // folders or the base assets and shown over a black backdrop on the HUD
 // camera, then the song going on with the countdown, or with its end when it
 // had ended; a clip found nowhere goes on at once.
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <thread>
 
 #include "FlxVideo.h"
 #include "PlaySceneFixture.h"
+#include "RunFramesUntil.h"
 #include "flixel/FlxCamera.h"
 #include "flixel/FlxGame.h"
 #include "flixel/FlxSprite.h"
@@ -43,13 +42,7 @@ protected:
 
     // Runs frames until done() holds, within a real-time limit.
     bool runUntil(const std::function<bool()>& done, double seconds = 20) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            driver->step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(4));
-        }
-        return true;
+        return runFramesUntil(*driver, done, seconds);
     }
 
     // The black backdrop among the state's members, when there is one.

@@ -13,20 +13,17 @@
 #include <string>
 #include <vector>
 
+#include "LocalSocket.h"
+
 class StuckPresenceService {
 public:
     explicit StuckPresenceService(std::string folder) : path_(std::move(folder) + "/discord-ipc-0") {
-        listener_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::strncpy(address.sun_path, path_.c_str(), sizeof address.sun_path - 1);
-        ::unlink(path_.c_str());
-        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-            ::listen(listener_, 0) != 0)
-            throw std::runtime_error("the stuck presence service cannot listen on " + path_);
+        listener_ = listenAt(path_, 0);
+        if (listener_ < 0) throw std::runtime_error("the stuck presence service cannot listen on " + path_);
+        const sockaddr_un address = localAddress(path_);
         for (int i = 0; i < 64; ++i) {
             int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-            if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+            if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
                 bool full = errno == EAGAIN;
                 ::close(fd);
                 if (full) return;

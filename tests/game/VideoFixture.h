@@ -18,6 +18,7 @@
 
 #include "FlxVideo.h"
 #include "Paths.h"
+#include "RunFramesUntil.h"
 #include "TraceCapture.h"
 #include "flixel/FlxG.h"
 #include "flixel/FlxGame.h"
@@ -83,14 +84,7 @@ protected:
 
     // Runs frames until done() holds; false when the time limit passed first.
     bool runUntil(const std::function<bool()>& done, double seconds = PLAYBACK_LIMIT_SECONDS) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            driver->step();
-            // Frames at about the game's own pace: the decoder runs in real time.
-            std::this_thread::sleep_for(std::chrono::milliseconds(4));
-        }
-        return true;
+        return runFramesUntil(*driver, done, seconds);
     }
 
     std::unique_ptr<TestDriver> driver;
