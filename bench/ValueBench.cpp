@@ -17,7 +17,20 @@
 //     3.1–4.2 ms (1.9×–3.0×, median 2.3×), dense 7.7–8.5 ms against 3.3–3.9 ms (2.2×–2.4×,
 //     median 2.3×). Still short of the goal: what is left is the values themselves (a
 //     shared control block and 24-byte entries per list), not the scanning.
+//   2027-01-01 03:00–03:25 UTC (load 25–50): a profile showed the scanning, not the values,
+//     held most of the time (building the same values without text is under 30 % of a
+//     read). With common numbers read without end checks, blank runs skipped sixteen bytes
+//     (or a line break and its tabs) at a time and list appends inline,
+//     BM_ChartReadRatioToSimdjson (the paired measure below, three runs): compact 1.65–1.71×,
+//     tabbed 1.83–1.84×, dense 1.88–1.98×. Before, measured the same way on a stand-alone
+//     build of the reader, old and new alternated: compact 2.13–2.17×, tabbed 2.30–2.52×,
+//     dense 2.32–2.44×. All three within the goal; dense has the least room.
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <ctime>
+#include <string>
+#include <vector>
 
 #include <simdjson.h>
 
@@ -126,6 +139,49 @@ void BM_ChartSimdjsonBareParse(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_ChartSimdjsonBareParse)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The goal's ratio measured so a shared machine's load falls on both sides:
+// each round reads the chart into values, then parses it with simdjson, both
+// timed in this thread's CPU time; the counters give the median of the
+// rounds' ratios and the median times. Freeing the values is not timed.
+double threadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+void BM_ChartReadRatioToSimdjson(benchmark::State& state) {
+    const std::string& text = chartText(state.range(0));
+    simdjson::dom::parser parser;
+    std::vector<double> ours, theirs, ratios;
+    for (auto _ : state) {
+        const double start = threadCpuMs();
+        Json::Result result = Json::parse(text);
+        const double read = threadCpuMs();
+        benchmark::DoNotOptimize(result.value);
+        state.PauseTiming();
+        result = {};
+        state.ResumeTiming();
+        const double parseStart = threadCpuMs();
+        simdjson::padded_string padded(text);
+        auto document = parser.parse(padded);
+        benchmark::DoNotOptimize(document.error());
+        const double parsed = threadCpuMs();
+        ours.push_back(read - start);
+        theirs.push_back(parsed - parseStart);
+        ratios.push_back((read - start) / (parsed - parseStart));
+    }
+    state.counters["ratio"] = median(ratios);
+    state.counters["read_ms"] = median(ours);
+    state.counters["simdjson_ms"] = median(theirs);
+}
+BENCHMARK(BM_ChartReadRatioToSimdjson)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // The floor under reading: building the same chart's values with every list
 // made at its exact size, without any text. Freeing is not timed.

@@ -6,6 +6,7 @@
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <cstdint>
 #include <vector>
 
@@ -263,8 +264,27 @@ private:
     [[gnu::always_inline]] static const char* skipBlanks(const char* p, const char* end) {
         // Most gaps are empty (compact text).
         if (p < end && !isSpace(*p)) return p;
+        // Most others are a line break and a few tabs (the editors' layout).
+        if (end - p >= 16 && *p == '\n') {
+            const std::uint64_t notTabs = loadEightBytes(p + 1) ^ 0x0909090909090909u;
+            if (notTabs != 0) {
+                const char* next = p + 1 + firstNonZeroByte(notTabs);
+                if (!isSpace(*next)) return next;
+            }
+        }
         return skipBlankRun(p, end);
     }
+
+    // The eight bytes at p, the first one lowest.
+    static std::uint64_t loadEightBytes(const char* p) {
+        std::uint64_t bytes;
+        std::memcpy(&bytes, p, sizeof bytes);
+        if constexpr (std::endian::native == std::endian::big) bytes = __builtin_bswap64(bytes);
+        return bytes;
+    }
+
+    // Of eight bytes loaded as above (not all 0), the index of the first that is not 0.
+    static int firstNonZeroByte(std::uint64_t bytes) { return std::countr_zero(bytes) / 8; }
 
     // A run of blanks: in indented text a line break and the indent, which
     // sixteen-byte compares take in one step.

@@ -175,9 +175,20 @@ TEST(Json, LongAndMixedBlankRuns) {
         ASSERT_TRUE(r.ok()) << length << ": " << r.error->describe();
         EXPECT_EQ(Json::stringify(r.value), "[1,[2]]") << length;
     }
+    // The editors' layout: a line break and any number of tabs.
+    for (std::size_t tabs = 0; tabs <= 10; ++tabs) {
+        const std::string gap = "\n" + std::string(tabs, '\t');
+        const std::string text = "[" + gap + "1," + gap + "{\"a\":" + gap + "2" + gap + "}" + gap + "]" + std::string(20, ' ');
+        Json::Result r = Json::parse(text);
+        ASSERT_TRUE(r.ok()) << tabs << ": " << r.error->describe();
+        EXPECT_EQ(Json::stringify(r.value), "[1,{\"a\":2}]") << tabs;
+    }
     Json::Result bad = Json::parse("[1," + std::string(20, ' ') + "\f" + std::string(20, ' ') + "2]");
     ASSERT_FALSE(bad.ok());
     EXPECT_EQ(bad.error->describe(), "Unexpected character at line 1, column 24");
+    Json::Result badAfterTabs = Json::parse("[1,\n\t\t\x01" + std::string(20, ' ') + "2]");
+    ASSERT_FALSE(badAfterTabs.ok());
+    EXPECT_EQ(badAfterTabs.error->describe(), "Unexpected character at line 2, column 3");
 }
 
 // A stray byte that is not UTF-8 (a Latin-1 "é") loads and writes back as it stands.
