@@ -24,7 +24,9 @@
 //     BM_ChartReadRatioToSimdjson (the paired measure below, three runs): compact 1.65–1.71×,
 //     tabbed 1.83–1.84×, dense 1.88–1.98×. Before, measured the same way on a stand-alone
 //     build of the reader, old and new alternated: compact 2.13–2.17×, tabbed 2.30–2.52×,
-//     dense 2.32–2.44×. All three within the goal; dense has the least room.
+//     dense 2.32–2.44×. With each list's handle moved once into its parent (03:45 UTC, two
+//     runs, load 30–50): compact 1.61–1.62×, tabbed 1.88–1.89×, dense 1.85×. All three
+//     within the goal; tabbed and dense have the least room (about 5 %).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

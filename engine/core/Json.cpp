@@ -210,9 +210,11 @@ private:
         if (guess > 0 && guess <= kMaxGuessedListSize) {
             ArrayRef array = ValueArray::withCapacity(guess, &arena_);
             if (!readItems(depth, array->items)) return false;
-            const bool guessHeld = array->items.size() == guess;
-            guess = static_cast<std::uint32_t>(std::min<std::size_t>(array->items.size(), UINT32_MAX));
-            emit(guessHeld ? std::move(array) : ValueArray::fitted(std::move(array), &arena_));
+            // One handle all the way into the parent (no temporaries to release).
+            const std::size_t read = array->items.size();
+            if (read != guess) array = ValueArray::fitted(std::move(array), &arena_);
+            guess = static_cast<std::uint32_t>(std::min<std::size_t>(read, UINT32_MAX));
+            emit(std::move(array));
             return true;
         }
         auto& items = scratch(arrayItems_, depth);
