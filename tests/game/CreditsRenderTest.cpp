@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "FrameChecks.h"
 #include "Alphabet.h"
 #include "AttachedSprite.h"
 #include "CreditsState.h"
@@ -29,23 +30,14 @@ TEST_F(CreditsRender, PersonRowIconAndFramedDescription) {
     tap(FlxKey::DOWN);
     tap(FlxKey::DOWN);  // past the gap and the title: the former member
     seconds(1.5);
-    Ref<BitmapData> image = FlxG::game->captureFrame();
+    Ref<BitmapData> image = frame_checks::capture("RENDER_TEST_PNG_DIR", "CreditsRender");
     ASSERT_TRUE(image);
-    if (const char* dir = std::getenv("RENDER_TEST_PNG_DIR")) image->savePNG(std::string(dir) + "/CreditsRender.png");
 
+    // Pixels of the box the sprite draws (the frame with it against one with it transparent).
     auto changedBy = [&](const Ref<FlxSprite>& hidden, double x0, double y0, double w, double h) {
         const double alpha = hidden->alpha();
-        hidden->setAlpha(0);
-        driver->step();
-        Ref<BitmapData> without = FlxG::game->captureFrame();
-        hidden->setAlpha(alpha);
-        driver->step();
-        Ref<BitmapData> with = FlxG::game->captureFrame();
-        int changed = 0;
-        for (int y = std::max(0, static_cast<int>(y0)); y < std::min(720, static_cast<int>(y0 + h)); ++y)
-            for (int x = std::max(0, static_cast<int>(x0)); x < std::min(1280, static_cast<int>(x0 + w)); ++x)
-                if (with->getPixel32(x, y) != without->getPixel32(x, y)) ++changed;
-        return changed;
+        return frame_checks::drawnBy(
+            *driver, [&](bool shown) { hidden->setAlpha(shown ? alpha : 0); }, x0, y0, w, h);
     };
     ASSERT_EQ(credits->creditsStuff[credits->curSelected][0], "Elwick");
     const auto& row = credits->grpOptions->members[credits->curSelected];

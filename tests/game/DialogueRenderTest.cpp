@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include "FrameChecks.h"
 #include "Alphabet.h"
 #include "DialogueBox.h"
 #include "DialogueBoxVexel.h"
@@ -51,10 +52,7 @@ protected:
 
     Ref<BitmapData> capture(const std::string& name) {
         driver->step();
-        Ref<BitmapData> image = FlxG::game->captureFrame();
-        if (image && std::getenv("DIALOGUE_FRAME_PNG_DIR"))
-            image->savePNG(std::string(std::getenv("DIALOGUE_FRAME_PNG_DIR")) + "/" + name + ".png");
-        return image;
+        return frame_checks::capture("DIALOGUE_FRAME_PNG_DIR", name);
     }
     // Pixels (every second one) of the box x0..x1, y0..y1 that differ.
     static int differing(const BitmapData& a, const BitmapData& b, int x0, int y0, int x1, int y1) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "FrameChecks.h"
 #include "ClientPrefs.h"
 #include "Conductor.h"
 #include "CustomFadeTransition.h"
@@ -325,9 +326,8 @@ TEST(WipePixels, SmallPicturesCoverTheViewLikeFullSizeOnes) {
     EXPECT_LE(wipe->transBlack->frameWidth * wipe->transBlack->frameHeight, 1);
     state->openSubState(wipe);
     driver.step(18);  // about half-way down
-    Ref<BitmapData> image = FlxG::game->captureFrame();
+    Ref<BitmapData> image = frame_checks::capture("RENDER_TEST_PNG_DIR", "wipe");
     ASSERT_TRUE(image);
-    if (const char* dir = std::getenv("RENDER_TEST_PNG_DIR")) image->savePNG(std::string(dir) + "/wipe.png");
     const int top = static_cast<int>(std::lround(wipe->transGradient->y));
     const int blackEnd = static_cast<int>(std::lround(wipe->transBlack->y + wipe->transBlack->height));
     ASSERT_GT(top, 10);

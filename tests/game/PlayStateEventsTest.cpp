@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include "FrameChecks.h"
 #include "Achievements.h"
 #include "BGSprite.h"
 #include "BackgroundGirls.h"
@@ -663,10 +664,7 @@ protected:
     }
     Ref<BitmapData> capture(const std::string& name) {
         driver->step();
-        Ref<BitmapData> image = FlxG::game->captureFrame();
-        if (image && std::getenv("EVENT_FRAME_PNG_DIR"))
-            image->savePNG(std::string(std::getenv("EVENT_FRAME_PNG_DIR")) + "/" + name + ".png");
-        return image;
+        return frame_checks::capture("EVENT_FRAME_PNG_DIR", name);
     }
     // Pixels inside a character whose 3×3 neighbourhood is one opaque colour
     // other than the backdrop (no edges, no antialiasing).

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "FrameChecks.h"
 #include "Boyfriend.h"
 #include "Character.h"
 #include "HealthIcon.h"
@@ -25,10 +26,7 @@ class PlayStateRenderTest : public PlaySceneFixture {
 protected:
     Ref<BitmapData> capture(const std::string& name) {
         driver->step();
-        Ref<BitmapData> image = FlxG::game->captureFrame();
-        if (image && std::getenv("PLAY_RENDER_PNG_DIR"))
-            image->savePNG(std::string(std::getenv("PLAY_RENDER_PNG_DIR")) + "/" + name + ".png");
-        return image;
+        return frame_checks::capture("PLAY_RENDER_PNG_DIR", name);
     }
     static unsigned int rgb(const BitmapData& image, double x, double y) {
         return image.getPixel32(static_cast<int>(x), static_cast<int>(y)) & 0xFFFFFFu;

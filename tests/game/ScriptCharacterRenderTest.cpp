@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "FrameChecks.h"
 #include "Boyfriend.h"
 #include "Character.h"
 #include "ScriptedSongFixture.h"
@@ -33,10 +34,7 @@ protected:
     }
     Ref<BitmapData> capture(const std::string& name) {
         frames(1);
-        Ref<BitmapData> image = FlxG::game->captureFrame();
-        if (image && std::getenv("SCRIPT_CHARACTER_PNG_DIR"))
-            image->savePNG(std::string(std::getenv("SCRIPT_CHARACTER_PNG_DIR")) + "/" + name + ".png");
-        return image;
+        return frame_checks::capture("SCRIPT_CHARACTER_PNG_DIR", name);
     }
     static std::uint32_t rgb(const BitmapData& image, int x, int y) { return image.getPixel(x, y) & 0xFFFFFF; }
     static bool near(std::uint32_t a, std::uint32_t b, int tolerance) {

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "FrameChecks.h"
 #include "MenuFixture.h"
 #include "flixel/FlxGame.h"
 #include "flixel/FlxSprite.h"
@@ -35,9 +36,8 @@ TEST_F(TitleRender, PictureShowsTheLogoAndThePressEnterSprite) {
     ASSERT_TRUE(title->skippedIntro);
     flashSecondsLeft();
     step();
-    Ref<BitmapData> image = FlxG::game->captureFrame();
+    Ref<BitmapData> image = frame_checks::capture("RENDER_TEST_PNG_DIR", "TitleRender");
     ASSERT_TRUE(image);
-    if (const char* dir = std::getenv("RENDER_TEST_PNG_DIR")) image->savePNG(std::string(dir) + "/TitleRender.png");
     ASSERT_EQ(image->width(), 1280);
 
     const FlxSprite& enter = *title->titleText;
