@@ -196,3 +196,7 @@ void EditorLua::stop() {
     host_->stop();
     lua = host_->lua;
 }
+
+void EditorLua::addCallback(const std::string& name, NativeFunction callback) {
+    host_->addCallback(name, std::move(callback));
+}

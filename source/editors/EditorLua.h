@@ -10,11 +10,12 @@
 #include <vector>
 
 #include "core/Value.h"
+#include "presence/ScriptCallbackHost.h"
 
 struct lua_State;
 class TambleLua;
 
-class EditorLua {
+class EditorLua : public ScriptCallbackHost {
 public:
     static constexpr int Function_Stop = 1;
     static constexpr int Function_Continue = 0;
@@ -33,6 +34,8 @@ public:
     static bool resultIsAllowed(lua_State* L, int index);
     // Closes the state; nothing when it is closed already. Sends no event.
     void stop();
+    // One more function of the script, taking up to five arguments.
+    void addCallback(const std::string& name, NativeFunction callback) override;
 
     // The script's state; null after a failed load and after stop.
     lua_State* lua = nullptr;

@@ -159,9 +159,24 @@ TEST_F(LuaHostTest, ScriptsReadAndWriteInsideMods) {
     EXPECT_EQ(text, "line1\nline2");
 }
 
-// The chart editor's host builds the same state: the library entries of the
-// table fail just as safely in it (it has no function that takes a file name,
-// and none of the test callbacks the host entries need).
+// The chart editor's host builds the same state: the entries of the table
+// fail just as safely in it (it has no function that takes a file name, and
+// no "close"). The entries that re-enter the host get their functions as a
+// service gives one to the editor host.
+namespace {
+
+void addEditorTestCallbacks(EditorLua& host) {
+    host.addCallback("echo", [](std::span<const Value> a) { return a.empty() ? Value() : a[0]; });
+    auto again = [&host](std::span<const Value> a) {
+        host.call(a.empty() ? "" : Std::string(a[0]), {});
+        return Value();
+    };
+    host.addCallback("dispatch", again);
+    host.addCallback("sendAgain", again);
+}
+
+}  // namespace
+
 TEST_F(LuaHostTest, HostileScriptsFailSafelyInTheEditorHost) {
     struct Case {
         const char* file;
@@ -173,7 +188,8 @@ TEST_F(LuaHostTest, HostileScriptsFailSafelyInTheEditorHost) {
         {"debuglib.lua", true, ""},     {"bytecode.lua", true, ""},      {"paths.lua", true, "Rejected path: "},
         {"globalsMeta.lua", true, ""},  {"gcProxy.lua", true, ""},       {"errorValues.lua", true, ""},
         {"results.lua", true, "return value not supported"},             {"dates.lua", true, ""},
-        {"../binary.lua", false, ""},   {"../raisesTable.lua", false, ""},
+        {"coroutines.lua", true, ""},   {"recursion.lua", true, "Script calls nested too deeply: onPing"},
+        {"sixArguments.lua", true, ""}, {"../binary.lua", false, ""},    {"../raisesTable.lua", false, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -189,6 +205,7 @@ TEST_F(LuaHostTest, HostileScriptsFailSafelyInTheEditorHost) {
         }
         ASSERT_NE(host.lua, nullptr);
         EXPECT_EQ(alerts().size(), alertsBefore);
+        addEditorTestCallbacks(host);
         Value verdict = host.call("verdict", {});
         if (std::string(c.file) == "walk.lua") {
             lua_State* L = host.lua;
