@@ -4,13 +4,11 @@
 // at the top right. Set PLAY_RENDER_PNG_DIR to keep the captured frames.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "Alphabet.h"
+#include "FrameChecks.h"
 #include "OggWriter.h"
 #include "PlaySceneFixture.h"
 #include "PlayerSettings.h"
-#include "flixel/FlxGame.h"
 #include "flixel/input/FlxKey.h"
 #include "flixel/text/FlxText.h"
 #include "flixel/ui/FlxBar.h"
@@ -22,20 +20,11 @@ class PauseSubStateRenderTest : public PlaySceneFixture {
 protected:
     Ref<BitmapData> capture(const std::string& name) {
         driver->step();
-        Ref<BitmapData> image = FlxG::game->captureFrame();
-        if (image && std::getenv("PLAY_RENDER_PNG_DIR"))
-            image->savePNG(std::string(std::getenv("PLAY_RENDER_PNG_DIR")) + "/" + name + ".png");
-        return image;
+        return frame_checks::capture("PLAY_RENDER_PNG_DIR", name);
     }
-    // Mean brightness (0..255) of a box.
+    // Mean brightness (0..1) of the box from (x0, y0) to (x1, y1).
     static double brightness(const BitmapData& image, int x0, int y0, int x1, int y1) {
-        double sum = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) {
-                const unsigned int p = image.getPixel32(x, y);
-                sum += ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF);
-            }
-        return sum / 3 / ((x1 - x0) * (y1 - y0));
+        return frame_checks::brightness(image, x0, y0, x1 - x0, y1 - y0);
     }
     // Pixels of a box that are near white.
     static int whitePixels(const BitmapData& image, int x0, int y0, int x1, int y1) {
@@ -81,7 +70,7 @@ TEST_F(PauseSubStateRenderTest, MenuAndLinesOnTheTopCameraAboveTheDimmedSong) {
                            Box{"health bar", static_cast<int>(bar.x) + 20, barY - 3, static_cast<int>(bar.x + bar.width) - 20, barY + 3}}) {
         const double before = brightness(*playing, box.x0, box.y0, box.x1, box.y1);
         const double after = brightness(*paused, box.x0, box.y0, box.x1, box.y1);
-        ASSERT_GT(before, 20) << box.name;
+        ASSERT_GT(before, 0.08) << box.name;
         EXPECT_NEAR(after / before, 0.4, 0.06) << box.name;
     }
 
@@ -100,7 +89,7 @@ TEST_F(PauseSubStateRenderTest, MenuAndLinesOnTheTopCameraAboveTheDimmedSong) {
     const Box lit = rowBox(*resume), dim = rowBox(*restart);
     EXPECT_GT(whitePixels(*paused, lit.x0, lit.y0, lit.x1, lit.y1), 1500);
     EXPECT_LT(whitePixels(*paused, dim.x0, dim.y0, dim.x1, dim.y1), 50);
-    EXPECT_GT(brightness(*paused, dim.x0, dim.y0, dim.x1, dim.y1), brightness(*playing, dim.x0, dim.y0, dim.x1, dim.y1) * 0.4 + 20)
+    EXPECT_GT(brightness(*paused, dim.x0, dim.y0, dim.x1, dim.y1), brightness(*playing, dim.x0, dim.y0, dim.x1, dim.y1) * 0.4 + 0.05)
         << "the dimmed item still shows above the darkened stage";
 
     // The three lines, right-aligned 20 pixels from the edge.
