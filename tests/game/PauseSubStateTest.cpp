@@ -341,6 +341,23 @@ TEST_F(PauseSubStateTest, PausingDuringTheCountdownResumesWithoutResync) {
     EXPECT_TRUE(state->startTimer->active);
 }
 
+TEST_F(PauseSubStateTest, WithoutTheEngineMusicThePauseAndTheResumeStillWork) {
+    playUntil(1500);
+    FlxG::sound->music = nullptr;
+    auto overlay = pause();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_TRUE(state->paused);
+    const double position = Conductor::songPosition;
+    driver->step(30);
+    EXPECT_DOUBLE_EQ(Conductor::songPosition, position);
+    tap(FlxKey::ENTER);
+    EXPECT_EQ(state->subState, nullptr);
+    EXPECT_FALSE(state->paused);
+    EXPECT_EQ(events("onResume"), 1);
+    driver->step(30);
+    EXPECT_GT(Conductor::songPosition, position) << "the clock goes on without a track to follow";
+}
+
 TEST_F(PauseSubStateTest, ThePauseKeyDoesNothingBeforeTheCountdownOrWhenAScriptStopsIt) {
     struct Case {
         const char* name;
