@@ -234,7 +234,8 @@ void PauseSubState::changeSelection(int step) {
 
 void PauseSubState::updateSkipTextStuff() {
     if (!skipTimeText || !skipTimeTracker) return;
-    skipTimeText->setX(skipTimeTracker->x + skipTimeTracker->width + 60);
+    // A group's width is the extent of its letters.
+    skipTimeText->setX(skipTimeTracker->x + skipTimeTracker->getWidth() + 60);
     skipTimeText->setY(skipTimeTracker->y);
     skipTimeText->visible = skipTimeTracker->alpha() >= 1;
 }

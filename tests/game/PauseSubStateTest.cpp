@@ -626,6 +626,12 @@ TEST_F(PauseChartingTest, ChangingTheDifficulty) {
     select(overlay, "Skip Time");
     ASSERT_NE(overlay->skipTimeText, nullptr);
     EXPECT_TRUE(overlay->skipTimeText->visible);
+    // Beside its item, 60 pixels right of the item's last letter.
+    const Ref<Alphabet> tracker = overlay->skipTimeTracker;
+    ASSERT_NE(tracker, nullptr);
+    ASSERT_GT(tracker->getWidth(), 200);
+    EXPECT_DOUBLE_EQ(overlay->skipTimeText->x, tracker->x + tracker->getWidth() + 60);
+    EXPECT_DOUBLE_EQ(overlay->skipTimeText->y, tracker->y);
     tap(FlxKey::DOWN);
     EXPECT_FALSE(overlay->skipTimeText->visible);
     tap(FlxKey::UP);
