@@ -26,12 +26,7 @@ class SongEndFixture : public PlaySceneFixture {
 protected:
     void SetUp() override {
         PlaySceneFixture::SetUp();
-        Achievements::resetForTests();
-        Highscore::resetForTests();
-        StoryMenuState::resetForTests();
-        WeekData::resetForTests();
-        FlxTransitionableState::skipNextTransIn = false;
-        FlxTransitionableState::skipNextTransOut = false;
+        resetSongEndStatics();
         PlayerSettings::init();
         writeSong("fixture-song");
         PlayState::SONG = songChart("Fixture Song", {});
@@ -40,6 +35,12 @@ protected:
     void TearDown() override {
         PlaySceneFixture::TearDown();
         PlayerSettings::reset();
+        resetSongEndStatics();
+    }
+
+    // What a song's end reads and writes beyond the play state: achievements,
+    // scores, the story week, the loaded weeks and the wipe's skip flags.
+    static void resetSongEndStatics() {
         Achievements::resetForTests();
         Highscore::resetForTests();
         StoryMenuState::resetForTests();
