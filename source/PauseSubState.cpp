@@ -152,7 +152,6 @@ void PauseSubState::showInfoLines() {
     add(practiceText);
 
     chartingText = makeLine(TEXT_MARGIN, "CHARTING MODE");
-    chartingText->setY(116);
     rightAlign(*chartingText);
     chartingText->setY(FlxG::height - (chartingText->height + TEXT_MARGIN));
     chartingText->visible = PlayState::chartingMode;

@@ -82,11 +82,14 @@ const std::vector<std::string>& PlayState::songEndAchievements() {
 }
 
 std::optional<std::string> PlayState::checkForAchievement(const std::vector<std::string>& names) {
-    if (chartingMode) return std::nullopt;
+    if (chartingMode || cpuControlled) return std::nullopt;
+    // Held keys ask every frame: once every name is unlocked, nothing more to read.
+    if (std::all_of(names.begin(), names.end(), [](const std::string& tag) { return Achievements::isAchievementUnlocked(tag); }))
+        return std::nullopt;
     const AchievementContext context{*this, ClientPrefs::getGameplaySetting("practice", false).toBool() ||
                                                 ClientPrefs::getGameplaySetting("botplay", false).toBool()};
     for (const std::string& tag : names) {
-        if (Achievements::isAchievementUnlocked(tag) || cpuControlled) continue;
+        if (Achievements::isAchievementUnlocked(tag)) continue;
         const Condition* condition = conditionOf(tag);
         if (!condition || !(*condition)(context)) continue;
         Achievements::unlockAchievement(tag);
@@ -112,5 +115,6 @@ void PlayState::achievementEnd() {
 }
 
 void PlayState::checkOversinging() {
-    if (auto tag = checkForAchievement({"oversinging"})) startAchievement(*tag);
+    static const std::vector<std::string> oversinging = {"oversinging"};
+    if (auto tag = checkForAchievement(oversinging)) startAchievement(*tag);
 }

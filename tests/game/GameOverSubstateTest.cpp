@@ -41,6 +41,10 @@ protected:
     // Plays the song, then lets health run out: the overlay is open after one frame.
     Ref<GameOverSubstate> die() {
         startPlaying();
+        return runOutOfHealth();
+    }
+    // Lets the health of the song already playing run out.
+    Ref<GameOverSubstate> runOutOfHealth() {
         state->health = 0;
         driver->step(2);  // the check, then the overlay opens
         auto overlay = GameOverSubstate::instance.lock();
@@ -115,9 +119,7 @@ TEST_F(GameOverSubstateTest, ACharacterWithoutALoopStartsTheMusicOnlyOnce) {
                               "indices": [], "offsets": [0, 0]}]})");
     startPlaying();
     GameOverSubstate::characterName = "bf-no-loop";
-    state->health = 0;
-    driver->step(2);
-    auto overlay = GameOverSubstate::instance.lock();
+    auto overlay = runOutOfHealth();
     ASSERT_NE(overlay, nullptr);
     ASSERT_TRUE(stepUntil([&] { return musicIs("gameOver"); }, 90));
     Ref<FlxSound> loop = FlxG::sound->music;
@@ -220,9 +222,7 @@ TEST_F(GameOverSubstateTest, WithoutADeathAnimationOrItsSoundsTheOverlayStillAns
     GameOverSubstate::characterName = "bf-still";
     GameOverSubstate::deathSoundName = "no-such-sound";
     GameOverSubstate::endSoundName = "no-such-music";
-    state->health = 0;
-    driver->step(2);
-    auto overlay = GameOverSubstate::instance.lock();
+    auto overlay = runOutOfHealth();
     ASSERT_NE(overlay, nullptr);
     driver->step(120);
     EXPECT_FALSE(overlay->updateCamera);
@@ -236,9 +236,7 @@ TEST_F(GameOverSubstateTest, WithoutADeathAnimationOrItsSoundsTheOverlayStillAns
 TEST_F(GameOverSubstateTest, ADeathCharacterWithoutAFileIsTheDefaultUnderItsName) {
     startPlaying();
     GameOverSubstate::characterName = "nobody-dead";
-    state->health = 0;
-    driver->step(2);
-    auto overlay = GameOverSubstate::instance.lock();
+    auto overlay = runOutOfHealth();
     ASSERT_NE(overlay, nullptr);
     EXPECT_EQ(overlay->boyfriend->curCharacter, "nobody-dead");
     EXPECT_EQ(animOf(*overlay->boyfriend), "firstDeath");
