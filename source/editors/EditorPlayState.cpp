@@ -268,7 +268,8 @@ void EditorPlayState::update(double elapsed) {
     if (generatedMusic && notes) {
         const double bpm = PlayState::SONG.getFloat("bpm", 0);
         const double fakeCrochet = bpm != 0 ? 60 / bpm * 1000 : 0;
-        for (const Ref<Note>& note : notes->members.snapshot())
+        // Following a receptor never changes the list: no copy needed.
+        for (const Ref<Note>& note : notes->members)
             if (note && note->alive && !note->destroyed()) followReceptor(note, speed, fakeCrochet);
     }
     MusicBeatState::update(elapsed);

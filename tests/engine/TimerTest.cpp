@@ -84,6 +84,23 @@ TEST_F(Timers, LongStepRunsEveryLoopItCovers) {
     EXPECT_EQ(ticks.size(), 3u);
 }
 
+TEST_F(Timers, ATinyIntervalCompletesAtMostAThousandLoopsAStep) {
+    Ref<FlxTimer> endless = makeRef<FlxTimer>()->start(1e-12, record(), 0);
+    step(1.0 / 60);
+    EXPECT_EQ(ticks.size(), 1000u);
+    EXPECT_LT(endless->elapsedTime(), 1e-12);  // the skipped loops leave no backlog
+    step(1.0 / 60);
+    EXPECT_EQ(ticks.size(), 2000u);
+    EXPECT_TRUE(endless->isRunning());
+    endless->cancel();
+
+    // Below the cap every loop the step covers still runs.
+    ticks.clear();
+    makeRef<FlxTimer>()->start(0.001, record(), 10);
+    step(1.0 / 60);
+    EXPECT_EQ(ticks.size(), 10u);
+}
+
 TEST_F(Timers, ResetInsideTheLastCallbackKeepsTheTimer) {
     int fired = 0;
     Ref<FlxTimer> timer = makeRef<FlxTimer>()->start(

@@ -3,6 +3,13 @@
 #include "core/ClassBuilder.h"
 #include "flixel/util/FlxTimerManager.h"
 
+#include <cmath>
+
+namespace {
+// The most loops one timer completes in one step.
+constexpr int MAX_LOOPS_PER_STEP = 1000;
+}  // namespace
+
 // What a script holding a timer may read and do with it.
 REFLECT_CLASS(FlxTimer, "flixel.util.FlxTimer", Object) {
     c.unlisted();
@@ -74,8 +81,16 @@ void FlxTimer::update(double elapsed) {
         elapsedTime_ = 0;
         completeLoop();
     } else {
+        int loopsThisStep = 0;
         while (elapsedTime_ >= time && active && !finished_ && run == run_) {
+            if (loopsThisStep == MAX_LOOPS_PER_STEP) {
+                // A tiny interval (a script's 1e-12 s) would loop billions of
+                // times in one step: the loops past the cap are skipped.
+                elapsedTime_ = std::fmod(elapsedTime_, time);
+                break;
+            }
             elapsedTime_ -= time;
+            ++loopsThisStep;
             completeLoop();
         }
     }
