@@ -386,6 +386,11 @@ unsigned Renderer::useProgram(const FlxGraphicsShader& shader) {
             } else {
                 program.failed = true;
                 Log::engine("shader failed to compile, drawing without it: " + log);
+                // Remembered too: every note with this source would link and log it again.
+                if (shareable && sharedPrograms_.size() < kMaxSharedPrograms) {
+                    program.shared = true;
+                    sharedPrograms_.emplace(sources, program);
+                }
             }
         }
     }

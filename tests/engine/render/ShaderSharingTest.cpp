@@ -60,4 +60,24 @@ TEST_F(ShaderSharing, ShadersOfOneSourceLinkOneProgramAndKeepTheirOwnValues) {
     EXPECT_EQ(Renderer::get()->programsLinked() - linkedBefore, 2);
 }
 
+TEST_F(ShaderSharing, ASourceThatFailsIsLinkedOnceAndItsSpritesDrawPlain) {
+    FlxG::camera->bgColor = 0xFF0000FF;
+    auto broken = [&](double x) {
+        auto sprite = makeRef<FlxSprite>(x, 0);
+        sprite->makeGraphic(8, 8, 0xFFFFFFFF);
+        sprite->shader = makeRef<FlxGraphicsShader>("void main() { this does not compile }\n");
+        state->add(sprite);
+    };
+    broken(0);
+    frame();  // the broken source and the plain fallback are linked here
+    ASSERT_NE(Renderer::get(), nullptr);
+    const int linkedBefore = Renderer::get()->programsLinked();
+    broken(10);
+    broken(20);
+    auto image = frame();
+    ASSERT_TRUE(image);
+    EXPECT_EQ(Renderer::get()->programsLinked(), linkedBefore) << "the failed source was linked again";
+    for (int x : {4, 14, 24}) EXPECT_TRUE(colorNear(image->getPixel32(x, 4), 0xFFFFFFFF)) << "at " << x;
+}
+
 }  // namespace
