@@ -5,7 +5,7 @@
 
 #include "audio/AudioStreamer.h"
 #include "audio/StreamReader.h"
-#include "openfl/media/Sound.h"
+#include "audio/SoundData.h"
 
 namespace {
 
@@ -16,9 +16,9 @@ constexpr std::size_t EVENT_ROOM = 1024;
 // Voices one mix takes before the list has to grow.
 constexpr std::size_t FIRST_MIX_ROOM = 64;
 
-double sourceStep(const Sound& sound) { return static_cast<double>(sound.sampleRate()) / AudioMixer::SAMPLE_RATE; }
+double sourceStep(const SoundData& sound) { return static_cast<double>(sound.sampleRate()) / AudioMixer::SAMPLE_RATE; }
 
-double clampEnd(const Sound& sound, double endFrame) {
+double clampEnd(const SoundData& sound, double endFrame) {
     double frames = static_cast<double>(sound.frames());
     return endFrame > 0 && endFrame < frames ? endFrame : frames;
 }
@@ -87,7 +87,7 @@ void AudioMixer::tidy(Released& now) {
     if (mixing_.size() < voices_.size()) mixing_.resize(voices_.size() * 2);
 }
 
-void AudioMixer::start(const Ref<MixerVoice>& voice, const Ref<Sound>& sound, double startFrame, double endFrame,
+void AudioMixer::start(const Ref<MixerVoice>& voice, const Ref<SoundData>& sound, double startFrame, double endFrame,
                        bool looped, double loopFrame) {
     if (!voice) return;
     const bool playable = sound && !sound->empty();
@@ -366,7 +366,7 @@ void mixFrames(const Frames& source, std::size_t width, std::size_t last, double
 }  // namespace
 
 void AudioMixer::mixEntry(MixEntry& e, float* out, int frames) {
-    const Sound& sound = *e.sound;
+    const SoundData& sound = *e.sound;
     const float leftGain = e.volume * (e.pan > 0 ? 1.0f - e.pan : 1.0f);
     const float rightGain = e.volume * (e.pan < 0 ? 1.0f + e.pan : 1.0f);
     const auto width = static_cast<std::size_t>(sound.channels());

@@ -19,7 +19,7 @@
 #include "core/Ref.h"
 
 class AudioStreamer;
-class Sound;
+class SoundData;
 class StreamReader;
 
 class AudioMixer {
@@ -45,7 +45,7 @@ public:
     // Starts the voice on sound at startFrame (source frames); it ends at
     // endFrame (clamped to the sound) or wraps to loopFrame when looped. A
     // streamed sound has its first blocks decoded before this returns.
-    void start(const Ref<MixerVoice>& voice, const Ref<Sound>& sound, double startFrame, double endFrame,
+    void start(const Ref<MixerVoice>& voice, const Ref<SoundData>& sound, double startFrame, double endFrame,
                bool looped, double loopFrame);
     // Takes the voice out of the mix, keeping its position.
     void pause(const Ref<MixerVoice>& voice);
@@ -85,7 +85,7 @@ private:
     // A voice as one mix sees it, copied under the lock.
     struct MixEntry {
         MixerVoice* voice = nullptr;
-        const Sound* sound = nullptr;
+        const SoundData* sound = nullptr;
         StreamReader* stream = nullptr;
         std::uint64_t seq = 0;
         double position = 0;

@@ -6,7 +6,7 @@
 
 #include "core/Object.h"
 
-class Sound;
+class SoundData;
 class StreamReader;
 
 class MixerVoice {
@@ -18,7 +18,7 @@ public:
 
 private:
     friend class AudioMixer;
-    Ref<Sound> sound;
+    Ref<SoundData> sound;
     // The read-ahead of a streamed sound (null for sounds decoded whole).
     Ref<StreamReader> stream;
     double position = 0;  // in source frames

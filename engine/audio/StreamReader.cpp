@@ -5,7 +5,7 @@
 
 #include "audio/OggStream.h"
 #include "core/Trace.h"
-#include "openfl/media/Sound.h"
+#include "audio/SoundData.h"
 
 namespace {
 std::int64_t wholeFrame(double frame) {
@@ -14,7 +14,7 @@ std::int64_t wholeFrame(double frame) {
 }
 }  // namespace
 
-Ref<StreamReader> StreamReader::open(const Ref<Sound>& sound) {
+Ref<StreamReader> StreamReader::open(const Ref<SoundData>& sound) {
     if (!sound || !sound->streamed() || sound->empty()) return nullptr;
     std::unique_ptr<OggStream> stream = OggStream::open(*sound->source());
     if (!stream || stream->channels() != sound->channels()) {
@@ -25,7 +25,7 @@ Ref<StreamReader> StreamReader::open(const Ref<Sound>& sound) {
     return Ref<StreamReader>(new StreamReader(*sound, std::move(stream)));
 }
 
-StreamReader::StreamReader(const Sound& sound, std::unique_ptr<OggStream> stream)
+StreamReader::StreamReader(const SoundData& sound, std::unique_ptr<OggStream> stream)
     : sound_(&sound),
       frames_(sound.frames()),
       channels_(sound.channels()),

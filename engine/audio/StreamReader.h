@@ -17,7 +17,7 @@
 #include "core/Ref.h"
 
 class OggStream;
-class Sound;
+class SoundData;
 
 class StreamReader {
 public:
@@ -28,13 +28,13 @@ public:
 
     // A reader of its own on sound's source; null when the sound is not
     // streamed or its source cannot be opened.
-    static Ref<StreamReader> open(const Ref<Sound>& sound);
+    static Ref<StreamReader> open(const Ref<SoundData>& sound);
     ~StreamReader();
     StreamReader(const StreamReader&) = delete;
     StreamReader& operator=(const StreamReader&) = delete;
 
     // The sound it reads (for identity only).
-    const Sound* sound() const { return sound_; }
+    const SoundData* sound() const { return sound_; }
     int channels() const { return channels_; }
 
     // Where the voice stops (or wraps to loopFrame when looped), in source frames.
@@ -86,7 +86,7 @@ private:
     static constexpr std::int64_t NO_BLOCK = -1;
     static constexpr std::int64_t WRITING = -2;
 
-    StreamReader(const Sound& sound, std::unique_ptr<OggStream> stream);
+    StreamReader(const SoundData& sound, std::unique_ptr<OggStream> stream);
     // The blocks the voice plays next from the playhead, in order; returns how many.
     int plannedBlocks(std::array<std::int64_t, LOOKAHEAD>& into) const;
     bool holds(std::int64_t block) const;
@@ -96,7 +96,7 @@ private:
     bool decodeBlock(std::int64_t block, const std::array<std::int64_t, LOOKAHEAD>& keep, int kept);
     std::int16_t* slotData(int slot) { return storage_.data() + static_cast<std::size_t>(slot) * BLOCK_FRAMES * channels_; }
 
-    const Sound* sound_;
+    const SoundData* sound_;
     const std::size_t frames_;
     const int channels_;
     std::unique_ptr<OggStream> stream_;

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "openfl/net/FileFilter.h"
+#include "platform/FileFilter.h"
 
 struct FileDialogRequest {
     enum class Kind { Open, Save };

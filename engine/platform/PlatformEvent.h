@@ -21,7 +21,7 @@ struct PlatformEvent {
         GamepadAxis,
     };
     Type type = Type::Quit;
-    int key = -1;          // FlxKey code for key events (-1: no engine code)
+    int key = -1;          // KeyCodes code for key events (-1: no engine code)
     int charCode = 0;      // character of a key event, 0 when none
     bool repeat = false;   // auto-repeat key-down
     bool ctrl = false, shift = false, alt = false;

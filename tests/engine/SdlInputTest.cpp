@@ -30,7 +30,7 @@ struct KeyCase {
 class SdlKeyTable : public ::testing::TestWithParam<KeyCase> {};
 
 TEST_P(SdlKeyTable, MapsSymbolToFlxKey) {
-    EXPECT_EQ(SdlKeyMap::toFlxKey(GetParam().sym, GetParam().scancode), GetParam().code);
+    EXPECT_EQ(SdlKeyMap::toKeyCode(GetParam().sym, GetParam().scancode), GetParam().code);
 }
 
 constexpr SDL_Scancode ANYWHERE = SDL_SCANCODE_UNKNOWN;

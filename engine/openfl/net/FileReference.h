@@ -8,7 +8,7 @@
 
 #include "core/Object.h"
 #include "openfl/Event.h"
-#include "openfl/net/FileFilter.h"
+#include "platform/FileFilter.h"
 
 class FileReference : public Object, public EventDispatcher {
 public:

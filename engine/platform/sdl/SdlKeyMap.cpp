@@ -1,60 +1,59 @@
 #include "platform/sdl/SdlKeyMap.h"
 
-#include "flixel/input/FlxGamepadInputID.h"
-#include "flixel/input/FlxKey.h"
+#include "platform/KeyCodes.h"
 
 namespace SdlKeyMap {
 
 namespace {
 
 int fromSymbol(SDL_Keycode sym) {
-    if (sym >= SDLK_a && sym <= SDLK_z) return FlxKey::A + (sym - SDLK_a);
-    if (sym >= SDLK_0 && sym <= SDLK_9) return FlxKey::ZERO + (sym - SDLK_0);
-    if (sym >= SDLK_F1 && sym <= SDLK_F12) return FlxKey::F1 + (sym - SDLK_F1);
-    if (sym >= SDLK_KP_1 && sym <= SDLK_KP_9) return FlxKey::NUMPADONE + (sym - SDLK_KP_1);
+    if (sym >= SDLK_a && sym <= SDLK_z) return KeyCodes::A + (sym - SDLK_a);
+    if (sym >= SDLK_0 && sym <= SDLK_9) return KeyCodes::ZERO + (sym - SDLK_0);
+    if (sym >= SDLK_F1 && sym <= SDLK_F12) return KeyCodes::F1 + (sym - SDLK_F1);
+    if (sym >= SDLK_KP_1 && sym <= SDLK_KP_9) return KeyCodes::NUMPADONE + (sym - SDLK_KP_1);
     switch (sym) {
-        case SDLK_KP_0: return FlxKey::NUMPADZERO;
-        case SDLK_KP_MULTIPLY: return FlxKey::NUMPADMULTIPLY;
-        case SDLK_KP_PLUS: return FlxKey::NUMPADPLUS;
-        case SDLK_KP_MINUS: return FlxKey::NUMPADMINUS;
-        case SDLK_KP_PERIOD: return FlxKey::NUMPADPERIOD;
-        case SDLK_KP_DIVIDE: return FlxKey::NUMPADSLASH_CODE;
-        case SDLK_BACKSPACE: return FlxKey::BACKSPACE;
-        case SDLK_TAB: return FlxKey::TAB;
+        case SDLK_KP_0: return KeyCodes::NUMPADZERO;
+        case SDLK_KP_MULTIPLY: return KeyCodes::NUMPADMULTIPLY;
+        case SDLK_KP_PLUS: return KeyCodes::NUMPADPLUS;
+        case SDLK_KP_MINUS: return KeyCodes::NUMPADMINUS;
+        case SDLK_KP_PERIOD: return KeyCodes::NUMPADPERIOD;
+        case SDLK_KP_DIVIDE: return KeyCodes::NUMPADSLASH_CODE;
+        case SDLK_BACKSPACE: return KeyCodes::BACKSPACE;
+        case SDLK_TAB: return KeyCodes::TAB;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return FlxKey::ENTER;
+        case SDLK_KP_ENTER: return KeyCodes::ENTER;
         case SDLK_LSHIFT:
-        case SDLK_RSHIFT: return FlxKey::SHIFT;
+        case SDLK_RSHIFT: return KeyCodes::SHIFT;
         case SDLK_LCTRL:
-        case SDLK_RCTRL: return FlxKey::CONTROL;
+        case SDLK_RCTRL: return KeyCodes::CONTROL;
         case SDLK_LALT:
-        case SDLK_RALT: return FlxKey::ALT;
-        case SDLK_CAPSLOCK: return FlxKey::CAPSLOCK;
-        case SDLK_ESCAPE: return FlxKey::ESCAPE;
-        case SDLK_SPACE: return FlxKey::SPACE;
-        case SDLK_PAGEUP: return FlxKey::PAGEUP;
-        case SDLK_PAGEDOWN: return FlxKey::PAGEDOWN;
-        case SDLK_END: return FlxKey::END;
-        case SDLK_HOME: return FlxKey::HOME;
-        case SDLK_LEFT: return FlxKey::LEFT;
-        case SDLK_UP: return FlxKey::UP;
-        case SDLK_RIGHT: return FlxKey::RIGHT;
-        case SDLK_DOWN: return FlxKey::DOWN;
-        case SDLK_INSERT: return FlxKey::INSERT;
-        case SDLK_DELETE: return FlxKey::DELETE;
-        case SDLK_SEMICOLON: return FlxKey::SEMICOLON;
-        case SDLK_EQUALS: return FlxKey::PLUS;
-        case SDLK_COMMA: return FlxKey::COMMA;
-        case SDLK_MINUS: return FlxKey::MINUS;
-        case SDLK_PERIOD: return FlxKey::PERIOD;
-        case SDLK_SLASH: return FlxKey::SLASH;
-        case SDLK_BACKQUOTE: return FlxKey::GRAVEACCENT;
-        case SDLK_LEFTBRACKET: return FlxKey::LBRACKET;
-        case SDLK_BACKSLASH: return FlxKey::BACKSLASH;
-        case SDLK_RIGHTBRACKET: return FlxKey::RBRACKET;
-        case SDLK_QUOTE: return FlxKey::QUOTE;
-        case SDLK_PRINTSCREEN: return FlxKey::PRINTSCREEN;
-        default: return FlxKey::NONE;
+        case SDLK_RALT: return KeyCodes::ALT;
+        case SDLK_CAPSLOCK: return KeyCodes::CAPSLOCK;
+        case SDLK_ESCAPE: return KeyCodes::ESCAPE;
+        case SDLK_SPACE: return KeyCodes::SPACE;
+        case SDLK_PAGEUP: return KeyCodes::PAGEUP;
+        case SDLK_PAGEDOWN: return KeyCodes::PAGEDOWN;
+        case SDLK_END: return KeyCodes::END;
+        case SDLK_HOME: return KeyCodes::HOME;
+        case SDLK_LEFT: return KeyCodes::LEFT;
+        case SDLK_UP: return KeyCodes::UP;
+        case SDLK_RIGHT: return KeyCodes::RIGHT;
+        case SDLK_DOWN: return KeyCodes::DOWN;
+        case SDLK_INSERT: return KeyCodes::INSERT;
+        case SDLK_DELETE: return KeyCodes::DELETE;
+        case SDLK_SEMICOLON: return KeyCodes::SEMICOLON;
+        case SDLK_EQUALS: return KeyCodes::PLUS;
+        case SDLK_COMMA: return KeyCodes::COMMA;
+        case SDLK_MINUS: return KeyCodes::MINUS;
+        case SDLK_PERIOD: return KeyCodes::PERIOD;
+        case SDLK_SLASH: return KeyCodes::SLASH;
+        case SDLK_BACKQUOTE: return KeyCodes::GRAVEACCENT;
+        case SDLK_LEFTBRACKET: return KeyCodes::LBRACKET;
+        case SDLK_BACKSLASH: return KeyCodes::BACKSLASH;
+        case SDLK_RIGHTBRACKET: return KeyCodes::RBRACKET;
+        case SDLK_QUOTE: return KeyCodes::QUOTE;
+        case SDLK_PRINTSCREEN: return KeyCodes::PRINTSCREEN;
+        default: return KeyCodes::NONE;
     }
 }
 
@@ -63,17 +62,17 @@ int fromSymbol(SDL_Keycode sym) {
 bool isNonLatinCharacter(SDL_Keycode sym) { return sym >= 128 && (sym & SDLK_SCANCODE_MASK) == 0; }
 
 int fromPosition(SDL_Scancode scancode) {
-    if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) return FlxKey::A + (scancode - SDL_SCANCODE_A);
-    if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9) return FlxKey::ONE + (scancode - SDL_SCANCODE_1);
-    if (scancode == SDL_SCANCODE_0) return FlxKey::ZERO;
-    return FlxKey::NONE;
+    if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) return KeyCodes::A + (scancode - SDL_SCANCODE_A);
+    if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9) return KeyCodes::ONE + (scancode - SDL_SCANCODE_1);
+    if (scancode == SDL_SCANCODE_0) return KeyCodes::ZERO;
+    return KeyCodes::NONE;
 }
 
 }  // namespace
 
-int toFlxKey(SDL_Keycode sym, SDL_Scancode scancode) {
+int toKeyCode(SDL_Keycode sym, SDL_Scancode scancode) {
     int code = fromSymbol(sym);
-    if (code == FlxKey::NONE && isNonLatinCharacter(sym)) code = fromPosition(scancode);
+    if (code == KeyCodes::NONE && isNonLatinCharacter(sym)) code = fromPosition(scancode);
     return code;
 }
 
@@ -101,7 +100,7 @@ int charCode(SDL_Keycode sym, Uint16 mod) {
 }
 
 int toGamepadInput(int sdlButton) {
-    using ID = FlxGamepadInputID;
+    using ID = GamepadButtons;
     switch (sdlButton) {
         case SDL_CONTROLLER_BUTTON_A: return ID::A;  // south
         case SDL_CONTROLLER_BUTTON_B: return ID::B;  // east

@@ -140,7 +140,7 @@ void SdlPlatform::translate(const SDL_Event& e, std::vector<PlatformEvent>& out)
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
-            p.key = SdlKeyMap::toFlxKey(e.key.keysym.sym, e.key.keysym.scancode);
+            p.key = SdlKeyMap::toKeyCode(e.key.keysym.sym, e.key.keysym.scancode);
             if (p.key < 0) break;  // keys without an engine code send nothing
             p.type = e.type == SDL_KEYDOWN ? PlatformEvent::Type::KeyDown : PlatformEvent::Type::KeyUp;
             p.charCode = SdlKeyMap::charCode(e.key.keysym.sym, e.key.keysym.mod);
