@@ -113,6 +113,13 @@ void CustomFadeTransition::update(double elapsed) {
     pinBlackToGradient();
 }
 
+// The tween moves the gradient after this overlay's update, so the black is
+// pinned again where the frame is drawn: the two meet at every step.
+void CustomFadeTransition::draw() {
+    if (transBlack && transGradient) pinBlackToGradient();
+    MusicBeatSubstate::draw();
+}
+
 void CustomFadeTransition::destroy() {
     if (destroyed()) return;
     if (leTween) {

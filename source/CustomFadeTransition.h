@@ -29,6 +29,7 @@ public:
     ~CustomFadeTransition() override;
 
     void update(double elapsed) override;
+    void draw() override;
     void destroy() override;
 
 private:

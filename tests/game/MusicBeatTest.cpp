@@ -310,42 +310,54 @@ INSTANTIATE_TEST_SUITE_P(Zooms, WipeGeometry,
                          [](const auto& info) { return "case" + std::to_string(info.index); });
 
 // The wipe drawn from its small pictures puts the same pixels on screen as
-// full-size ones would: black above the gradient band, the band fading from
-// opaque black to the view, the view below it.
-TEST(WipePixels, SmallPicturesCoverTheViewLikeFullSizeOnes) {
+// full-size ones would, at every step: the black block, the band fading from
+// it to the view, the view, with no gap between block and band (the tween
+// moves the band after the overlay's update; the block follows it there).
+class WipePixels : public ::testing::TestWithParam<bool> {};
+
+TEST_P(WipePixels, BlockAndBandMeetAtEveryStepOfTheWipe) {
+    const bool transIn = GetParam();
     EngineConfig config = TestDriver::defaultConfig();
     config.render = EngineConfig::Render::Offscreen;
-    config.stageWidth = 320;
-    config.stageHeight = 180;
     auto state = makeRef<FlxState>();
     TestDriver driver([state] { return state; }, config);
     driver.step();
     FlxG::camera->bgColor = 0xFFFFFFFF;
-    auto wipe = makeRef<CustomFadeTransition>(0.6, false);
-    EXPECT_LE(wipe->transGradient->frameWidth * wipe->transGradient->frameHeight, 180);
+    const int height = FlxG::height;
+    auto wipe = makeRef<CustomFadeTransition>(0.6, transIn);
+    EXPECT_LE(wipe->transGradient->frameWidth * wipe->transGradient->frameHeight, height);
     EXPECT_LE(wipe->transBlack->frameWidth * wipe->transBlack->frameHeight, 1);
     state->openSubState(wipe);
-    driver.step(18);  // about half-way down
-    Ref<BitmapData> image = frame_checks::capture("RENDER_TEST_PNG_DIR", "wipe");
-    ASSERT_TRUE(image);
-    const int top = static_cast<int>(std::lround(wipe->transGradient->y));
-    const int blackEnd = static_cast<int>(std::lround(wipe->transBlack->y + wipe->transBlack->height));
-    ASSERT_GT(top, 10);
-    ASSERT_LT(top + 180, 180 + 150);
-    ASSERT_GT(blackEnd, 0);
-    Ref<BitmapData> band = FlxGradient::createGradientBitmapData(1, 180, {0xFF000000, 0x00000000});
-    for (int x : {0, 1, 160, 318, 319}) {
-        for (int y = 0; y < 180; ++y) {
-            const std::uint32_t pixel = image->getPixel32(x, y);
-            int expected = 255;  // the view
-            if (y < blackEnd) expected = 0;  // under the black
-            else if (y < top) expected = 255;  // the black was pinned before this frame's move
-            else if (y < top + 180) expected = 255 - static_cast<int>(band->getPixel32(0, y - top) >> 24);
-            EXPECT_NEAR(static_cast<int>(pixel & 0xFF), expected, 3) << x << ", " << y;
+    // The band opaque at the block's side, clear at the view's.
+    Ref<BitmapData> band = FlxGradient::createGradientBitmapData(
+        1, height, transIn ? std::vector<unsigned int>{0x00000000, 0xFF000000} : std::vector<unsigned int>{0xFF000000, 0x00000000});
+    int steps = 0;
+    for (int until : {12, 18, 24, 30}) {  // of the 36 frames the wipe takes
+        driver.step(until - steps);
+        steps = until;
+        Ref<BitmapData> image = frame_checks::capture("RENDER_TEST_PNG_DIR", "wipe-" + std::to_string(until) + (transIn ? "-in" : "-out"));
+        ASSERT_TRUE(image);
+        const int top = static_cast<int>(std::lround(wipe->transGradient->y));
+        ASSERT_GT(top + height, 40) << "the band is on the screen";
+        ASSERT_LT(top, height - 40) << "the band is on the screen";
+        for (int x : {0, 640, 1279}) {
+            int wrong = 0;
+            for (int y = 0; y < height; ++y) {
+                if (std::abs(y - top) <= 1 || std::abs(y - (top + height)) <= 1) continue;  // edges fall between rows
+                int expected;
+                if (y >= top && y < top + height) expected = 255 - static_cast<int>(band->getPixel32(0, y - top) >> 24);
+                else if (transIn) expected = y < top ? 255 : 0;  // the view above, the block below
+                else expected = y < top ? 0 : 255;  // the block above, the view below
+                if (std::abs(static_cast<int>(image->getPixel32(x, y) & 0xFF) - expected) > 3) ++wrong;
+            }
+            EXPECT_EQ(wrong, 0) << "step " << until << ", column " << x << (transIn ? " (in)" : " (out)");
         }
     }
     CustomFadeTransition::finishCallback = nullptr;
 }
+
+INSTANTIATE_TEST_SUITE_P(BothWays, WipePixels, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "In" : "Out"; });
 
 TEST(WipeCamera, NextCameraIsTakenByOneWipeAndCleared) {
     TestDriver driver;
