@@ -4,9 +4,11 @@
 #include "Paths.h"
 #include "core/ClassBuilder.h"
 #include "core/Math.h"
+#include "core/Std.h"
 #include "core/StringTools.h"
 #include "flixel/animation/FlxAnimationController.h"
 #include "flixel/graphics/frames/FlxAtlasFrames.h"
+#include "flixel/graphics/frames/FlxFrame.h"
 #include "flixel/math/FlxPoint.h"
 
 std::string AlphaCharacter::alphabet = "abcdefghijklmnopqrstuvwxyz";
@@ -25,6 +27,12 @@ void AlphaCharacter::show(const std::string& name, const std::string& prefix) {
     if (!animation) return;
     animation->addByPrefix(name, prefix, 24, true);
     animation->play(name);
+    // The hitbox follows this character's frame, not the size the sheet's
+    // first frame gave the sprite, so each glyph is as wide as its own art.
+    if (frame) {
+        frameWidth = toInt32(frame->sourceSize.x);
+        frameHeight = toInt32(frame->sourceSize.y);
+    }
     updateHitbox();
 }
 

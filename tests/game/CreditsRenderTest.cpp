@@ -42,7 +42,8 @@ TEST_F(CreditsRender, PersonRowIconAndFramedDescription) {
     ASSERT_EQ(credits->creditsStuff[credits->curSelected][0], "Elwick");
     const auto& row = credits->grpOptions->members[credits->curSelected];
     EXPECT_NEAR(row->y, 720 * 0.48 - 70, 1);
-    EXPECT_GT(changedBy(row, row->x, row->y, row->getWidth(), row->getHeight()), 1000);
+    // Plain glyphs stand on a baseline 110 below the row's origin.
+    EXPECT_GT(changedBy(row, row->x, row->y, row->getWidth(), 110), 1000);
     // Its icon (the fourth person's) stands right of the row.
     const auto& icon = credits->iconArray[3];
     EXPECT_EQ(icon->sprTracker, std::static_pointer_cast<FlxSprite>(row));

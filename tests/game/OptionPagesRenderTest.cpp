@@ -75,8 +75,9 @@ TEST_F(OptionPagesRender, GraphicsPageWithThePreview) {
     EXPECT_GT(changedWithout(bf, bf->x, bf->y, bf->width, bf->height), 500) << "the preview is drawn";
     const auto& box = page->checkboxGroup->members[1];
     EXPECT_GT(changedWithout(box, box->x, box->y, box->width, box->height), 200) << "the check box is drawn";
+    // Plain glyphs stand on a baseline 110 below the text's origin.
     const auto& value = page->grpTexts->members[0];
-    EXPECT_GT(changedWithout(value, value->x, value->y, value->getWidth(), value->getHeight()), 200)
+    EXPECT_GT(changedWithout(value, value->x, value->y, value->getWidth(), 110), 200)
         << "the frame rate's value text is drawn";
     const auto& descBox = page->descBox;
     EXPECT_GT(changedWithout(descBox, descBox->x, descBox->y, descBox->width, descBox->height), 1000)

@@ -148,7 +148,13 @@ struct CharacterSpec {
     bool pixel = false;
     bool packer = false;
     int scale = 1;
-    Json position = Json::pair(0, 0);
+    // Where the frame's top left stands from the character's place; the
+    // written position moves it back by the margin so the figure stays put.
+    struct {
+        int x = 0, y = 0;
+    } position;
+    // Empty pixels around the width x height box, for poses that reach out.
+    int margin = 0;
     Json camera = Json::pair(0, 0);
     std::string icon;
     Color bar = rgb(0x31B0D1);
@@ -292,7 +298,8 @@ std::vector<CharacterSpec> characterSpecs() {
     bf.anims.push_back({"deathLoop", "BF Dead Loop", 6, deathLoopPose, true});
     bf.anims.push_back({"deathConfirm", "BF Dead confirm", 10, deathConfirmPose});
     bf.flipX = true;
-    bf.position = Json::pair(0, 320);
+    bf.position = {0, 320};
+    bf.margin = 70;  // the death throws the cap and the feet out
     bf.camera = Json::pair(0, 0);
     bf.icon = "bf";
     specs.push_back(bf);
@@ -322,7 +329,8 @@ std::vector<CharacterSpec> characterSpecs() {
                              return pose;
                          }});
     dad.anims.push_back({"hey", "Dad HEY", 4, heyPose});
-    dad.position = Json::pair(0, 20);
+    dad.position = {0, 20};
+    dad.margin = 140;  // arms flung out to the sides
     dad.camera = Json::pair(0, 0);
     dad.icon = "dad";
     dad.bar = rgb(0xAF66CE);
@@ -337,7 +345,7 @@ std::vector<CharacterSpec> characterSpecs() {
         gf.width = 520;
         gf.height = 560;
         gf.anims = gfAnims("GF ", hairAnims);
-        gf.position = Json::pair(0, 90);
+        gf.position = {0, 90};
         gf.icon = "gf";
         gf.bar = rgb(0xA5004D);
         return gf;
@@ -357,7 +365,7 @@ std::vector<CharacterSpec> characterSpecs() {
     }
     gfPixel.pixel = true;
     gfPixel.scale = 6;
-    gfPixel.position = Json::pair(-50, 190);
+    gfPixel.position = {-50, 190};
     gfPixel.icon = "gf";
     gfPixel.bar = rgb(0xA5004D);
     specs.push_back(gfPixel);
@@ -376,7 +384,8 @@ std::vector<CharacterSpec> characterSpecs() {
     bfPixel.flipX = true;
     bfPixel.pixel = true;
     bfPixel.scale = 6;
-    bfPixel.position = Json::pair(40, 300);
+    bfPixel.position = {40, 300};
+    bfPixel.margin = 12;
     bfPixel.icon = "bf-pixel";
     bfPixel.bar = rgb(0x7BD6F6);
     specs.push_back(bfPixel);
@@ -404,7 +413,8 @@ std::vector<CharacterSpec> characterSpecs() {
     for (auto& a : singAnims("SENPAI ", senpaiSing)) senpai.anims.push_back(a);
     senpai.pixel = true;
     senpai.scale = 6;
-    senpai.position = Json::pair(150, 360);
+    senpai.position = {150, 360};
+    senpai.margin = 20;
     senpai.icon = "senpai";
     senpai.bar = rgb(0xFFAA6F);
     specs.push_back(senpai);
@@ -420,13 +430,13 @@ std::vector<CharacterSpec> characterSpecs() {
     spirit.packer = true;
     spirit.icon = "spirit";
     spirit.bar = rgb(0xFF3C6E);
-    spirit.position = Json::pair(-150, 360);
+    spirit.position = {-150, 360};
     specs.push_back(spirit);
     return specs;
 }
 
 Canvas renderFrame(const CharacterSpec& spec, const Pose& pose) {
-    Canvas frame = drawFigure(spec.look, pose, spec.width, spec.height);
+    Canvas frame = drawFigure(spec.look, pose, spec.width, spec.height, spec.margin);
     if (spec.pixel) hardenAlpha(frame);
     return frame;
 }
@@ -477,7 +487,8 @@ void writeCharacter(Pack& pack, const CharacterSpec& spec) {
                     .set("animations", animations)
                     .set("no_antialiasing", spec.pixel)
                     .set("image", spec.image)
-                    .set("position", spec.position)
+                    .set("position", Json::pair(spec.position.x - spec.margin * spec.scale,
+                                                spec.position.y - spec.margin * spec.scale))
                     .set("healthicon", spec.icon)
                     .set("flip_x", spec.flipX)
                     .set("healthbar_colors", Json::rgb(spec.bar.r, spec.bar.g, spec.bar.b))
@@ -498,11 +509,12 @@ void writeIcon(Pack& pack, const std::string& name, const Look& look, bool pixel
             Canvas small(25, 25);
             Look tiny = look;
             tiny.outlineWidth = 1.2f;
-            drawHead(small, 12.5f, 13, 9, tiny, face);
+            drawHead(small, look.cap && look.facingLeft ? 14.f : 12.5f, 12, 7.5f, tiny, face);  // a brim reaches left
             hardenAlpha(small);
             cell.blit(small.scaledNearest(6), 0, 0);
         } else {
-            drawHead(cell, 75, 80, 52, head, face);
+            // Room on every side for a cap's brim and long hair.
+            drawHead(cell, 75, 68, 42, head, face);
         }
         sheet.blit(cell, face * 150, 0);
     }
@@ -532,13 +544,19 @@ void writeIcons(Pack& pack) {
 }
 
 // Story-menu characters: a sheet, a bobbing idle and (for bf) a confirm pose.
+// The frames keep a margin round the width x height box so no pose is cut;
+// the offset written (the position) moves the drawing back by it.
 void writeMenuCharacter(Pack& pack, const std::string& name, const std::string& sheet, const Look& look,
                         const std::string& idlePrefix, const std::string& confirmPrefix, int width, int height,
-                        Json position, bool flip) {
+                        int positionX, int positionY, bool flip) {
+    const int margin = 40;
     Atlas atlas(true);
-    for (int i = 0; i < 10; ++i) atlas.add(sequenceName(idlePrefix, i), drawFigure(look, idlePose(i / 9.f), width, height));
+    for (int i = 0; i < 10; ++i)
+        atlas.add(sequenceName(idlePrefix, i), drawFigure(look, idlePose(i / 9.f), width, height, margin));
     if (!confirmPrefix.empty())
-        for (int i = 0; i < 6; ++i) atlas.add(sequenceName(confirmPrefix, i), drawFigure(look, heyPose(i / 5.f), width, height));
+        for (int i = 0; i < 6; ++i)
+            atlas.add(sequenceName(confirmPrefix, i), drawFigure(look, heyPose(i / 5.f), width, height, margin));
+    const Json position = Json::pair(positionX + margin, positionY + margin);
     atlas.writeSparrow(pack, "assets/images/menucharacters/" + sheet);
     Json file = Json::object()
                     .set("idle_anim", idlePrefix)
@@ -553,18 +571,18 @@ void writeMenuCharacter(Pack& pack, const std::string& name, const std::string& 
 void writeMenuCharacters(Pack& pack) {
     Look bf = boyLook();
     bf.height = 300;
-    writeMenuCharacter(pack, "bf", "Menu_BF", bf, "M BF Idle", "M bf HEY", 330, 360, Json::pair(15, -40), false);
+    writeMenuCharacter(pack, "bf", "Menu_BF", bf, "M BF Idle", "M bf HEY", 330, 360, 15, -40, false);
     Look gf = girlLook(rgb(0xD8334A), rgb(0x7A1F2B));
     gf.height = 260;
-    writeMenuCharacter(pack, "gf", "Menu_GF", gf, "M GF Idle", "", 460, 420, Json::pair(0, 0), false);
+    writeMenuCharacter(pack, "gf", "Menu_GF", gf, "M GF Idle", "", 460, 420, 0, 0, false);
     Look dad = tallLook();
     dad.height = 380;
-    writeMenuCharacter(pack, "dad", "Menu_Dad", dad, "M Dad Idle", "", 300, 420, Json::pair(0, 0), false);
+    writeMenuCharacter(pack, "dad", "Menu_Dad", dad, "M Dad Idle", "", 300, 420, 0, 0, false);
     Look senpai = tallLook();
     senpai.hair = rgb(0xF2C14E);
     senpai.top = rgb(0x3A6ADF);
     senpai.height = 380;
-    writeMenuCharacter(pack, "senpai", "Menu_Senpai", senpai, "M Senpai Idle", "", 300, 420, Json::pair(0, 0), false);
+    writeMenuCharacter(pack, "senpai", "Menu_Senpai", senpai, "M Senpai Idle", "", 300, 420, 0, 0, false);
 }
 
 }  // namespace

@@ -76,6 +76,28 @@ Canvas pixelBox(float t, Color fill, Color line, bool spiky) {
     return frame;
 }
 
+// The "go on" hand of the pixel boxes: a fist in a white cuff, its index
+// finger pointing right, drawn pixel by pixel (the box shows it six times
+// its size).
+Canvas pointingHand() {
+    const Color line = rgb(0x3F2021), skin = rgb(0xFFE0C8), shade = rgb(0xE8B090), cuff = rgb(0xFFFFFF);
+    Canvas hand(24, 16);
+    hand.fillRect(0, 3, 5, 12, line);  // cuff
+    hand.fillRect(1, 4, 3, 10, cuff);
+    hand.fillRect(4, 3, 11, 12, line);  // fist
+    hand.fillRect(5, 4, 9, 10, skin);
+    hand.fillRect(5, 12, 9, 2, shade);
+    hand.fillRect(13, 3, 10, 6, line);  // index finger
+    hand.fillRect(14, 4, 8, 4, skin);
+    hand.fillRect(14, 7, 8, 1, shade);
+    hand.put(22, 3, Color{});  // a rounded fingertip
+    hand.put(22, 8, Color{});
+    hand.fillRect(7, 1, 6, 3, line);  // thumb over the fist
+    hand.fillRect(8, 2, 4, 2, skin);
+    for (int row = 9; row <= 13; row += 2) hand.fillRect(9, row, 5, 1, line);  // curled fingers
+    return hand;
+}
+
 void writePixelDialogue(Pack& pack) {
     auto box = [&](const std::string& file, const std::string& prefix, int frames, Color fill, Color line, bool spiky) {
         Atlas atlas;
@@ -107,11 +129,7 @@ void writePixelDialogue(Pack& pack) {
     bf.facingLeft = true;
     portrait("bfPortrait", "Boyfriend portrait enter", bf, 170, 3);
 
-    Canvas hand(24, 16);
-    hand.fillRect(2, 4, 16, 8, rgb(0xFFE0C8));
-    hand.fillRect(16, 6, 6, 3, rgb(0xFFE0C8));
-    hardenAlpha(hand);
-    pack.writePng(kShared + "weeb/pixelUI/hand_textbox.png", hand);
+    pack.writePng(kShared + "weeb/pixelUI/hand_textbox.png", pointingHand());
     Canvas spirit(60, 60);
     Look spiritLook;
     spiritLook.skin = rgb(0xFF6A8A);

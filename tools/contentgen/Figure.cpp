@@ -1,5 +1,6 @@
 #include "Figure.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace contentgen {
@@ -48,8 +49,12 @@ void drawHead(Canvas& canvas, float cx, float cy, float r, const Look& look, int
     }
 }
 
-Canvas drawFigure(const Look& look, const Pose& posed, int width, int height) {
-    Canvas body(width, height);
+Canvas drawFigure(const Look& look, const Pose& posed, int width, int height, int margin) {
+    // The figure stands on the bottom centre of the inner width x height box;
+    // the margin around it holds what a pose reaches beyond that box.
+    const int m = std::max(margin, 0);
+    const int outWidth = width + 2 * m, outHeight = height + 2 * m;
+    Canvas body(outWidth, outHeight);
     // Pose distances are written for a 330 px figure; scale them with the look.
     const float k = look.height / 330.f;
     Pose pose = posed;
@@ -59,8 +64,8 @@ Canvas drawFigure(const Look& look, const Pose& posed, int width, int height) {
     pose.shake *= k;
     float unit = look.height / 2.4f;
     float line = look.outlineWidth;
-    float groundY = height - line - 2;
-    float cx = width / 2.f + pose.shake;
+    float groundY = m + height - line - 2;
+    float cx = m + width / 2.f + pose.shake;
     if (look.speaker) {
         float w = unit * 2.4f, h = unit * 1.0f;
         body.roundRect(cx - w / 2, groundY - h, w, h, 12, rgb(0x3A3A48), line, look.outline);
@@ -123,17 +128,17 @@ Canvas drawFigure(const Look& look, const Pose& posed, int width, int height) {
 
     Canvas out = body;
     if (pose.tilt != 0) {
-        out = Canvas(width, height);
-        Vec2 pivot{width / 2.f, static_cast<float>(height)};
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) {
+        out = Canvas(outWidth, outHeight);
+        Vec2 pivot{m + width / 2.f, static_cast<float>(m + height)};
+        for (int y = 0; y < outHeight; ++y)
+            for (int x = 0; x < outWidth; ++x) {
                 Vec2 src = rotate({x + 0.5f, y + 0.5f}, pivot, -pose.tilt);
                 out.put(x, y, body.at(static_cast<int>(src.x), static_cast<int>(src.y)));
             }
     }
     if (pose.tintAmount > 0 || pose.fade < 1) {
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) {
+        for (int y = 0; y < outHeight; ++y)
+            for (int x = 0; x < outWidth; ++x) {
                 Color c = out.at(x, y);
                 if (!c.a) continue;
                 Color t = mix(c, withAlpha(pose.tint, c.a), pose.tintAmount);

@@ -43,8 +43,9 @@ struct Pose {
     float fade = 1;          // opacity
 };
 
-// Draws the figure standing on the bottom centre of a width x height frame.
-Canvas drawFigure(const Look& look, const Pose& pose, int width, int height);
+// Draws the figure standing on the bottom centre of a width x height box, in
+// a frame that is margin pixels larger on every side.
+Canvas drawFigure(const Look& look, const Pose& pose, int width, int height, int margin = 0);
 // A face for icons and portraits: expression 0 happy, 1 losing, 2 talking, 3 angry.
 void drawHead(Canvas& canvas, float cx, float cy, float radius, const Look& look, int expression);
 // A gentle bob for background figures (t in 0..1).

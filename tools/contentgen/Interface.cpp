@@ -2,6 +2,7 @@
 // achievement icon grid.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "Atlas.h"
 #include "Content.h"
@@ -16,7 +17,48 @@ struct Glyph {
     std::string text;    // what is drawn
 };
 
-// Three frames per glyph: the letter wobbles by a pixel and its colour breathes.
+// How the game moves a glyph after placing it at the right edge of the one
+// before, and the frame that undoes it: inkDown lowers the drawing inside the
+// frame (against a move up), left and right are the empty columns kept on
+// each side of the ink.
+struct GlyphFit {
+    int inkDown = 0;
+    int left = 0;
+    int right = 0;
+};
+
+// Every frame of a glyph fits its ink with this margin on both sides.
+constexpr int kBoldMargin = 2;
+constexpr int kPlainMargin = 3;
+// Bold glyphs hang from the top of their frame: the baseline row is fixed,
+// low enough that the period (moved down 45 by the game) still fits above it.
+constexpr int kBoldBaseline = 60;
+constexpr int kBoldDepth = 24;
+
+GlyphFit boldFit(const std::string& text) {
+    const int m = kBoldMargin;
+    // "(" moves 65 left and draws 58 right of its place, ")" moves 20 left
+    // and draws 12 left; both move up 5. "-" moves down 20, "." down 45 and
+    // 2 right (x + 5, offset + 3), "'" up 20.
+    if (text == "(") return {5, m + 7, m + 58};
+    if (text == ")") return {5, m + 32, 0};
+    if (text == "-") return {-20, m, m};
+    if (text == ".") return {-45, std::max(0, m - 2), std::max(0, m - 3)};
+    if (text == "'") return {20, m, m};
+    return {0, m, m};
+}
+
+GlyphFit plainFit(const std::string& text) {
+    const int m = kPlainMargin;
+    // Plain glyphs stand on the baseline; "-" then moves up 16, "'" up 20.
+    if (text == "-") return {16, m, m};
+    if (text == "'") return {20, m, m};
+    return {0, m, m};
+}
+
+// Three frames per glyph: the letter wobbles by a pixel and its colour
+// breathes. All frames of a set share one height and one baseline row; each
+// is as wide as its ink plus the fit's margins.
 std::vector<Canvas> glyphFrames(const std::string& text, bool bold) {
     TextStyle style;
     if (bold) {
@@ -29,17 +71,35 @@ std::vector<Canvas> glyphFrames(const std::string& text, bool bold) {
         style.fill = rgb(0x000000);
     }
     const TextRenderer& font = bold ? boldText() : plainText();
-    std::vector<Canvas> frames;
+    const GlyphFit fit = bold ? boldFit(text) : plainFit(text);
+    const int renderedBaseline = font.baseline(style);
+    const int probeHeight = font.render("H", style).height();
+    // Row of the baseline in the frame and the frame's height.
+    const int baseline = bold ? kBoldBaseline : renderedBaseline + 1;
+    const int height = bold ? kBoldBaseline + kBoldDepth : probeHeight + 2;
+
+    std::vector<Canvas> wide;
     const int dx[3] = {0, 1, 0}, dy[3] = {0, 0, 1};
+    int inkLeft = std::numeric_limits<int>::max(), inkRight = -1;
     for (int i = 0; i < 3; ++i) {
         TextStyle frameStyle = style;
         if (bold && i == 1) frameStyle.fill = rgb(0xF4F0FF);
         if (bold && i == 2) frameStyle.fill = rgb(0xFFF8EC);
         Canvas glyph = font.render(text, frameStyle);
-        // A fixed 2 px margin leaves room for the wobble without changing size.
-        Canvas frame(glyph.width() + 2, glyph.height() + 2);
-        frame.blit(glyph, dx[i], dy[i]);
-        frames.push_back(std::move(frame));
+        Canvas frame(glyph.width() + 2, height);
+        frame.blit(glyph, dx[i], baseline - renderedBaseline + fit.inkDown + dy[i]);
+        int x, y, w, h;
+        frame.opaqueBounds(x, y, w, h);
+        inkLeft = std::min(inkLeft, x);
+        inkRight = std::max(inkRight, x + w - 1);
+        wide.push_back(std::move(frame));
+    }
+    // The same columns of every frame, so the wobble never changes the width.
+    std::vector<Canvas> frames;
+    for (const Canvas& frame : wide) {
+        Canvas fitted(inkRight - inkLeft + 1 + fit.left + fit.right, height);
+        fitted.blit(frame, fit.left - inkLeft, 0);
+        frames.push_back(std::move(fitted));
     }
     return frames;
 }

@@ -247,23 +247,105 @@ void writeCredits(Pack& pack) {
     }
 }
 
+// The booklet: a short manual, one subject a page, drawn with the pack's
+// fonts large enough to read at the 0.8 scale the booklet shows a page at.
+struct BookletPage {
+    const char* title;
+    std::vector<std::string> lines;  // "a|b" is a row of two columns
+};
+
+std::vector<BookletPage> bookletPages() {
+    return {
+        {"Welcome", {"Ashenmoor Lullcrest is a singing duel.", "Arrows rise to the four receptors at the top;",
+                     "press the matching key as each one lands.", "", "Sing well and the health bar leans your way.",
+                     "Miss too often and the song is lost.", "", "Use LEFT and RIGHT to turn the pages",
+                     "and BACK to close the booklet."}},
+        {"The Keys", {"Left arrow|A or LEFT", "Down arrow|S or DOWN", "Up arrow|W or UP", "Right arrow|D or RIGHT",
+                      "Accept|SPACE or ENTER", "Back|BACKSPACE or ESCAPE", "Pause|ENTER or ESCAPE",
+                      "Restart (dies at once)|R", "Volume|0 mute, - down, + up"}},
+        {"Hitting Notes", {"Press a lane's key when its arrow covers", "the receptor. Early or late still counts,",
+                           "for fewer points.", "", "Long arrows trail a hold: keep the key down",
+                           "until the tail has passed.", "", "With Ghost Tapping on, a press with no",
+                           "arrow in reach costs nothing."}},
+        {"Ratings", {"Every hit is rated by how close it was:", "Sick|the best, within 45 ms", "Good|within 90 ms",
+                     "Bad|within 135 ms", "Shit|anything later", "", "The score line shows your score, your",
+                     "misses and your accuracy."}},
+        {"Health", {"The bar at the bottom belongs to both", "singers. Hits push it to your side,",
+                    "misses give it to the opponent.", "", "Empty it and the game is over: press",
+                    "ACCEPT to try again or BACK to leave.", "", "Hurt notes take health when you hit them."}},
+        {"The Main Menu", {"Story Mode|weeks of songs in order", "Freeplay|any song on its own",
+                           "Booklet|this manual", "Options|settings and keys", "Credits|who made the game", "",
+                           "Move with UP and DOWN, choose with ACCEPT.", "BACK returns to the title screen."}},
+        {"Story Mode", {"A week is a run of songs with its own", "opponent and stage, some with talks",
+                        "between the singers.", "", "Pick the week with UP and DOWN and the",
+                        "difficulty with LEFT and RIGHT.", "", "Your score is kept for the whole week."}},
+        {"Freeplay", {"Every song you have unlocked, one a row.", "LEFT and RIGHT change the difficulty.",
+                      "", "SPACE plays a preview of the song.", "R resets the song's best score.",
+                      "CONTROL opens the modifiers.", "", "ACCEPT starts the song."}},
+        {"Modifiers", {"Scroll Type|multiplied or fixed speed", "Scroll Speed|how fast the arrows come",
+                       "Health Gain|health for each hit", "Health Loss|health for each miss",
+                       "Instakill on Miss|one miss ends the song", "Practice Mode|you cannot lose",
+                       "Botplay|watch the song play itself"}},
+        {"Note Colors", {"Options, Note Colors: each arrow's hue,", "saturation and brightness.", "",
+                         "Choose an arrow with UP and DOWN and", "a value with LEFT and RIGHT; hold",
+                         "the key to change it faster.", "", "RESET puts an arrow back to its colours."}},
+        {"Controls", {"Options, Controls: two keys for every", "action, arrows and menus alike.", "",
+                      "Choose an action with UP and DOWN and", "a slot with LEFT and RIGHT, press", "ACCEPT, then the new key.",
+                      "", "Reset to Default Keys brings back", "the keys of the Keys page."}},
+        {"Delay and Combo", {"Options, Adjust Delay and Combo.", "", "Delay moves every note earlier or",
+                             "later, for a screen or speaker that", "runs behind the music.", "",
+                             "Combo places the rating pictures", "and the combo numbers on the screen."}},
+        {"Graphics", {"Low Quality|fewer background pieces", "Anti-Aliasing|smooth or sharp pictures",
+                      "Framerate|frames drawn each second", "", "Lower settings help a slow machine",
+                      "keep the arrows smooth."}},
+        {"Visuals and UI", {"Note Splashes|a burst on a Sick hit", "Hide HUD|hides the score and bars",
+                            "Time Bar|time left, elapsed or off", "Flashing Lights|turn off if sensitive",
+                            "Camera Zooms|the beat zoom", "Score Text Zoom|the score bumps on a hit",
+                            "Health Bar Transparency|its opacity", "FPS Counter|shows the frame rate"}},
+        {"Gameplay", {"Downscroll|arrows fall instead of rise", "Middlescroll|your lanes in the middle",
+                      "Ghost Tapping|free presses", "Disable Reset Button|R does nothing",
+                      "Hitsound Volume|a tick for each hit", "Rating Offset|shifts the rating windows",
+                      "Safe Frames|how long a note can be hit"}},
+        {"Mods", {"Mods live in the mods folder beside the", "game. A mod can add songs, weeks,",
+                  "characters, stages and scripts.", "", "The file modsList.txt beside the game", "names each mod and whether it is on.", "",
+                  "Only play mods you trust."}},
+        {"Good Night", {"That is all there is to know.", "", "Keep time, keep your nerve,",
+                        "and sing the moor to sleep.", "", "See the credits for the people",
+                        "who made this game."}},
+    };
+}
+
 void writeBooklet(Pack& pack) {
-    const char* lines[] = {"Welcome", "The Arrows", "Timing", "Ratings", "Health", "Story Mode", "Freeplay",
-                           "Options", "Controls", "Notes", "Sustains", "Events", "Mods", "Editors", "Charts",
-                           "Credits", "Good Night"};
-    for (int i = 0; i < 17; ++i) {
-        Canvas page(1100, 800);
-        page.roundRect(10, 10, 1080, 780, 30, rgb(0xFFF6E0), 8, rgb(0x3A2A1A));
-        TextStyle heading = outlinedStyle(80, rgb(0x7A2A8A), rgb(0xFFFFFF), 0);
-        boldText().drawCentred(page, 550, 60, lines[i], heading);
-        TextStyle body;
-        body.size = 34;
-        body.fill = rgb(0x3A2A1A);
-        plainText().drawCentred(page, 550, 260, "Page " + std::to_string(i + 1) + " of 17", body);
-        for (int k = 0; k < 4; ++k) {
-            page.roundRect(140, 360 + k * 90.f, 820, 40, 14, rgb(0xE8D8B8));
+    const std::vector<BookletPage> pages = bookletPages();
+    const int count = static_cast<int>(pages.size());
+    TextStyle heading = outlinedStyle(72, rgb(0x7A2A8A), rgb(0xFFFFFF), 0);
+    TextStyle body;
+    body.size = 34;
+    body.fill = rgb(0x3A2A1A);
+    TextStyle label = body;
+    label.fill = rgb(0x7A2A8A);
+    TextStyle footer = body;
+    footer.size = 24;
+    footer.fill = rgb(0x8A7A5A);
+    for (int i = 0; i < count; ++i) {
+        const BookletPage& page = pages[static_cast<std::size_t>(i)];
+        Canvas sheet(1100, 800);
+        sheet.roundRect(10, 10, 1080, 780, 30, rgb(0xFFF6E0), 8, rgb(0x3A2A1A));
+        boldText().drawCentred(sheet, 550, 40, page.title, heading);
+        sheet.fillRect(120, 150, 860, 4, rgb(0xE0C8A0));
+        int y = 180;
+        for (const std::string& line : page.lines) {
+            const auto bar = line.find('|');
+            if (bar == std::string::npos) {
+                plainText().drawInto(sheet, 90, y, line, body);
+            } else {
+                plainText().drawInto(sheet, 90, y, line.substr(0, bar), label);
+                plainText().drawInto(sheet, 500, y, line.substr(bar + 1), body);
+            }
+            y += 56;
         }
-        pack.writePng("assets/images/manual-fuckyoudree/Page" + std::to_string(i + 1) + ".png", page);
+        plainText().drawCentred(sheet, 550, 735, std::to_string(i + 1) + " / " + std::to_string(count), footer);
+        pack.writePng("assets/images/manual-fuckyoudree/Page" + std::to_string(i + 1) + ".png", sheet);
     }
 }
 

@@ -18,14 +18,16 @@ Canvas gradientImage(int w, int h, Color top, Color bottom) {
     return image;
 }
 
-// A row of buildings with windows; lit picks which windows glow.
-Canvas skyline(int w, int h, Color body, Color window, uint32_t seed, int litOnly = -1) {
-    Canvas image(w, h);
+// A row of buildings with windows; lit picks which windows glow. The
+// buildings stand on row h and go on foot rows further down, without
+// windows, so that no sky shows below them when the camera looks up.
+Canvas skyline(int w, int h, Color body, Color window, uint32_t seed, int litOnly = -1, int foot = 0) {
+    Canvas image(w, h + foot);
     Random random(seed);
     int x = 0, index = 0;
     while (x < w) {
         int bw = random.range(90, 190), bh = random.range(h / 3, h - 40);
-        if (litOnly < 0) image.fillRect(x, h - bh, bw, bh, mix(body, rgb(0x000000), random.unit() * 0.3f));
+        if (litOnly < 0) image.fillRect(x, h - bh, bw, bh + foot, mix(body, rgb(0x000000), random.unit() * 0.3f));
         for (int wy = h - bh + 20; wy < h - 20; wy += 34)
             for (int wx = x + 14; wx < x + bw - 24; wx += 30) {
                 bool lit = (hash32(static_cast<uint32_t>(wx * 31 + wy)) % 5) == static_cast<uint32_t>(litOnly < 0 ? 0 : litOnly);
@@ -35,6 +37,8 @@ Canvas skyline(int w, int h, Color body, Color window, uint32_t seed, int litOnl
         x += bw + random.range(4, 20);
         ++index;
     }
+    // Below row h the street level closes the gaps between the buildings.
+    if (litOnly < 0 && foot > 0) image.fillRect(0, h, w, foot, darker(body, 0.5f));
     return image;
 }
 
@@ -78,10 +82,12 @@ void writeSpooky(Pack& pack) {
 
 void writePhilly(Pack& pack) {
     pack.writePng(kImages + "philly/sky.png", gradientImage(1600, 900, rgb(0x1A2A5A), rgb(0x8A5A9A)));
-    pack.writePng(kImages + "philly/city.png", skyline(1300, 650, rgb(0x2A2A40), rgb(0xFFE08A), 41));
+    const int foot = 300;
+    pack.writePng(kImages + "philly/city.png", skyline(1300, 650, rgb(0x2A2A40), rgb(0xFFE08A), 41, -1, foot));
     const uint32_t lights[5] = {0x31A2FD, 0x31FD8C, 0xFB33F5, 0xFD4531, 0xFBA633};
     for (int i = 0; i < 5; ++i)
-        pack.writePng(kImages + "philly/win" + std::to_string(i) + ".png", skyline(1300, 650, rgb(0), rgb(lights[i]), 41, i));
+        pack.writePng(kImages + "philly/win" + std::to_string(i) + ".png",
+                      skyline(1300, 650, rgb(0), rgb(lights[i]), 41, i, foot));
     // The platform wall behind the tracks, below the skyline.
     Canvas behind(2200, 650);
     behind.fillRect(0, 420, 2200, 230, rgb(0x4A4A5A));
@@ -259,28 +265,48 @@ Canvas pixelPanel(int w, int h, Color top, Color bottom) {
 }
 
 void writeSchool(Pack& pack) {
-    pack.writePng(kImages + "weeb/weebSky.png", pixelPanel(256, 160, rgb(0x8AD8FF), rgb(0xFFD8F2)));
-    Canvas school(256, 160);
+    // Every piece is 400 pixels wide: the stage sizes them all from the sky
+    // (six times its width), and at that width the scenery reaches past the
+    // song camera's view on both sides, whichever singer it follows.
+    const int wide = 400;
+    pack.writePng(kImages + "weeb/weebSky.png", pixelPanel(wide, 160, rgb(0x8AD8FF), rgb(0xFFD8F2)));
+    Canvas school(wide, 160);
     school.fillRect(40, 40, 176, 80, rgb(0xE8C8A8));
     school.fillRect(40, 34, 176, 8, rgb(0x9A5A4A));
     for (int i = 0; i < 6; ++i) school.fillRect(52 + i * 27, 56, 14, 14, rgb(0x6AB8E8));
+    // The gym beside the school, and a fence on to the edge.
+    school.fillRect(236, 62, 110, 58, rgb(0xD8B898));
+    school.fillRect(232, 56, 118, 8, rgb(0x8A4A3A));
+    for (int i = 0; i < 3; ++i) school.fillRect(250 + i * 32, 76, 18, 12, rgb(0x6AB8E8));
+    for (int x = 0; x < wide; x += 10) {
+        if (x >= 36 && x < 350) continue;
+        school.fillRect(x, 100, 3, 20, rgb(0x7A7A8A));
+    }
+    school.fillRect(0, 104, 40, 2, rgb(0x7A7A8A));
+    school.fillRect(350, 104, wide - 350, 2, rgb(0x7A7A8A));
     pack.writePng(kImages + "weeb/weebSchool.png", school);
-    Canvas street(256, 180);
-    street.fillRect(0, 118, 256, 62, rgb(0xB8B0A8));
-    street.fillRect(0, 118, 256, 3, rgb(0x8A807A));
+    // The street runs on below the view when the camera looks at the girl.
+    Canvas street(wide, 260);
+    street.fillRect(0, 118, wide, 142, rgb(0xB8B0A8));
+    street.fillRect(0, 118, wide, 3, rgb(0x8A807A));
+    for (int x = 12; x < wide; x += 48) street.fillRect(x, 150, 20, 2, rgb(0xD8D0C8));
     pack.writePng(kImages + "weeb/weebStreet.png", street);
-    Canvas treesBack(256, 160);
-    for (int i = 0; i < 9; ++i) treesBack.fillRect(i * 30, 90, 24, 30, rgb(0xE88AB8));
+    Canvas treesBack(wide, 160);
+    for (int i = 0; i < 14; ++i) treesBack.fillRect(i * 30, 90, 24, 30, rgb(0xE88AB8));
     hardenAlpha(treesBack);
     pack.writePng(kImages + "weeb/weebTreesBack.png", treesBack);
 
+    // The tree frames keep their scale (1.4 times the stage's width over
+    // the frame's width) with the wider pieces: 128 * 400 / 256 columns.
     Atlas trees(false);
     for (int i = 0; i < 19; ++i) {
-        Canvas frame(128, 128);
+        Canvas frame(200, 128);
         float sway = std::sin(i / 19.f * 6.2832f) * 3;
         frame.fillRect(60, 70, 8, 58, rgb(0x6A3A2A));
         frame.circle(64 + sway, 50, 34, rgb(0xF29AC8));
         frame.circle(50 + sway, 60, 20, rgb(0xE88AB8));
+        frame.fillRect(150, 80, 7, 48, rgb(0x6A3A2A));
+        frame.circle(153 - sway, 62, 26, rgb(0xF29AC8));
         hardenAlpha(frame);
         trees.add("trees_" + std::to_string(i), frame);
     }
@@ -288,11 +314,11 @@ void writeSchool(Pack& pack) {
 
     Atlas petals(true);
     for (int i = 0; i < 8; ++i) {
-        Canvas frame(256, 160);
+        Canvas frame(wide, 160);
         Random random(61);
-        for (int k = 0; k < 24; ++k) {
-            float x = static_cast<float>(random.range(0, 255)), y = static_cast<float>(random.range(0, 159));
-            frame.fillRect(static_cast<int>(x + i * 3) % 256, static_cast<int>(y + i * 2) % 160, 2, 2, rgb(0xFFB8D8));
+        for (int k = 0; k < 36; ++k) {
+            float x = static_cast<float>(random.range(0, wide - 1)), y = static_cast<float>(random.range(0, 159));
+            frame.fillRect(static_cast<int>(x + i * 3) % wide, static_cast<int>(y + i * 2) % 160, 2, 2, rgb(0xFFB8D8));
         }
         petals.add(sequenceName("PETALS ALL", i), frame);
     }
@@ -316,12 +342,14 @@ void writeSchool(Pack& pack) {
     }
     freaks.writeSparrow(pack, kImages + "weeb/bgFreaks");
 
-    // Six times its size about its centre it fills the song camera's view.
+    // Six times its size about its centre it fills the song camera's view,
+    // whichever singer it follows (the school stands where it stood in a
+    // 400 x 260 frame).
     auto evilSchool = [](int i) {
-        Canvas frame(400, 260);
-        frame.gradient(0, 0, 400, 260, rgb(0x1A0A1A), rgb(0x5A0A2A));
-        frame.fillRect(40, 40 + (i % 2), 176, 80, rgb(0x3A1A2A));
-        for (int k = 0; k < 6; ++k) frame.fillRect(52 + k * 27, 56, 14, 14, (k + i) % 3 ? rgb(0xD83A5A) : rgb(0x2A0A14));
+        Canvas frame(600, 400);
+        frame.gradient(0, 0, 600, 400, rgb(0x1A0A1A), rgb(0x5A0A2A));
+        frame.fillRect(123, 98 + (i % 2), 176, 80, rgb(0x3A1A2A));
+        for (int k = 0; k < 6; ++k) frame.fillRect(135 + k * 27, 114, 14, 14, (k + i) % 3 ? rgb(0xD83A5A) : rgb(0x2A0A14));
         return frame;
     };
     Atlas animated(true);
@@ -347,20 +375,24 @@ void writeScriptedStages(Pack& pack) {
     const std::pair<const char*, uint32_t> stages[] = {{"dancingguy", 0x3A2A5A}, {"jumperr", 0x1A1A2A}, {"ashenmoor", 0x5A4A3A},
                                                        {"heartbass", 0x5A1A3A}, {"copyright", 0x1A3A5A}, {"inferno", 0x6A1A0A},
                                                        {"victim", 0x2A2A2A}};
+    // Wide and tall enough for the song camera at the stage's zoom (0.9)
+    // following either character, with room for mods' taller characters.
+    const int width = 2800, height = 1600, left = -700, top = -450, floor = 930;
     for (const auto& [id, colour] : stages) {
-        Canvas back(1900, 1100);
-        back.gradient(0, 0, 1900, 1100, lighter(rgb(colour), 0.15f), darker(rgb(colour), 0.4f));
+        Canvas back(width, height);
+        back.gradient(0, 0, width, height, lighter(rgb(colour), 0.15f), darker(rgb(colour), 0.4f));
         Random random(hashString(id));
-        for (int i = 0; i < 14; ++i)
-            back.circle(static_cast<float>(random.range(0, 1900)), static_cast<float>(random.range(0, 700)),
+        for (int i = 0; i < 22; ++i)
+            back.circle(static_cast<float>(random.range(0, width)), static_cast<float>(random.range(0, floor - 80)),
                         static_cast<float>(random.range(30, 120)), withAlpha(lighter(rgb(colour), 0.4f), 50));
-        back.fillRect(0, 780, 1900, 320, darker(rgb(colour), 0.6f));
-        back.fillRect(0, 780, 1900, 10, lighter(rgb(colour), 0.3f));
+        back.fillRect(0, floor, width, height - floor, darker(rgb(colour), 0.6f));
+        back.fillRect(0, floor, width, 10, lighter(rgb(colour), 0.3f));
         pack.writePng(kImages + "stages/" + id + "/back.png", back);
         std::string script =
             std::string("-- Scenery of the ") + id + " stage.\n"
             "function onCreate()\n"
-            "\tmakeLuaSprite('" + id + "Back', 'stages/" + id + "/back', -600, -300)\n"
+            "\tmakeLuaSprite('" + id + "Back', 'stages/" + id + "/back', " + std::to_string(left) + ", " +
+            std::to_string(top) + ")\n"
             "\tsetScrollFactor('" + id + "Back', 0.9, 0.9)\n"
             "\taddLuaSprite('" + id + "Back', false)\n"
             "end\n";

@@ -18,6 +18,7 @@ struct StageSpec {
     Json girlfriend = Json::pair(400, 130);
     Json opponent = Json::pair(100, 100);
     bool hideGirlfriend = false;
+    Json cameraOpponent = Json::pair(0, 0);
 };
 
 std::vector<StageSpec> stageSpecs() {
@@ -31,6 +32,8 @@ std::vector<StageSpec> stageSpecs() {
     specs[0].zoom = 0.9;
     specs[1].zoom = 1.05;
     specs[2].zoom = 1.05;
+    // Following the opponent, the camera keeps clear of the platform's left end.
+    specs[2].cameraOpponent = Json::pair(60, 0);
     specs[3].zoom = 0.8;
     specs[3].boyfriend = Json::pair(970, 100);
     specs[4].boyfriend = Json::pair(1090, 100);
@@ -63,7 +66,7 @@ void writeStageFiles(Pack& pack) {
                         .set("opponent", spec.opponent)
                         .set("hide_girlfriend", spec.hideGirlfriend)
                         .set("camera_boyfriend", Json::pair(0, 0))
-                        .set("camera_opponent", Json::pair(0, 0))
+                        .set("camera_opponent", spec.cameraOpponent)
                         .set("camera_girlfriend", Json::pair(0, 0))
                         .set("camera_speed", 1);
         pack.writeJson("assets/stages/" + spec.id + ".json", file);

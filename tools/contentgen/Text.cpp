@@ -102,6 +102,14 @@ int TextRenderer::measure(const std::string& text, const TextStyle& style) const
     return pen + static_cast<int>(std::ceil(style.outline)) * 2;
 }
 
+int TextRenderer::baseline(const TextStyle& style) const {
+    if (!ok()) return 0;
+    std::lock_guard<std::mutex> guard(impl_->lock);
+    FT_Set_Pixel_Sizes(impl_->face, 0, static_cast<FT_UInt>(std::max(style.size, 1)));
+    const int pad = static_cast<int>(std::ceil(style.outline)) + 1;
+    return pad + static_cast<int>(impl_->face->size->metrics.ascender >> 6);
+}
+
 Canvas TextRenderer::render(const std::string& text, const TextStyle& style) const {
     if (!ok()) return Canvas(1, std::max(style.size, 1));
     int pad = static_cast<int>(std::ceil(style.outline)) + 1;

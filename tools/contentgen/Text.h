@@ -32,6 +32,8 @@ public:
     // Draws text centred horizontally on cx.
     void drawCentred(Canvas& target, int cx, int y, const std::string& text, const TextStyle& style) const;
     int measure(const std::string& text, const TextStyle& style) const;
+    // The row of render()'s image that the text stands on.
+    int baseline(const TextStyle& style) const;
 
 private:
     struct Impl;
