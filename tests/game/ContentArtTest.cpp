@@ -1,8 +1,9 @@
 // What the content pack draws, checked the way a player sees it: the sprite
 // font as the game lays it out (every glyph of the three character classes
 // on one baseline with its ink where a reader expects it, neighbours a small
-// even gap apart), and the frames of characters, health icons and menu
-// characters holding their whole drawing.
+// even gap apart), the frames of characters, health icons and menu
+// characters holding their whole drawing, booklet pages with text to read
+// and a dialogue hand that points.
 // Runs with the game folder as the working directory.
 #include <gtest/gtest.h>
 
@@ -339,6 +340,64 @@ TEST(ContentArt, EveryFigureFrameHoldsItsWholeDrawing) {
             }
         }
     }
+}
+
+// ---- Pictures with something to read or to recognise ----
+
+double luma(const Image& image, int x, int y) {
+    const unsigned char* p = &image.rgba[(static_cast<std::size_t>(y) * image.width + x) * 4];
+    return 0.3 * p[0] + 0.59 * p[1] + 0.11 * p[2];
+}
+
+// Lines of dark text in a box of a page: runs of rows holding dark ink.
+int textLines(const Image& page, int x0, int y0, int x1, int y1) {
+    int lines = 0;
+    bool inLine = false;
+    for (int y = y0; y < y1; ++y) {
+        int ink = 0;
+        for (int x = x0; x < x1; ++x)
+            if (page.alpha(x, y) > 128 && luma(page, x, y) < 110) ++ink;
+        const bool textRow = ink >= 3;
+        if (textRow && !inLine) ++lines;
+        inLine = textRow;
+    }
+    return lines;
+}
+
+TEST(ContentArt, EveryBookletPageHoldsLinesOfText) {
+    std::vector<std::vector<unsigned char>> seen;
+    for (int n = 1; n <= 17; ++n) {
+        Image page;
+        const fs::path path = "assets/images/manual-fuckyoudree/Page" + std::to_string(n) + ".png";
+        ASSERT_TRUE(loadImage(path, page)) << path;
+        // Below the heading, inside the page's frame.
+        EXPECT_GE(textLines(page, 60, page.height / 5, page.width - 60, page.height - 90), 5) << path;
+        for (const auto& other : seen) EXPECT_NE(other, page.rgba) << path << " repeats an earlier page";
+        seen.push_back(page.rgba);
+    }
+}
+
+// The dialogue box's "go on" sign reads as a pointing hand: an outlined
+// shape whose right part narrows to a finger.
+TEST(ContentArt, TheDialogueHandIsAnOutlinedPointingHand) {
+    Image hand;
+    ASSERT_TRUE(loadImage("assets/shared/images/weeb/pixelUI/hand_textbox.png", hand));
+    int opaque = 0, dark = 0, tallest = 0;
+    std::vector<int> columnHeight(static_cast<std::size_t>(hand.width), 0);
+    for (int x = 0; x < hand.width; ++x)
+        for (int y = 0; y < hand.height; ++y)
+            if (hand.alpha(x, y) > 128) {
+                ++opaque;
+                ++columnHeight[static_cast<std::size_t>(x)];
+                if (luma(hand, x, y) < 90) ++dark;
+            }
+    for (int h : columnHeight) tallest = std::max(tallest, h);
+    ASSERT_GT(opaque, 0);
+    EXPECT_GT(dark * 6, opaque) << "an outline round the hand";
+    int right = hand.width - 1;
+    while (right > 0 && columnHeight[static_cast<std::size_t>(right)] == 0) --right;
+    for (int x = right - 3; x <= right; ++x)
+        EXPECT_LE(columnHeight[static_cast<std::size_t>(x)] * 2, tallest) << "the finger at column " << x;
 }
 
 }  // namespace

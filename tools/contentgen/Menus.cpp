@@ -301,7 +301,7 @@ std::vector<BookletPage> bookletPages() {
         {"Visuals and UI", {"Note Splashes|a burst on a Sick hit", "Hide HUD|hides the score and bars",
                             "Time Bar|time left, elapsed or off", "Flashing Lights|turn off if sensitive",
                             "Camera Zooms|the beat zoom", "Score Text Zoom|the score bumps on a hit",
-                            "Health Bar Transparency|its opacity", "FPS Counter|shows the frame rate"}},
+                            "Health Bar|how see-through it is", "FPS Counter|shows the frame rate"}},
         {"Gameplay", {"Downscroll|arrows fall instead of rise", "Middlescroll|your lanes in the middle",
                       "Ghost Tapping|free presses", "Disable Reset Button|R does nothing",
                       "Hitsound Volume|a tick for each hit", "Rating Offset|shifts the rating windows",
