@@ -1,6 +1,7 @@
 // The dialogue boxes drawn by the real renderer on the content pack: the
 // speech bubble, the typed text and the speaking portrait at their places,
-// and the open pixel box of a school song with its portrait and text. Set
+// the open pixel box of a school song with its portrait and text, and the
+// last school song's face in the middle of the screen. Set
 // DIALOGUE_FRAME_PNG_DIR to keep the captured frames.
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@
 #include "flixel/FlxG.h"
 #include "flixel/FlxGame.h"
 #include "flixel/FlxState.h"
+#include "flixel/graphics/FlxGraphic.h"
 #include "flixel/addons/text/FlxTypeText.h"
 #include "flixel/math/FlxPoint.h"
 #include "openfl/display/BitmapData.h"
@@ -129,6 +131,40 @@ TEST_F(DialogueRenderTest, TheOpenPixelBoxWithItsPortraitAndText) {
                       40 + static_cast<int>(box->portraitRight->height)),
               1000);
     EXPECT_EQ(box->swagDialogue->text(), "Beep bop, this is the box");
+}
+
+// The spirit's face of the last school song stands in the middle of the
+// screen, above the box.
+TEST_F(DialogueRenderTest, TheThornsFaceStandsCentredAboveTheBox) {
+    PlayState::SONG = Value(ValueRecord::make({{"song", "Thorns"}}));
+    auto box = makeRef<DialogueBox>(false, std::vector<std::string>{":dad:Trapped"});
+    state->add(box);
+    driver->step(120, 1.0 / 60);
+    box->active = false;
+    Ref<FlxSprite> face;
+    for (const auto& member : box->members()) {
+        auto sprite = refCast<FlxSprite>(member);
+        if (sprite && sprite->graphic && sprite->graphic->key.find("spiritFaceForward") != std::string::npos) face = sprite;
+    }
+    ASSERT_TRUE(face) << "the face is part of the box";
+    Ref<BitmapData> with = capture("thorns-face");
+    face->visible = false;
+    Ref<BitmapData> without = capture("thorns-no-face");
+    face->visible = true;
+    ASSERT_TRUE(with && without);
+    // Where the face's own pixels are: the middle of what hiding it changes.
+    double sumX = 0, sumY = 0;
+    int count = 0;
+    for (int y = 0; y < with->height(); y += 2)
+        for (int x = 0; x < with->width(); x += 2)
+            if (with->getPixel32(x, y) != without->getPixel32(x, y)) {
+                sumX += x;
+                sumY += y;
+                ++count;
+            }
+    ASSERT_GT(count, 2000) << "the face is drawn large";
+    EXPECT_NEAR(sumX / count, 640, 40);
+    EXPECT_LT(sumY / count, 460) << "above the box's text";
 }
 
 }  // namespace

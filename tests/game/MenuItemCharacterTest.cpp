@@ -119,11 +119,12 @@ TEST_F(MenuCharacterFiles, LoadsEachFileWithItsFallbacks) {
         {"fx-bare", "fx-bare", true, false, false, 1, 0, 0, true, ""},
         // A sheet that does not exist: no frames.
         {"fx-nosheet", "fx-nosheet", true, false, false, 1, 1, 2, false, ""},
-        // Missing or broken files: the base bf file under the requested name.
-        {"nobody", "nobody", true, true, false, 1, 15, -40, true, "idle"},
-        {"fx-broken", "fx-broken", true, true, false, 1, 15, -40, true, "idle"},
+        // Missing or broken files: the base bf file under the requested name
+        // (the pack's position, 15, -40, plus the 40-pixel margin of its frames).
+        {"nobody", "nobody", true, true, false, 1, 55, 0, true, "idle"},
+        {"fx-broken", "fx-broken", true, true, false, 1, 55, 0, true, "idle"},
         // Null is bf.
-        {std::nullopt, "bf", true, true, false, 1, 15, -40, true, "idle"},
+        {std::nullopt, "bf", true, true, false, 1, 55, 0, true, "idle"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.character);

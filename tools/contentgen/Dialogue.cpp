@@ -87,11 +87,13 @@ Canvas pointingHand() {
     hand.fillRect(4, 3, 11, 12, line);  // fist
     hand.fillRect(5, 4, 9, 10, skin);
     hand.fillRect(5, 12, 9, 2, shade);
-    hand.fillRect(13, 3, 10, 6, line);  // index finger
-    hand.fillRect(14, 4, 8, 4, skin);
-    hand.fillRect(14, 7, 8, 1, shade);
-    hand.put(22, 3, Color{});  // a rounded fingertip
-    hand.put(22, 8, Color{});
+    // The finger stops short of the frame's right end: the box shows the
+    // frame's left part inside its border.
+    hand.fillRect(13, 3, 8, 6, line);  // index finger
+    hand.fillRect(14, 4, 6, 4, skin);
+    hand.fillRect(14, 7, 6, 1, shade);
+    hand.put(20, 3, Color{});  // a rounded fingertip
+    hand.put(20, 8, Color{});
     hand.fillRect(7, 1, 6, 3, line);  // thumb over the fist
     hand.fillRect(8, 2, 4, 2, skin);
     for (int row = 9; row <= 13; row += 2) hand.fillRect(9, row, 5, 1, line);  // curled fingers
@@ -130,12 +132,17 @@ void writePixelDialogue(Pack& pack) {
     portrait("bfPortrait", "Boyfriend portrait enter", bf, 170, 3);
 
     pack.writePng(kShared + "weeb/pixelUI/hand_textbox.png", pointingHand());
-    Canvas spirit(60, 60);
+    // The box shows this picture at (320, 170), six times its size about its
+    // middle: drawn right of and below the picture's middle, the face lands
+    // in the middle of the screen (x 640), above the box's text.
+    const int faceWidth = 136, faceHeight = 80;
+    Canvas spirit(faceWidth, faceHeight);
     Look spiritLook;
     spiritLook.skin = rgb(0xFF6A8A);
     spiritLook.hair = rgb(0x2A0A14);
     spiritLook.outlineWidth = 1.2f;
-    drawHead(spirit, 30, 32, 22, spiritLook, 3);
+    const float middle = faceWidth / 2.f;
+    drawHead(spirit, middle + (640 - 320 - middle) / 6.f, faceHeight / 2.f + 10, 22, spiritLook, 3);
     hardenAlpha(spirit);
     pack.writePng(kShared + "weeb/spiritFaceForward.png", spirit);
 
