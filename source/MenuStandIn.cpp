@@ -24,12 +24,14 @@ void MenuStandIn::create() {
 
 Ref<FlxState> MenuStandIn::backTarget() const { return makeRef<MainMenuState>(); }
 
+void MenuStandIn::leave() { MusicBeatState::switchState(backTarget()); }
+
 void MenuStandIn::update(double elapsed) {
     Ref<Controls> input = controls();
     if (!leaving_ && input && input->BACK()) {
         leaving_ = true;
         FlxG::sound->play(Paths::sound("cancelMenu"));
-        MusicBeatState::switchState(backTarget());
+        leave();
     }
     MusicBeatState::update(elapsed);
 }

@@ -19,6 +19,8 @@ public:
 protected:
     // Where BACK leads.
     virtual Ref<FlxState> backTarget() const;
+    // What BACK does: the switch to backTarget().
+    virtual void leave();
 
 private:
     std::string label_;

@@ -1,8 +1,11 @@
 #include "MusicBeatState.h"
 
+#include <cmath>
+
 #include "ClientPrefs.h"
 #include "CustomFadeTransition.h"
 #include "FlxVideo.h"
+#include "Paths.h"
 #include "PlayerSettings.h"
 #include "SongStep.h"
 #include "app/Engine.h"
@@ -11,6 +14,8 @@
 #include "core/Value.h"
 #include "core/ValueRecord.h"
 #include "flixel/FlxG.h"
+#include "flixel/sound/FlxSound.h"
+#include "flixel/system/FlxSoundFrontEnd.h"
 #include "flixel/util/FlxSave.h"
 
 REFLECT_CLASS(MusicBeatState, "MusicBeatState", FlxState) {
@@ -40,6 +45,27 @@ void traceFiredActions() {
         if (action && action->check()) Log::engine("action " + action->name);
 }
 
+// Diagnostics for whole-program tests (--trace-input): a line whenever the
+// music changes, is silenced or stops ("music freakyMenu volume 1 playing").
+void traceMusicChanges() {
+    if (!Engine::config().traceInput || !FlxG::sound) return;
+    struct Seen {
+        const void* sound = nullptr;
+        int percent = -1;
+        bool playing = false;
+    };
+    static Seen last;
+    const Ref<FlxSound>& music = FlxG::sound->music;
+    Seen now;
+    if (music) now = {music->sound().get(), static_cast<int>(std::lround(music->volume() * 100)), music->playing()};
+    if (now.sound == last.sound && now.percent == last.percent && now.playing == last.playing) return;
+    last = now;
+    if (!music) return;
+    const bool menuMusic = music->sound() && music->sound() == Paths::music("freakyMenu");
+    Log::engine(std::string("music ") + (menuMusic ? "freakyMenu" : "other") + " volume " +
+                std::to_string(now.percent / 100.0).substr(0, 4) + (now.playing ? " playing" : " stopped"));
+}
+
 }  // namespace
 
 Ref<Controls> MusicBeatState::controls() const {
@@ -64,6 +90,7 @@ void MusicBeatState::update(double elapsed) {
 
     FlxUIState::update(elapsed);
     traceFiredActions();
+    traceMusicChanges();
 }
 
 void MusicBeatState::updateCurStep() { curStep = SongStep::at(false, ClientPrefs::noteOffset); }

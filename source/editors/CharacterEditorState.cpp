@@ -13,9 +13,9 @@ REFLECT_CLASS(CharacterEditorState, "editors.CharacterEditorState", MenuStandIn)
 CharacterEditorState::CharacterEditorState(std::string daAnim, bool goToPlayState)
     : MenuStandIn("Character editor: " + daAnim), daAnim(std::move(daAnim)), goToPlayState(goToPlayState) {}
 
-Ref<FlxState> CharacterEditorState::backTarget() const {
-    if (goToPlayState) return LoadingState::getNextState(makeRef<PlayState>());
-    return makeRef<MasterEditorMenu>();
+void CharacterEditorState::leave() {
+    if (goToPlayState) MusicBeatState::switchState(LoadingState::getNextState(makeRef<PlayState>()));
+    else MasterEditorMenu::returnFromEditor();
 }
 
 Ref<FlxState> CharacterEditorState::newInstance() const { return makeRef<CharacterEditorState>(daAnim, goToPlayState); }

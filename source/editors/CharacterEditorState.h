@@ -1,6 +1,7 @@
 #pragma once
 // The character editor. For now the least of it: the character's name, and
-// BACK to the song it was opened from (or to the editor menu).
+// BACK to the song it was opened from (or to the editor menu, with the menu
+// music).
 #include <string>
 
 #include "MenuStandIn.h"
@@ -16,5 +17,5 @@ public:
     bool goToPlayState;
 
 protected:
-    Ref<FlxState> backTarget() const override;
+    void leave() override;
 };

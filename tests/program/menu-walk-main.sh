@@ -5,8 +5,8 @@
 #   From the title picture ENTER opens the main menu; DOWN walks through the
 #   five items and UP back (the hand beside each selected item as the view
 #   glides); each item confirmed in turn opens its screen and BACK returns to
-#   the same item; the editor key 7 opens the editor menu; BACK on the menu
-#   shows the title picture.
+#   the same item; the editor key 7 opens the editor menu on its first row,
+#   whose BACK returns to the main menu; BACK on the menu shows the title picture.
 set -euo pipefail
 binary="$1"; gamedir="$2"; slot_reader="$3"
 xgame_defer_start=1
@@ -80,7 +80,7 @@ for item in 0 1 2 3 4; do
 done
 
 # The editor key, then BACK to the title.
-press_until 7 editor-menu is_stand_in 3 6 || fail "the editor key opened nothing"
+press_until 7 editor-menu is_editor_menu_first_row 3 6 || fail "the editor key did not open the editor menu"
 press_until Escape back-from-editor is_main_menu 4 6 || fail "BACK from the editor menu did not return"
 press_until Escape leaving-menu is_not_main_menu 4 3 || fail "BACK never left the main menu"
 wait_screen title-again is_title_picture 20 || fail "BACK did not show the title picture"

@@ -27,6 +27,12 @@ public:
                            [&](const std::string& l) { return l.find(text) != std::string::npos; });
     }
 
+    // Forgets the lines so far.
+    void clear() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        lines_.clear();
+    }
+
 private:
     mutable std::mutex mutex_;
     std::vector<std::string> lines_;

@@ -180,6 +180,17 @@ to_song_list() {
   press_until Return song-list "$1" 3 10 || fail "the song list did not open${2:+ on $2}"
 }
 
+# The editor menu: the dark grey background (no tint), the darker strip at
+# the foot of the screen, and the selected row lit in the middle band.
+is_editor_menu() {
+  bright 900 60 300 200 0.08 0.25 && ! leans 900 60 300 200 b r 0.05 && darker 0 690 120 25 0 600 0.05 &&
+    bright 100 358 640 46 0.29 1
+}
+# The editor menu on its first row ("Week Editor": no row above it, a dimmed one below)
+# or on its last ("Chart Editor": a dimmed row above, none below).
+is_editor_menu_first_row() { is_editor_menu && bright 100 195 640 40 0 0.19 && bright 120 512 640 46 0.21 1; }
+is_editor_menu_last_row() { is_editor_menu && bright 100 195 640 40 0.21 1 && bright 120 512 640 46 0 0.19; }
+
 # Whether the game's output holds a text: logged TEXT.
 logged() { grep -q -- "$1" "$work/out.log"; }
 # Waits for a text in the game's output: wait_log TEXT SECONDS.
