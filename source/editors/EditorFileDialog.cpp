@@ -2,7 +2,7 @@
 
 #include "core/Json.h"
 #include "core/Trace.h"
-#include "openfl/net/FileFilter.h"
+#include "platform/FileFilter.h"
 #include "openfl/net/FileReference.h"
 #include "sys/File.h"
 
