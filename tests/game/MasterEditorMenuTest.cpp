@@ -4,6 +4,7 @@
 // the way back from an editor with the menu music, and BACK to the main menu.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -144,13 +145,6 @@ TEST_F(EditorMenuTest, DrawnRowsAndFolderLine) {
     seconds(1);  // the rows have eased to their places
     Ref<BitmapData> first = frame_checks::capture("RENDER_TEST_PNG_DIR", "EditorMenu");
     ASSERT_TRUE(first);
-    const auto& rows = menu->grpTexts->members;
-    auto rowBrightness = [&](const BitmapData& image, std::size_t i) {
-        const auto& row = rows[i];
-        return frame_checks::brightness(image, static_cast<int>(row->x), static_cast<int>(row->y),
-                                        static_cast<int>(row->getWidth()), static_cast<int>(row->getHeight()));
-    };
-    EXPECT_GT(rowBrightness(*first, 0), 1.3 * rowBrightness(*first, 1)) << "the selected row is the brighter";
     EXPECT_GT(frame_checks::drawnBy(*driver, menu->directoryTxt, 0, 678, 1280, 42), 500);
 
     press({FlxKey::RIGHT});
@@ -158,6 +152,28 @@ TEST_F(EditorMenuTest, DrawnRowsAndFolderLine) {
     Ref<BitmapData> second = frame_checks::capture("RENDER_TEST_PNG_DIR", "EditorMenuFolderA");
     ASSERT_TRUE(second);
     EXPECT_GT(frame_checks::changedPixels(*first, *second, 0, 678, 1280, 42), 200) << "the line shows the folder";
+
+    // How much a row lifts its box above the background: the frame with the
+    // row against the frame without it.
+    auto lift = [&](const Ref<Alphabet>& row) {
+        const int x = static_cast<int>(row->x), y = static_cast<int>(row->y);
+        const int w = std::min(static_cast<int>(row->getWidth()), 1280 - x);
+        const int h = std::min(static_cast<int>(row->getHeight()), 720 - y);
+        step();
+        Ref<BitmapData> with = FlxG::game->captureFrame();
+        row->visible = false;
+        step();
+        Ref<BitmapData> without = FlxG::game->captureFrame();
+        row->visible = true;
+        return frame_checks::brightness(*with, x, y, w, h) - frame_checks::brightness(*without, x, y, w, h);
+    };
+    const Ref<Alphabet> row = menu->grpTexts->members[1];
+    const double dimmed = lift(row);
+    press({FlxKey::DOWN});
+    seconds(1);
+    const double selected = lift(row);
+    EXPECT_GT(dimmed, 0.02);
+    EXPECT_GT(selected, 1.4 * dimmed) << "the selected row is drawn at full strength, the others dimmed";
 }
 
 TEST_F(EditorMenuTest, SelectionWrapsAndOnlyTheSelectedRowIsOpaque) {
