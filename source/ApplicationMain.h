@@ -1,7 +1,7 @@
 #pragma once
 // The application start-up: description, window, asset libraries and fonts,
 // then the game root once preloading is complete.
-#include "app/EngineConfig.h"
+#include "platform/EngineConfig.h"
 
 class ApplicationMain {
 public:

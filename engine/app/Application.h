@@ -1,25 +1,10 @@
 #pragma once
 // The application description and its exit notice.
 #include <functional>
-#include <string>
-#include <utility>
 #include <vector>
 
 #include "app/ApplicationWindow.h"
-
-// String keys kept in insertion order.
-class ApplicationMeta {
-public:
-    void set(const std::string& key, const std::string& value);
-    // The value of key, or an empty string.
-    std::string get(const std::string& key) const;
-    bool has(const std::string& key) const;
-    const std::vector<std::pair<std::string, std::string>>& entries() const { return entries_; }
-    void clear() { entries_.clear(); }
-
-private:
-    std::vector<std::pair<std::string, std::string>> entries_;
-};
+#include "platform/ApplicationMeta.h"
 
 // Listeners called once with the exit code when the program ends; they cannot
 // cancel it.
@@ -43,10 +28,10 @@ private:
     bool dispatched_ = false;
 };
 
-class Application {
+// meta (build, company, file, name, packageName, version) is kept in
+// platform/ApplicationMeta.h, where the layers below read it.
+class Application : public ApplicationInfo {
 public:
-    // build, company, file, name, packageName, version.
-    static ApplicationMeta meta;
     static ExitNotice onExit;
     static ApplicationWindow window;
 };

@@ -3,8 +3,6 @@
 #include <SDL.h>
 
 #include <cstdio>
-#include <mutex>
-#include <stdexcept>
 #include <vector>
 
 #include "app/Application.h"
@@ -14,32 +12,18 @@
 #include "flixel/FlxState.h"
 #include "openfl/Stage.h"
 #include "platform/Platform.h"
+#include "platform/Runtime.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "render/Renderer.h"
 
 namespace {
 
-struct EngineRuntime {
-    std::unique_ptr<Platform> platform;
-    EngineConfig config;
-    std::mutex postedMutex;
-    std::vector<std::function<void()>> posted;
-    bool quit = false;
-    int exitCode = 0;
-};
-
-EngineRuntime& runtime() {
-    static EngineRuntime instance;
-    return instance;
-}
-
 void reportFatal(const std::string& text) {
     Log::trace(text);
-    EngineRuntime& rt = runtime();
-    if (rt.platform) {
-        rt.platform->showMessageBox("Error", text);
-    } else if (rt.config.headless) {
+    if (Runtime::hasPlatform()) {
+        Runtime::platform().showMessageBox("Error", text);
+    } else if (Runtime::config().headless) {
         std::fprintf(stderr, "Error: %s\n", text.c_str());
     } else {
         std::fprintf(stderr, "Error: %s\n", text.c_str());
@@ -88,21 +72,18 @@ void Engine::start(const EngineConfig& config) {
 }
 
 void Engine::start(const EngineConfig& config, std::unique_ptr<Platform> platform) {
-    EngineRuntime& rt = runtime();
-    rt.config = config;
-    rt.quit = false;
-    rt.exitCode = 0;
-    rt.platform = std::move(platform);
+    Runtime::begin(config, std::move(platform));
+    Platform& running = Runtime::platform();
 
     WindowAttributes window;
     window.title = Application::meta.has("name") ? Application::meta.get("name") : Application::meta.get("file");
     window.width = config.stageWidth;
     window.height = config.stageHeight;
-    rt.platform->openWindow(window);
+    running.openWindow(window);
 
     Lib::stage = makeRef<Stage>();
-    Lib::stage->stageWidth = rt.platform->windowWidth();
-    Lib::stage->stageHeight = rt.platform->windowHeight();
+    Lib::stage->stageWidth = running.windowWidth();
+    Lib::stage->stageHeight = running.windowHeight();
     Lib::current = makeRef<Sprite>();
     Lib::stage->addChild(Lib::current);
     FlxG::stage = Lib::stage;
@@ -110,64 +91,34 @@ void Engine::start(const EngineConfig& config, std::unique_ptr<Platform> platfor
 }
 
 void Engine::stop() {
-    EngineRuntime& rt = runtime();
     if (Ref<FlxState> state = FlxG::state) state->destroy();
     FlxG::resetGlobals();
     Lib::current = nullptr;
     Lib::stage = nullptr;
-    {
-        std::lock_guard<std::mutex> lock(rt.postedMutex);
-        rt.posted.clear();
-    }
+    Runtime::dropPosted();
     // GL objects go before the context that owns them.
     Renderer::shutdown();
-    rt.platform.reset();
+    Runtime::endPlatform();
 }
 
-bool Engine::hasPlatform() { return runtime().platform != nullptr; }
+bool Engine::hasPlatform() { return Runtime::hasPlatform(); }
+Platform& Engine::platform() { return Runtime::platform(); }
+const EngineConfig& Engine::config() { return Runtime::config(); }
 
-Platform& Engine::platform() {
-    if (!runtime().platform) throw std::logic_error("the engine has not started");
-    return *runtime().platform;
-}
+void Engine::postToMainThread(std::function<void()> fn) { Runtime::postToMainThread(std::move(fn)); }
+void Engine::runPosted() { Runtime::runPosted(); }
 
-const EngineConfig& Engine::config() { return runtime().config; }
-
-void Engine::postToMainThread(std::function<void()> fn) {
-    EngineRuntime& rt = runtime();
-    std::lock_guard<std::mutex> lock(rt.postedMutex);
-    rt.posted.push_back(std::move(fn));
-}
-
-void Engine::runPosted() {
-    EngineRuntime& rt = runtime();
-    std::vector<std::function<void()>> batch;
-    {
-        std::lock_guard<std::mutex> lock(rt.postedMutex);
-        batch.swap(rt.posted);
-    }
-    for (auto& fn : batch)
-        if (fn) fn();
-}
-
-void Engine::requestExit(int exitCode) {
-    EngineRuntime& rt = runtime();
-    if (rt.quit) return;
-    rt.quit = true;
-    rt.exitCode = exitCode;
-}
-
-bool Engine::quitRequested() { return runtime().quit; }
-int Engine::exitCode() { return runtime().exitCode; }
+void Engine::requestExit(int exitCode) { Runtime::requestExit(exitCode); }
+bool Engine::quitRequested() { return Runtime::quitRequested(); }
+int Engine::exitCode() { return Runtime::exitCode(); }
 
 int Engine::runLoop() {
-    EngineRuntime& rt = runtime();
-    Platform& platform = *rt.platform;
+    Platform& platform = Runtime::platform();
 
     const bool headless = platform.headless();
-    int framesLeft = rt.config.frames;
+    int framesLeft = Runtime::config().frames;
     double previous = platform.now();
-    while (!rt.quit && FlxG::game) {
+    while (!Runtime::quitRequested() && FlxG::game) {
         // --frames N ends the run after N frames, in a window too.
         if (framesLeft == 0) break;
         if (framesLeft > 0) --framesLeft;
@@ -179,11 +130,10 @@ int Engine::runLoop() {
         FlxG::game->frame(headless ? interval : frameTime);
     }
     shutdown();
-    return rt.exitCode;
+    return Runtime::exitCode();
 }
 
 void Engine::shutdown() {
-    EngineRuntime& rt = runtime();
-    Application::onExit.dispatch(rt.exitCode);
+    Application::onExit.dispatch(Runtime::exitCode());
     stop();
 }

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "app/EngineConfig.h"
+#include "platform/EngineConfig.h"
 
 class Platform;
 

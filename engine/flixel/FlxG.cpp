@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <typeinfo>
 
-#include "app/Engine.h"
 #include "core/ClassBuilder.h"
 #include "core/Reflect.h"
 #include "core/Trace.h"
@@ -20,6 +19,7 @@
 #include "flixel/input/FlxMouse.h"
 #include "flixel/math/FlxRandom.h"
 #include "flixel/math/FlxRect.h"
+#include "flixel/system/FlxAssets.h"
 #include "flixel/system/FlxBitmapFrontEnd.h"
 #include "flixel/system/FlxCameraFrontEnd.h"
 #include "flixel/system/FlxSoundFrontEnd.h"
@@ -27,7 +27,9 @@
 #include "flixel/tweens/FlxTweenManager.h"
 #include "flixel/util/FlxTimerManager.h"
 #include "openfl/Stage.h"
+#include "openfl/text/Font.h"
 #include "openfl/utils/Assets.h"
+#include "platform/Runtime.h"
 #include "render/GlyphCache.h"
 
 int FlxG::width = 1280;
@@ -143,6 +145,8 @@ std::vector<std::string> FlxG::statesThatCannotReset() {
 bool FlxG::overlap(const Ref<FlxBasic>& a, const Ref<FlxBasic>& b) { return FlxObject::overlap(a, b); }
 
 void FlxG::initServices() {
+    Lib::clock = [] { return game ? game->ticks : 0; };
+    Font::defaultFamily = FlxAssets::FONT_DEFAULT;
     if (!sound) sound = makeRef<FlxSoundFrontEnd>();
     if (!cameras) cameras = makeRef<FlxCameraFrontEnd>();
     if (!bitmap) bitmap = makeRef<FlxBitmapFrontEnd>();
@@ -151,7 +155,7 @@ void FlxG::initServices() {
     if (!gamepads) gamepads = makeRef<FlxGamepadManager>();
     if (!save) save = makeRef<FlxSave>();
     if (!random) {
-        const EngineConfig& config = Engine::config();
+        const EngineConfig& config = Runtime::config();
         random = config.hasSeed ? makeRef<FlxRandom>(static_cast<std::int64_t>(config.seed)) : makeRef<FlxRandom>();
     }
 }

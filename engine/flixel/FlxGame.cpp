@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/Engine.h"
 #include "flixel/FlxG.h"
 #include "flixel/FlxState.h"
 #include "flixel/effects/FlxFlickerManager.h"
@@ -18,6 +17,7 @@
 #include "flixel/util/FlxTimerManager.h"
 #include "openfl/Stage.h"
 #include "platform/Platform.h"
+#include "platform/Runtime.h"
 
 namespace {
 // Fixed steps never pay for more than this much real time in one frame.
@@ -38,9 +38,9 @@ FlxGame::FlxGame(int gameWidth, int gameHeight, StateFactory initialState, doubl
     FlxG::setDrawFramerate(drawFramerate);
     FlxG::initServices();
     FlxG::cameras->reset();
-    if (Engine::hasPlatform()) startTime_ = Engine::platform().now();
+    if (Runtime::hasPlatform()) startTime_ = Runtime::platform().now();
     addEventListener(EventType::ADDED_TO_STAGE, [this](const Event&) { onAddedToStage(); });
-    if (startFullscreen && Engine::hasPlatform()) Engine::platform().setFullscreen(true);
+    if (startFullscreen && Runtime::hasPlatform()) Runtime::platform().setFullscreen(true);
 }
 
 FlxGame::~FlxGame() = default;
@@ -60,11 +60,11 @@ Ref<DisplayObject> FlxGame::removeChildBelowMouse(const Ref<DisplayObject>& chil
     return belowMouse_->removeChild(child);
 }
 
-bool FlxGame::fullscreen() const { return Engine::hasPlatform() && Engine::platform().fullscreen(); }
+bool FlxGame::fullscreen() const { return Runtime::hasPlatform() && Runtime::platform().fullscreen(); }
 
 void FlxGame::setFullscreen(bool fullscreen) {
-    if (!Engine::hasPlatform() || Engine::platform().fullscreen() == fullscreen) return;
-    Engine::platform().setFullscreen(fullscreen);
+    if (!Runtime::hasPlatform() || Runtime::platform().fullscreen() == fullscreen) return;
+    Runtime::platform().setFullscreen(fullscreen);
 }
 
 void FlxGame::updateLetterbox() {
@@ -87,16 +87,16 @@ void FlxGame::requestSwitch(const Ref<FlxState>& next) {
 
 void FlxGame::frame(double realFrameSeconds) {
     if (!FlxG::game) FlxG::game = self<FlxGame>();
-    if (Engine::hasPlatform()) {
-        double sinceStart = Engine::platform().now() - startTime_;
+    if (Runtime::hasPlatform()) {
+        double sinceStart = Runtime::platform().now() - startTime_;
         ticks = std::max(ticks, static_cast<int>(std::floor(sinceStart * 1000)));
     }
-    Engine::runPosted();
+    Runtime::runPosted();
 
     std::vector<PlatformEvent> events;
-    if (Engine::hasPlatform()) Engine::platform().pollEvents(events);
+    if (Runtime::hasPlatform()) Runtime::platform().pollEvents(events);
     for (const PlatformEvent& event : events) handleEvent(event);
-    if (Engine::quitRequested()) return;
+    if (Runtime::quitRequested()) return;
 
     runSteps(realFrameSeconds);
 
@@ -125,7 +125,7 @@ void FlxGame::runSteps(double realFrameSeconds) {
             step(stepLength);
             accumulator_ -= stepLength;
             ++stepsLastFrame_;
-            if (Engine::quitRequested()) return;
+            if (Runtime::quitRequested()) return;
             stepLength = 1.0 / FlxG::updateFramerate();
         }
     } else {
@@ -201,7 +201,7 @@ void FlxGame::handleEvent(const PlatformEvent& event) {
     using Type = PlatformEvent::Type;
     switch (event.type) {
         case Type::Quit:
-            Engine::requestExit(0);
+            Runtime::requestExit(0);
             break;
         case Type::Resize:
             if (Lib::stage) {

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "app/Engine.h"
 #include "flixel/FlxCamera.h"
 #include "flixel/FlxG.h"
 #include "flixel/FlxGame.h"
@@ -11,6 +10,7 @@
 #include "openfl/Stage.h"
 #include "openfl/display/BitmapData.h"
 #include "platform/Platform.h"
+#include "platform/Runtime.h"
 #include "render/OverlayRenderer.h"
 #include "render/RenderTarget.h"
 #include "render/Renderer.h"
@@ -103,8 +103,8 @@ void drawOverlay(Renderer& renderer, OverlayRenderer& overlay, const Ref<Sprite>
 }  // namespace
 
 bool FlxGame::viewFillsWindow() const {
-    return viewScale_ == 1 && viewX_ == 0 && viewY_ == 0 && Engine::hasPlatform() &&
-           Engine::platform().windowWidth() == FlxG::width && Engine::platform().windowHeight() == FlxG::height;
+    return viewScale_ == 1 && viewX_ == 0 && viewY_ == 0 && Runtime::hasPlatform() &&
+           Runtime::platform().windowWidth() == FlxG::width && Runtime::platform().windowHeight() == FlxG::height;
 }
 
 // The window of a frame into target (null: the window's own buffer): the game
@@ -124,8 +124,8 @@ void FlxGame::drawWindow(Renderer& renderer, RenderTarget* target, int windowW, 
 // unscaled; otherwise the game view, scaled into the window in one draw.
 // The overlay display list goes on top, in stage pixels.
 void FlxGame::drawFrame() {
-    if (!Engine::hasPlatform()) return;
-    Platform& platform = Engine::platform();
+    if (!Runtime::hasPlatform()) return;
+    Platform& platform = Runtime::platform();
     FlxCamera::beginFrame();
     if (Ref<FlxState> state = FlxG::state) state->draw();
     for (const Ref<FlxCamera>& camera : FlxG::cameras->list)
@@ -161,9 +161,9 @@ Ref<BitmapData> FlxGame::captureFrame() const {
 
 Ref<BitmapData> FlxGame::captureWindow() const {
     Renderer* renderer = Renderer::get();
-    if (!renderer || !Engine::hasPlatform()) return nullptr;
-    const int windowW = std::max(1, Engine::platform().windowWidth());
-    const int windowH = std::max(1, Engine::platform().windowHeight());
+    if (!renderer || !Runtime::hasPlatform()) return nullptr;
+    const int windowW = std::max(1, Runtime::platform().windowWidth());
+    const int windowH = std::max(1, Runtime::platform().windowHeight());
     drawWindow(*renderer, &renderer->windowTarget(), windowW, windowH);
     return renderer->windowTarget().readBack();
 }

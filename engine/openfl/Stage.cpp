@@ -1,13 +1,12 @@
 #include "openfl/Stage.h"
 
-#include "flixel/FlxG.h"
-#include "flixel/FlxGame.h"
 #include "openfl/system/System.h"
 
 Ref<Sprite> Lib::current;
 Ref<Stage> Lib::stage;
+Lib::Clock Lib::clock = nullptr;
 
-int Lib::getTimer() { return FlxG::game ? FlxG::game->ticks : 0; }
+int Lib::getTimer() { return clock ? clock() : 0; }
 
 bool Lib::getURL(const std::string& url, const std::string& target) {
     (void)target;  // the browser decides where the page opens

@@ -17,8 +17,11 @@ class Lib {
 public:
     static Ref<Sprite> current;
     static Ref<Stage> stage;
-    // Real milliseconds since start (follows the virtual clock in tests).
+    // Real milliseconds since start (follows the virtual clock in tests):
+    // what clock answers, 0 while there is none.
     static int getTimer();
+    using Clock = int (*)();
+    static Clock clock;
     // Opens a web address (http and https only; see System::openURL).
     static bool getURL(const std::string& url, const std::string& target = "");
 };

@@ -6,11 +6,11 @@
 #include <cstring>
 #include <string>
 
-#include "app/Engine.h"
 #include "core/Trace.h"
 #include "flixel/graphics/tile/FlxGraphicsShader.h"
 #include "openfl/display/BitmapData.h"
 #include "platform/Platform.h"
+#include "platform/Runtime.h"
 #include "render/RenderTarget.h"
 #include "render/ShaderSource.h"
 
@@ -151,7 +151,7 @@ void applyParam(int location, unsigned type, const FlxGraphicsShader::Param& par
 Renderer* Renderer::get() {
     auto& slot = instanceSlot();
     if (slot) return slot.get();
-    if (!Engine::hasPlatform() || !Engine::platform().hasGL()) return nullptr;
+    if (!Runtime::hasPlatform() || !Runtime::platform().hasGL()) return nullptr;
     currentContextId() = ++nextContextId();
     slot = std::make_unique<Renderer>();
     return slot.get();

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "app/Engine.h"
 #include "core/StringTools.h"
+#include "platform/Runtime.h"
 #include "sys/Path.h"
 
 namespace fs = std::filesystem;
 
 std::string FileSystem::resolve(const std::string& path) {
-    const std::string& base = Engine::config().workingFolder;
+    const std::string& base = Runtime::config().workingFolder;
     if (base.empty() || Path::isAbsolute(path)) return path;
     return Path::join(base, path);
 }

@@ -3,9 +3,9 @@
 // on demand and input injected as if it came from the operating system.
 #include <string>
 
-#include "app/EngineConfig.h"
 #include "core/Ref.h"
 #include "flixel/FlxGame.h"
+#include "platform/EngineConfig.h"
 
 class HeadlessPlatform;
 

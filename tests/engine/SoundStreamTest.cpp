@@ -22,7 +22,6 @@
 #include "OggWriter.h"
 #include "AllocationCounter.h"
 #include "TraceCapture.h"
-#include "app/EngineConfig.h"
 #include "audio/AudioMixer.h"
 #include "flixel/FlxG.h"
 #include "flixel/FlxState.h"
@@ -30,6 +29,7 @@
 #include "flixel/system/FlxSoundFrontEnd.h"
 #include "openfl/media/Sound.h"
 #include "openfl/utils/Assets.h"
+#include "platform/EngineConfig.h"
 #include "test/TestDriver.h"
 
 namespace {

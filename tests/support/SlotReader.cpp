@@ -4,10 +4,10 @@
 #include <iostream>
 
 #include "app/Engine.h"
-#include "app/EngineConfig.h"
 #include "core/Json.h"
 #include "core/Trace.h"
 #include "flixel/util/FlxSave.h"
+#include "platform/EngineConfig.h"
 
 int main(int argc, char** argv) {
     if (argc != 4) {

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "app/Engine.h"
 #include "core/ClassBuilder.h"
 #include "core/Trace.h"
 #include "flixel/input/FlxKey.h"
+#include "platform/Runtime.h"
 
 REFLECT_CLASS(FlxKeyboard, "flixel.input.keyboard.FlxKeyboard", Object) {
     c.unlisted();
@@ -27,7 +27,7 @@ bool valid(int code) { return code >= 0 && code < FlxKeyboard::KEY_COUNT; }
 
 void FlxKeyboard::handleKey(int code, bool down, bool repeat) {
     if (!valid(code)) return;
-    if (Engine::config().traceInput)
+    if (Runtime::config().traceInput)
         Log::engine(std::string(down ? "key down " : "key up ") + std::to_string(code) + (repeat ? " repeat" : ""));
     // A repeat of a held key changes nothing (down() leaves held keys alone);
     // a repeat after a missed down (focus came back mid-hold) counts as a press.

@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "app/Engine.h"
 #include "core/ClassBuilder.h"
 #include "flixel/FlxCamera.h"
 #include "flixel/FlxG.h"
 #include "flixel/FlxObject.h"
 #include "flixel/group/FlxGroupBase.h"
 #include "platform/Platform.h"
+#include "platform/Runtime.h"
 
 FlxMouse::Spot FlxMouse::screenSpot(const CameraView& camera) const {
     double zoom = camera.zoom != 0 && std::isfinite(camera.zoom) ? camera.zoom : 1;
@@ -149,8 +149,8 @@ void FlxMouse::advance() {
     justMoved = false;
     // The main camera may have scrolled or zoomed during the step.
     refreshWorldPosition();
-    if (visible != appliedVisible_ && Engine::hasPlatform()) {
-        Engine::platform().setCursorVisible(visible);
+    if (visible != appliedVisible_ && Runtime::hasPlatform()) {
+        Runtime::platform().setCursorVisible(visible);
         appliedVisible_ = visible;
     }
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/Engine.h"
 #include "core/ClassBuilder.h"
 #include "openfl/media/Sound.h"
 #include "audio/AudioMixer.h"
@@ -15,6 +14,7 @@
 #include "core/ValueRecord.h"
 #include "flixel/system/ui/FlxSoundTray.h"
 #include "flixel/util/FlxSave.h"
+#include "platform/Runtime.h"
 
 REFLECT_CLASS(FlxSoundFrontEnd, "flixel.system.frontEnds.SoundFrontEnd", Object) {
     c.unlisted();
@@ -37,7 +37,7 @@ FlxSoundFrontEnd::FlxSoundFrontEnd()
       muteKeys(makeRef<std::vector<int>>(std::vector<int>{FlxKey::ZERO, FlxKey::NUMPADZERO})),
       soundTray(makeRef<FlxSoundTray>()),
       mixer_(std::make_shared<AudioMixer>()) {
-    if (Engine::config().audio == EngineConfig::Audio::Device) output_ = SdlAudioOutput::open(mixer_);
+    if (Runtime::config().audio == EngineConfig::Audio::Device) output_ = SdlAudioOutput::open(mixer_);
     // Without a device the mix runs on the game's clock, so songs still move on.
     if (!output_) output_ = std::make_unique<NullAudioOutput>(mixer_);
 }

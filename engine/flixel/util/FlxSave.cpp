@@ -15,13 +15,13 @@
 #include <cstring>
 #include <filesystem>
 
-#include "app/Application.h"
-#include "app/Engine.h"
 #include "core/ClassBuilder.h"
 #include "core/Json.h"
 #include "core/Trace.h"
 #include "core/ValueRecord.h"
 #include "flixel/util/SaveCodec.h"
+#include "platform/ApplicationMeta.h"
+#include "platform/Runtime.h"
 #include "sys/File.h"
 #include "sys/Path.h"
 
@@ -48,8 +48,8 @@ std::string folderName(std::string text, const char* fallback) {
 }
 
 std::string perUserFolder() {
-    std::string company = folderName(Application::meta.get("company"), "engine");
-    std::string file = folderName(Application::meta.get("file"), "game");
+    std::string company = folderName(ApplicationInfo::meta.get("company"), "engine");
+    std::string file = folderName(ApplicationInfo::meta.get("file"), "game");
     if (char* pref = SDL_GetPrefPath(company.c_str(), file.c_str())) {
         std::string folder = pref;
         SDL_free(pref);
@@ -255,7 +255,7 @@ std::string FlxSave::sanitizePath(std::string_view path) {
 }
 
 std::string FlxSave::saveRoot() {
-    const std::string& configured = Engine::config().saveRoot;
+    const std::string& configured = Runtime::config().saveRoot;
     return configured.empty() ? perUserFolder() : configured;
 }
 

@@ -1,13 +1,13 @@
 #include "lime/system/Clipboard.h"
 
-#include "app/Engine.h"
 #include "platform/Platform.h"
+#include "platform/Runtime.h"
 
 std::optional<std::string> Clipboard::text() {
-    if (!Engine::hasPlatform()) return std::nullopt;
-    return Engine::platform().clipboardText();
+    if (!Runtime::hasPlatform()) return std::nullopt;
+    return Runtime::platform().clipboardText();
 }
 
 void Clipboard::setText(const std::string& text) {
-    if (Engine::hasPlatform()) Engine::platform().setClipboardText(text);
+    if (Runtime::hasPlatform()) Runtime::platform().setClipboardText(text);
 }

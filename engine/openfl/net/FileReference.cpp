@@ -2,10 +2,10 @@
 
 #include <fstream>
 
-#include "app/Engine.h"
 #include "core/Trace.h"
 #include "platform/FileDialogRequest.h"
 #include "platform/Platform.h"
+#include "platform/Runtime.h"
 #include "sys/Path.h"
 
 std::string FileReference::plainFileName(const std::string& suggested) {
@@ -20,7 +20,7 @@ std::string FileReference::plainFileName(const std::string& suggested) {
 
 void FileReference::finish(const std::string& eventType) {
     // Dispatched at the start of a later frame, and only while the object lives.
-    Engine::postToMainThread([weak = weakSelf<FileReference>(), eventType] {
+    Runtime::postToMainThread([weak = weakSelf<FileReference>(), eventType] {
         Ref<FileReference> self = weak.lock();
         if (!self) return;
         self->pending_ = false;
@@ -29,12 +29,12 @@ void FileReference::finish(const std::string& eventType) {
 }
 
 bool FileReference::browse(const std::vector<FileFilter>& filters) {
-    if (pending_ || !Engine::hasPlatform()) return false;
+    if (pending_ || !Runtime::hasPlatform()) return false;
     pending_ = true;
     FileDialogRequest request;
     request.kind = FileDialogRequest::Kind::Open;
     request.filters = filters;
-    std::optional<std::string> chosen = Engine::platform().runFileDialog(request);
+    std::optional<std::string> chosen = Runtime::platform().runFileDialog(request);
     if (!chosen || chosen->empty()) {
         finish(EventType::CANCEL);
         return true;
@@ -46,12 +46,12 @@ bool FileReference::browse(const std::vector<FileFilter>& filters) {
 }
 
 bool FileReference::save(const std::string& text, const std::string& suggestedName) {
-    if (pending_ || !Engine::hasPlatform()) return false;
+    if (pending_ || !Runtime::hasPlatform()) return false;
     pending_ = true;
     FileDialogRequest request;
     request.kind = FileDialogRequest::Kind::Save;
     request.suggestedName = plainFileName(suggestedName);
-    std::optional<std::string> chosen = Engine::platform().runFileDialog(request);
+    std::optional<std::string> chosen = Runtime::platform().runFileDialog(request);
     if (!chosen || chosen->empty()) {
         finish(EventType::CANCEL);
         return true;

@@ -6,9 +6,9 @@
 #include <cctype>
 #include <fstream>
 
-#include "app/Engine.h"
 #include "core/Trace.h"
 #include "platform/Platform.h"
+#include "platform/Runtime.h"
 
 bool System::isSafeURL(std::string_view url) {
     auto startsWith = [&](std::string_view prefix) {
@@ -31,8 +31,8 @@ bool System::openURL(const std::string& url) {
         Log::engine("Refused to open the address: " + url);
         return false;
     }
-    if (!Engine::hasPlatform()) return false;
-    return Engine::platform().openURL(url);
+    if (!Runtime::hasPlatform()) return false;
+    return Runtime::platform().openURL(url);
 }
 
 std::int64_t System::totalMemory() {
@@ -45,4 +45,4 @@ std::int64_t System::totalMemory() {
 
 void System::gc() { ::malloc_trim(0); }
 
-void System::exit(int code) { Engine::requestExit(code); }
+void System::exit(int code) { Runtime::requestExit(code); }

@@ -10,10 +10,14 @@
 
 #include "core/Trace.h"
 #include "render/GlyphCache.h"
-#include "flixel/system/FlxAssets.h"
 #include "sys/DataFiles.h"
 
+std::string Font::defaultFamily;
+
 namespace {
+
+// The device alias every game may register its default font under.
+const std::string SANS = "_sans";
 
 struct Registry {
     std::map<std::string, std::string> families;
@@ -86,15 +90,18 @@ std::string Font::resolve(const std::string& nameOrPath) {
     // The game's own fonts first ("_sans" as its alias table names it), the
     // system's font last.
     auto fallback = [&r]() -> std::string {
-        for (const char* alias : {"_sans", FlxAssets::FONT_DEFAULT}) {
-            auto it = r.families.find(alias);
+        const std::string* aliases[] = {&SANS, &defaultFamily};
+        for (const std::string* alias : aliases) {
+            if (alias->empty()) continue;
+            auto it = r.families.find(*alias);
             if (it == r.families.end()) continue;
             if (GlyphCache::hasMemoryFont(it->second)) return it->second;
             if (isFile(it->second) && opensAsFont(it->second)) return it->second;
         }
         return defaultFontFile();
     };
-    if (nameOrPath.empty() || nameOrPath == "_sans" || nameOrPath == FlxAssets::FONT_DEFAULT) return fallback();
+    if (nameOrPath.empty() || nameOrPath == SANS || (!defaultFamily.empty() && nameOrPath == defaultFamily))
+        return fallback();
     if (r.traced.count(nameOrPath)) return fallback();
     std::string file;
     auto it = r.families.find(nameOrPath);

@@ -22,4 +22,8 @@ public:
     static const std::string& defaultFontFile();
     // Forgets registered families and traced names (tests).
     static void reset();
+
+    // A second name for the default font besides "_sans" (the framework
+    // sets its own at start-up); empty: none.
+    static std::string defaultFamily;
 };

@@ -2,11 +2,11 @@
 
 #include <filesystem>
 
-#include "app/Engine.h"
 #include "core/Json.h"
 #include "core/Trace.h"
 #include "openfl/display/BitmapData.h"
 #include "openfl/media/Sound.h"
+#include "platform/Runtime.h"
 #include "sys/File.h"
 #include "sys/Path.h"
 
@@ -72,7 +72,7 @@ const AssetEntry* entryOf(const std::string& id) {
 
 std::string currentFolder() {
     std::error_code error;
-    return std::filesystem::current_path(error).string() + "|" + Engine::config().workingFolder;
+    return std::filesystem::current_path(error).string() + "|" + Runtime::config().workingFolder;
 }
 
 void forgetOtherFolders() {
@@ -83,7 +83,7 @@ void forgetOtherFolders() {
 }
 
 std::string onDisk(const std::string& relative) {
-    const std::string& base = Engine::config().workingFolder;
+    const std::string& base = Runtime::config().workingFolder;
     return base.empty() ? relative : Path::join(base, relative);
 }
 

@@ -1,4 +1,4 @@
-#include "app/EngineConfig.h"
+#include "platform/EngineConfig.h"
 
 #include <cstdlib>
 #include <string_view>
