@@ -52,7 +52,7 @@ void PlayState::addCharacterToList(const std::string& name, int type) {
     Ref<Character> made;
     switch (type) {
         case 0: {
-            if (boyfriendMap->has(name)) return;
+            if (!boyfriendMap || boyfriendMap->has(name)) return;
             auto player = makeRef<Boyfriend>(0, 0, name);
             boyfriendMap->set(name, player);
             if (boyfriendGroup) boyfriendGroup->add(player);
@@ -61,7 +61,7 @@ void PlayState::addCharacterToList(const std::string& name, int type) {
             break;
         }
         case 1: {
-            if (dadMap->has(name)) return;
+            if (!dadMap || dadMap->has(name)) return;
             made = makeRef<Character>(0, 0, name);
             dadMap->set(name, made);
             if (dadGroup) dadGroup->add(made);
@@ -69,7 +69,7 @@ void PlayState::addCharacterToList(const std::string& name, int type) {
             break;
         }
         case 2: {
-            if (!gf || gfMap->has(name)) return;
+            if (!gf || !gfMap || gfMap->has(name)) return;
             made = makeRef<Character>(0, 0, name);
             made->scrollFactor->set(0.95, 0.95);
             gfMap->set(name, made);

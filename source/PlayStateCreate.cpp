@@ -91,6 +91,8 @@ void PlayState::readStageFile() {
 }
 
 void PlayState::addLightsOutOverlay() {
+    // A script may have cleared the sprite map: then there is no overlay.
+    if (!modchartSprites) return;
     if (!modchartSprites->has("blammedLightsBlack")) {
         auto black = makeRef<ModchartSprite>(FlxG::width * -0.5, FlxG::height * -0.5);
         black->makeGraphic(FlxG::width * 2, FlxG::height * 2, 0xFF000000);
@@ -120,23 +122,25 @@ void PlayState::createCharacters() {
         gf = makeRef<Character>(0, 0, gfVersion);
         startCharacterPos(gf);
         gf->scrollFactor->set(0.95, 0.95);
-        gfGroup->add(gf);
+        if (gfGroup) gfGroup->add(gf);
         startCharacterLua(gf->curCharacter);
     }
 
     dad = makeRef<Character>(0, 0, SONG.getString("player2", "dad"));
     startCharacterPos(dad, true);
-    dadGroup->add(dad);
+    if (dadGroup) dadGroup->add(dad);
     startCharacterLua(dad->curCharacter);
 
     boyfriend = makeRef<Boyfriend>(0, 0, SONG.getString("player1", "bf"));
     startCharacterPos(boyfriend);
-    boyfriendGroup->add(boyfriend);
+    if (boyfriendGroup) boyfriendGroup->add(boyfriend);
     startCharacterLua(boyfriend->curCharacter);
 }
 
 Ref<FlxPoint> PlayState::startCameraPoint() const {
-    auto camPos = makeRef<FlxPoint>(girlfriendCameraOffset->at(0).toFloat(), girlfriendCameraOffset->at(1).toFloat());
+    auto camPos = makeRef<FlxPoint>(0, 0);
+    if (girlfriendCameraOffset)
+        camPos->set(girlfriendCameraOffset->at(0).toFloat(), girlfriendCameraOffset->at(1).toFloat());
     if (gf) {
         Ref<FlxPoint> mid = gf->getGraphicMidpoint();
         camPos->x += mid->x + gf->cameraPosition[0];
@@ -257,7 +261,7 @@ void PlayState::create() {
     // The chart and the song clock.
     if (!haveChart()) return;
     Conductor::mapBPMChanges(SONG);
-    Conductor::changeBPM(SONG.getFloat("bpm", 0));
+    Conductor::changeBPM(Song::tempoOf(SONG));
 
     // Presence texts.
     const int difficulty = storyDifficulty;
@@ -300,7 +304,7 @@ void PlayState::create() {
 
     createCharacters();
     Ref<FlxPoint> camPos = startCameraPoint();
-    if (dad->curCharacter.starts_with("gf")) {
+    if (dad && dad->curCharacter.starts_with("gf")) {
         // The opponent is a girlfriend character: it takes her place.
         dad->setPosition(GF_X, GF_Y);
         if (gf) gf->visible = false;

@@ -118,7 +118,7 @@ void triggerBgGhouls(PlayState& state) {
 // invisible. False when the shown one is already that character or absent.
 template <class Role>
 bool swapCharacter(PlayState& state, Ref<Role>& shown, const MapRef& map, int type, const std::string& name) {
-    if (!shown || shown->curCharacter == name) return false;
+    if (!shown || !map || shown->curCharacter == name) return false;
     if (!map->has(name)) state.addCharacterToList(name, type);
     Ref<Role> next = map->get(name).template asObject<Role>();
     if (!next) return false;

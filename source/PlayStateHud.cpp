@@ -86,11 +86,13 @@ void PlayState::createTimeBar() {
 
     strumLineNotes = makeRef<FlxTypedGroup<StrumNote>>();
     add(strumLineNotes);
-    add(grpNoteSplashes);
-    // One splash made before any hit, so the first one is at hand.
-    auto splash = makeRef<NoteSplash>(100, 100, 0);
-    grpNoteSplashes->add(splash);
-    splash->setAlpha(0.0);
+    if (grpNoteSplashes) {
+        add(grpNoteSplashes);
+        // One splash made before any hit, so the first one is at hand.
+        auto splash = makeRef<NoteSplash>(100, 100, 0);
+        grpNoteSplashes->add(splash);
+        splash->setAlpha(0.0);
+    }
 
     if (ClientPrefs::timeBarType == "Song Name") {
         timeTxt->setSize(24);
