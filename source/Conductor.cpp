@@ -6,6 +6,7 @@
 
 #include "ClientPrefs.h"
 #include "Section.h"
+#include "Song.h"
 #include "core/ClassBuilder.h"
 #include "core/Std.h"
 #include "core/Trace.h"
@@ -39,15 +40,15 @@ void Conductor::changeBPM(double newBpm) {
 void Conductor::mapBPMChanges(const Value& song) {
     // A new list replaces the old one, which scripts may still hold.
     SharedList<BPMChangeEvent> map;
-    double curBpm = song.getFloat("bpm");
+    double curBpm = Song::tempoOf(song);
     int stepTotal = 0;
     double timeTotal = 0;
     ArrayRef sections = song.getArray("notes");
     for (size_t i = 0; sections && i < sections->size(); ++i) {
         const Value& section = sections->at(i);
-        // A tempo that is not above 0 is no change: the tempo in force stays.
+        // A value that is no tempo is no change: the tempo in force stays.
         const double sectionBpm = section.getFloat("bpm");
-        if (section.getBool("changeBPM") && sectionBpm > 0 && sectionBpm != curBpm) {
+        if (section.getBool("changeBPM") && Song::isTempo(sectionBpm) && sectionBpm != curBpm) {
             curBpm = sectionBpm;
             map.push_back({stepTotal, timeTotal, curBpm});
         }

@@ -235,10 +235,10 @@ int Note::holdPieceCount(double sustainLength, double stepCrochet) {
 }
 
 std::vector<Ref<Note>> Note::makeHoldChain(const Ref<Note>& head, double rowTime, double stepCrochet,
-                                           double songSpeed) {
+                                           double songSpeed, int pieceCount) {
     std::vector<Ref<Note>> pieces;
     if (!head) return pieces;
-    int count = holdPieceCount(head->sustainLength, stepCrochet);
+    const int count = pieceCount >= 0 ? pieceCount : holdPieceCount(head->sustainLength, stepCrochet);
     double speed = std::round(songSpeed * 100) / 100;
     double lead = speed != 0 ? stepCrochet / speed : 0;
     Ref<Note> previous = head;

@@ -99,9 +99,11 @@ public:
     // The pieces of a head's hold as the gameplay state and the test play make
     // them: piece k at the head's time + step * k + step / speed (speed
     // rounded to 2 decimals), each with the previous piece, the head's side,
-    // singer and type. The head keeps its own fields.
+    // singer and type. The head keeps its own fields. pieceCount, when not
+    // negative, replaces holdPieceCount of the head's length (a chart's
+    // budget may cut a hold short).
     static std::vector<Ref<Note>> makeHoldChain(const Ref<Note>& head, double rowTime, double stepCrochet,
-                                                double songSpeed);
+                                                double songSpeed, int pieceCount = -1);
 
     // The colour name of a direction ("purple", "blue", "green", "red"),
     // empty outside 0-3.

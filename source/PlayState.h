@@ -610,6 +610,13 @@ private:
     bool hideGirlfriend_ = false;
     // Creation built a song's scene (it leaves for the menu when there is no chart).
     bool sceneBuilt_ = false;
+    // The time of the chart's last note or event: the song's end when its
+    // instrumental is missing or cannot be played.
+    double chartEndTime_ = 0;
+    // The song has no instrumental that plays: the song clock runs on the
+    // frame time alone, and its end comes from that clock.
+    bool noInstrumental_ = false;
+    bool endedOnClock_ = false;
     int keyDownListener_ = 0;
     int keyUpListener_ = 0;
 };

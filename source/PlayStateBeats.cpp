@@ -10,6 +10,7 @@
 #include "HealthIcon.h"
 #include "Note.h"
 #include "PlayState.h"
+#include "Song.h"
 #include "flixel/FlxCamera.h"
 #include "flixel/FlxG.h"
 #include "flixel/animation/FlxAnimation.h"
@@ -46,7 +47,8 @@ void PlayState::beatHit() {
     static const Value none;
     const Value& section = curStep >= 0 ? SONG.get("notes").at(static_cast<std::size_t>(sectionIndex)) : none;
     if (!section.isNull()) {
-        if (section.getBool("changeBPM")) {
+        // A section value that is no tempo is no change.
+        if (section.getBool("changeBPM") && Song::isTempo(section.getFloat("bpm", Conductor::bpm))) {
             Conductor::changeBPM(section.getFloat("bpm", Conductor::bpm));
             setOnLuas("curBpm", Conductor::bpm);
             setOnLuas("crochet", Conductor::crochet);

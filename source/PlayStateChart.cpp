@@ -1,7 +1,9 @@
 // The play state's chart: notes and events from the chart in play, and the
 // receptor rows.
+#include <algorithm>
 #include <cmath>
 
+#include "ChartBudget.h"
 #include "ClientPrefs.h"
 #include "Conductor.h"
 #include "Note.h"
@@ -50,6 +52,12 @@ void PlayState::pushChartEvents(const Value& entries) {
                 Log::trace("Skipped a chart event that is not a list: " + Std::string(sub));
                 continue;
             }
+            // Events past the budget are left out, as notes are.
+            if (eventNotes.size() >= Song::kNoteBudget) {
+                Log::trace("Song \"" + curSong + "\" has more than " + std::to_string(Song::kNoteBudget) +
+                           " events: the events past that are left out");
+                return;
+            }
             RecordRef record = ValueRecord::make({{"strumTime", time + ClientPrefs::noteOffset},
                                                   {"event", eventValue(sub.at(0))},
                                                   {"value1", eventValue(sub.at(1))},
@@ -83,7 +91,7 @@ void PlayState::generateSong(const std::string& /*dataPath: the chart in SONG is
     if (songSpeedType == "constant") set_songSpeed(factor);
     else if (songSpeedType == "multiplicative") set_songSpeed(song.getFloat("speed", 1) * factor);
 
-    Conductor::changeBPM(song.getFloat("bpm", 0));
+    Conductor::changeBPM(Song::tempoOf(song));
     curSong = song.getString("song");
 
     // The tracks are listed with the engine's sounds; the song start plays them.
@@ -106,6 +114,9 @@ void PlayState::generateSong(const std::string& /*dataPath: the chart in SONG is
         pushChartEvents(Song::loadFromJson("events", key).get("events"));
     }
 
+    // Without an instrumental the song lasts until its last row.
+    const double songEnd = instrumental->length() > 0 ? instrumental->length() : ChartBudget::lastNoteEnd(song);
+    ChartBudget budget(curSong, songEnd, Conductor::stepCrochet);
     const Value& sections = song.get("notes");
     for (std::size_t s = 0; s < sections.size(); ++s) {
         const Value& section = sections.at(s);
@@ -117,6 +128,7 @@ void PlayState::generateSong(const std::string& /*dataPath: the chart in SONG is
             const Value& laneValue = row.at(1);
             // Rows without a lane, or with a negative one, are no notes.
             if (!laneValue.isNumber() || !(laneValue.asFloat() >= 0)) continue;
+            if (!budget.takeNote()) break;
             const double rawLane = laneValue.asFloat();
             const double time = rowNumber(row.at(0));
 
@@ -129,7 +141,8 @@ void PlayState::generateSong(const std::string& /*dataPath: the chart in SONG is
             head->scrollFactor->set(0, 0);
             unspawnNotes.push_back(head);
 
-            for (const Ref<Note>& piece : Note::makeHoldChain(head, time, Conductor::stepCrochet, songSpeed)) {
+            const int pieces = budget.takeHoldPieces(time, head->sustainLength);
+            for (const Ref<Note>& piece : Note::makeHoldChain(head, time, Conductor::stepCrochet, songSpeed, pieces)) {
                 unspawnNotes.push_back(piece);
                 placeChartNote(piece);
             }
@@ -154,6 +167,8 @@ void PlayState::generateSong(const std::string& /*dataPath: the chart in SONG is
         for (const auto& record : sortedEvents) eventNotes.push_back(record);
     }
 
+    chartEndTime_ = ChartBudget::lastNoteEnd(song);
+    for (const RecordRef& event : eventNotes) chartEndTime_ = std::max(chartEndTime_, strumTimeOf(event));
     checkEventNote();
     generatedMusic = true;
 }

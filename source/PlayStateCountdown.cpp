@@ -15,6 +15,7 @@
 #include "StrumNote.h"
 #include "TambleLua.h"
 #include "core/Std.h"
+#include "core/Trace.h"
 #include "flixel/FlxG.h"
 #include "flixel/animation/FlxAnimation.h"
 #include "flixel/animation/FlxAnimationController.h"
@@ -181,6 +182,13 @@ void PlayState::startSong() {
         if (vocals) vocals->pause();
     }
     songLength = music ? music->length() : 0;
+    // Without an instrumental the song clock runs on the frame time and the
+    // song ends after its last note or event.
+    noInstrumental_ = !(songLength > 0);
+    if (noInstrumental_) {
+        songLength = chartEndTime_ + Conductor::safeZoneOffset;
+        Log::trace("Song \"" + chartSongLine() + "\" has no instrumental that plays: it ends after its last note");
+    }
 
     TweenOptions options;
     options.ease = FlxEase::circOut;
@@ -216,7 +224,8 @@ void PlayState::resyncVocals() {
     if (vocals) vocals->pause();
     if (!music) return;
     music->play();
-    Conductor::songPosition = music->time();
+    // Without an instrumental the frame clock is the song's time.
+    if (!noInstrumental_) Conductor::songPosition = music->time();
     if (vocals) {
         vocals->setTime(Conductor::songPosition);
         vocals->play();

@@ -97,7 +97,8 @@ void PlayState::onKeyPress(const KeyboardEvent& event) {
     if ((!boyfriend || !boyfriend->stunned) && generatedMusic && !endingSong && notes) {
         bool canMiss = !ClientPrefs::ghostTapping;
         // Judged against the audio at the moment of the press.
-        if (FlxG::sound && FlxG::sound->music) Conductor::songPosition = FlxG::sound->music->time();
+        if (FlxG::sound && FlxG::sound->music && !noInstrumental_)
+            Conductor::songPosition = FlxG::sound->music->time();
         hitNotesOfLane(lane, canMiss);
         if (static_cast<std::size_t>(lane) < keysPressed.size()) keysPressed.set(static_cast<std::size_t>(lane), true);
     }

@@ -15,6 +15,7 @@
 #include "Highscore.h"
 #include "Note.h"
 #include "PlayState.h"
+#include "Song.h"
 #include "StrumNote.h"
 #include "core/Trace.h"
 #include "flixel/FlxCamera.h"
@@ -103,6 +104,10 @@ void PlayState::advanceSongClock() {
     }
     Conductor::songPosition += frameMs;
     if (paused) return;
+    if (noInstrumental_ && !endedOnClock_ && Conductor::songPosition >= songLength) {
+        endedOnClock_ = true;
+        onSongComplete();
+    }
     const int ticks = FlxG::game ? FlxG::game->ticks : 0;
     songTime += ticks - previousFrameTime;
     previousFrameTime = ticks;
@@ -160,7 +165,7 @@ void PlayState::followReceptor(const Ref<Note>& note, double fakeCrochet) {
                 else note->y -= 19;
             }
             note->y += Note::swagWidth / 2 - 60.5 * (songSpeed - 1);
-            note->y += 27.5 * (SONG.getFloat("bpm", 0) / 100 - 1) * (songSpeed - 1);
+            note->y += 27.5 * (Song::tempoOf(SONG) / 100 - 1) * (songSpeed - 1);
         }
     }
 }
@@ -194,8 +199,7 @@ void PlayState::removeNote(const Ref<Note>& note) {
 }
 
 void PlayState::notePass() {
-    const double bpm = SONG.getFloat("bpm", 0);
-    const double fakeCrochet = bpm != 0 ? 1000 * (60 / bpm) : 0;
+    const double fakeCrochet = 1000 * (60 / Song::tempoOf(SONG));
     for (const Ref<Note>& note : notes->members.snapshot()) {
         if (!note || !note->alive || !note->exists || note->destroyed()) continue;
         followReceptor(note, fakeCrochet);

@@ -7,7 +7,13 @@ int Section::COPYCAT = 0;
 
 Section::Section(int lengthInSteps) : sectionNotes(ValueArray::make()), lengthInSteps(lengthInSteps) {}
 
-int Section::stepsIn(const Value& section) { return section.getInt("lengthInSteps", 16); }
+bool Section::isStepCount(double steps) { return steps >= 0 && steps < kMaxSteps + 1; }
+
+int Section::stepsIn(const Value& section) {
+    const Value& steps = section.get("lengthInSteps");
+    if (!steps.isNumber() || !isStepCount(steps.asFloat())) return 16;
+    return static_cast<int>(steps.asFloat());
+}
 
 REFLECT_CLASS(Section, "Section", Object) {
     c.staticField("COPYCAT", &Section::COPYCAT);

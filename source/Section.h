@@ -19,8 +19,14 @@ public:
 
     explicit Section(int lengthInSteps = 16);
 
+    // The longest section a chart may have, in steps.
+    static constexpr int kMaxSteps = 1024;
+
     // The length in steps of a parsed section record: its "lengthInSteps"
-    // with any fraction dropped, 16 when the key is missing or not a number.
-    // Every walk over a chart's sections counts steps this way.
+    // with any fraction dropped, 16 when the key is missing, not a number or
+    // outside 0 to kMaxSteps. Every walk over a chart's sections counts steps
+    // this way.
     static int stepsIn(const Value& section);
+    // Whether a "lengthInSteps" value is a section length stepsIn keeps.
+    static bool isStepCount(double steps);
 };

@@ -1,11 +1,14 @@
 #include "Song.h"
 
+#include <cmath>
 #include <optional>
 
 #include "Paths.h"
+#include "Section.h"
 #include "StageData.h"
 #include "core/ClassBuilder.h"
 #include "core/Json.h"
+#include "core/Std.h"
 #include "core/StringTools.h"
 #include "core/Trace.h"
 #include "core/ValueArray.h"
@@ -50,7 +53,68 @@ void moveOldEventRows(const Value& section, ValueArray& events) {
     items.erase(items.begin() + static_cast<std::ptrdiff_t>(kept), items.end());
 }
 
+// The text of a chart number in a trace line.
+std::string numberText(const Value& v) {
+    std::string text = Std::string(v);
+    if (text.size() > 40) text = text.substr(0, 40) + "...";
+    return text;
+}
+
+// Collects the first offender of one field over the whole chart.
+struct OutOfRange {
+    std::string field, first, bound;
+    std::size_t count = 0;
+    void add(std::string where) {
+        if (count++ == 0) first = std::move(where);
+    }
+    void trace(std::string_view file) const {
+        if (count == 0) return;
+        std::string line = "Chart " + std::string(file) + ": \"" + field + "\" " + first;
+        if (count > 1) line += " (and " + std::to_string(count - 1) + " more)";
+        Log::trace(line + " " + bound);
+    }
+};
+
 }  // namespace
+
+bool Song::isTempo(double bpm) { return std::isfinite(bpm) && bpm > 0 && bpm <= kMaxBpm; }
+
+double Song::tempoOf(const Value& song) {
+    const Value& bpm = song.get("bpm");
+    return bpm.isNumber() && isTempo(bpm.asFloat()) ? bpm.asFloat() : kFallbackBpm;
+}
+
+void Song::traceOutOfRange(const Value& song, std::string_view file) {
+    const std::string maxBpm = Std::string(Value(kMaxBpm));
+    const Value& songBpm = song.get("bpm");
+    if (!songBpm.isNumber() || !isTempo(songBpm.asFloat()))
+        Log::trace("Chart " + std::string(file) + ": \"bpm\" " + numberText(songBpm) +
+                   " is not a tempo above 0 and at most " + maxBpm + ": the song plays at " +
+                   Std::string(Value(kFallbackBpm)));
+    OutOfRange sectionBpm{"bpm", "", "is not a tempo above 0 and at most " + maxBpm + ": no tempo change"};
+    OutOfRange steps{"lengthInSteps", "",
+                     "is out of range (0 to " + std::to_string(Section::kMaxSteps) + "): the section counts 16 steps"};
+    OutOfRange sustain{"sustain length", "",
+                       "is not a hold of 0 to " + Std::string(Value(kMaxHoldMs)) +
+                           " ms: the hold stops at the song's end at the latest"};
+    const Value& sections = song.get("notes");
+    for (std::size_t s = 0; s < sections.size(); ++s) {
+        const Value& section = sections.at(s);
+        const std::string where = " of section " + std::to_string(s);
+        const Value& bpm = section.get("bpm");
+        if (section.getBool("changeBPM") && (!bpm.isNumber() || !isTempo(bpm.asFloat())))
+            sectionBpm.add(numberText(bpm) + where);
+        const Value& length = section.get("lengthInSteps");
+        if (length.isNumber() && !Section::isStepCount(length.asFloat())) steps.add(numberText(length) + where);
+        const Value& rows = section.get("sectionNotes");
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            const Value& hold = rows.at(r).at(2);
+            if (hold.isNumber() && !(hold.asFloat() >= 0 && hold.asFloat() <= kMaxHoldMs))
+                sustain.add(numberText(hold) + where);
+        }
+    }
+    for (const OutOfRange* field : {&sectionBpm, &steps, &sustain}) field->trace(file);
+}
 
 std::string Song::cutTrailingText(std::string_view text) {
     std::string out = StringTools::trim(text);
@@ -80,6 +144,7 @@ SongRecord Song::loadFromJson(std::string_view jsonInput, std::string_view folde
         traceFailure(key, "the chart has neither \"notes\" nor \"events\"");
         return {};
     }
+    if (jsonInput != "events") traceOutOfRange(record, key);
     // Only a chart that loaded chooses the next screen's stage directory.
     if (jsonInput != "events") StageData::loadDirectory(record);
     return record;

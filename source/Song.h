@@ -8,6 +8,7 @@
 // program goes on. Only "validScore", "gfVersion"/"player3" and "events" are
 // filled in; every other absent key reads as null and the readers apply
 // their own defaults.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -51,6 +52,29 @@ public:
     // "events" when the chart has no "events" list. False when the chart
     // cannot be migrated (no "events" and no "notes" list).
     static bool onLoadJson(const SongRecord& songJson);
+
+    // Bounds that no playable song exceeds; a chart's numbers that size the
+    // game's lists and loops are held to them.
+    static constexpr double kMaxBpm = 2000;
+    // The tempo a chart plays at when its own "bpm" is not a tempo.
+    static constexpr double kFallbackBpm = 100;
+    // Chart rows past this many are left out of a song.
+    static constexpr std::size_t kNoteBudget = 500000;
+    // The longest hold a chart row may ask for, in ms (an hour).
+    static constexpr double kMaxHoldMs = 3600000;
+    // Hold pieces of a whole chart stop at this many.
+    static constexpr std::size_t kHoldPieceBudget = 2000000;
+
+    // A tempo the song clock can run at: a finite number above 0 and at most
+    // kMaxBpm. Any other value, in a chart or a section, is no tempo change.
+    static bool isTempo(double bpm);
+    // The chart's "bpm" when it is a tempo, else kFallbackBpm.
+    static double tempoOf(const Value& song);
+    // One trace line for each kind of chart number out of range (the song's
+    // "bpm", a section's "bpm" and "lengthInSteps", a note's sustain length),
+    // naming the file and the field. The chart keeps its values; its readers
+    // apply the bounds.
+    static void traceOutOfRange(const Value& song, std::string_view file);
 
     // The chart text as loadFromJson cuts it: trimmed, and everything after
     // the last "}" dropped (empty when there is none).

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ChartBudget.h"
 #include "ClientPrefs.h"
 #include "Conductor.h"
 #include "LoadingState.h"
 #include "Paths.h"
 #include "PlayState.h"
+#include "Song.h"
 #include "core/ClassBuilder.h"
 #include "core/StableSort.h"
 #include "editors/ChartingState.h"
@@ -190,13 +192,16 @@ void EditorPlayState::generateSong(const std::string& song) {
         vocals->setVolume(0);
     }
     // A chart without a tempo keeps the one the chart editor left set.
-    Conductor::changeBPM(chart.getFloat("bpm", Conductor::bpm));
+    if (const double bpm = chart.getFloat("bpm", Conductor::bpm); Song::isTempo(bpm)) Conductor::changeBPM(bpm);
 
     notes = makeRef<FlxTypedGroup<Note>>();
     add(notes);
     if (!noteTypeMap) noteTypeMap = ValueMap::make();
 
     const double speed = chart.getFloat("speed", 1);
+    Ref<FlxSound> music = FlxG::sound ? FlxG::sound->music : nullptr;
+    const double musicLength = music ? music->length() : 0;
+    ChartBudget budget(song, musicLength > 0 ? musicLength : ChartBudget::lastNoteEnd(chart), Conductor::stepCrochet);
     const Value& sections = chart.get("notes");
     for (std::size_t s = 0; s < sections.size(); ++s) {
         const Value& section = sections.at(s);
@@ -209,6 +214,7 @@ void EditorPlayState::generateSong(const std::string& song) {
             if (!laneValue.isNumber() || !(laneValue.asFloat() > -1)) continue;
             const double time = rowNumber(row.at(0));
             if (!(time >= startPos)) continue;
+            if (!budget.takeNote()) break;
             const double rawLane = laneValue.asFloat();
 
             auto head = makeRef<Note>(time, toInt32(std::fmod(rawLane, 4)), unspawnNotes.back());
@@ -219,7 +225,8 @@ void EditorPlayState::generateSong(const std::string& song) {
             head->scrollFactor->set(0, 0);
             unspawnNotes.push_back(head);
 
-            for (const Ref<Note>& piece : Note::makeHoldChain(head, time, Conductor::stepCrochet, speed)) {
+            const int pieces = budget.takeHoldPieces(time, head->sustainLength);
+            for (const Ref<Note>& piece : Note::makeHoldChain(head, time, Conductor::stepCrochet, speed, pieces)) {
                 unspawnNotes.push_back(piece);
                 placeNote(piece);
             }

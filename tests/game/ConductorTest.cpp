@@ -137,19 +137,21 @@ TEST_F(ConductorTest, ATempoNotAboveZeroIsNoChange) {
 }
 
 TEST_F(ConductorTest, ASongTempoOfZeroGivesFiniteStepTimes) {
-    // The song's own tempo 0 gives infinite step lengths; its sections then
-    // take no time instead of an infinite or undefined one.
-    Conductor::mapBPMChanges(Json::parse(R"({"bpm": 0, "notes": [
-        {"lengthInSteps": 16}, {"lengthInSteps": 0},
-        {"lengthInSteps": 16, "changeBPM": true, "bpm": 120},
-        {"lengthInSteps": 16, "changeBPM": true, "bpm": 60}]})")
-                                 .value);
-    ASSERT_EQ(Conductor::bpmChangeMap.size(), 2u);
-    for (const BPMChangeEvent& change : Conductor::bpmChangeMap) EXPECT_TRUE(std::isfinite(change.songTime));
-    EXPECT_EQ(Conductor::bpmChangeMap[0].stepTime, 16);
-    EXPECT_EQ(Conductor::bpmChangeMap[0].songTime, 0);
-    EXPECT_EQ(Conductor::bpmChangeMap[1].stepTime, 32);
-    EXPECT_EQ(Conductor::bpmChangeMap[1].songTime, 2000);
+    // A song tempo that is no tempo (0, negative, too fast, not a number) is
+    // no tempo at all: the chart is timed at 100 BPM (150 ms a step).
+    for (const char* bpm : {"0", "-120", "1e308", "\"fast\"", "null"}) {
+        SCOPED_TRACE(bpm);
+        Conductor::mapBPMChanges(Json::parse(std::string(R"({"bpm": )") + bpm + R"(, "notes": [
+            {"lengthInSteps": 16}, {"lengthInSteps": 0},
+            {"lengthInSteps": 16, "changeBPM": true, "bpm": 120},
+            {"lengthInSteps": 16, "changeBPM": true, "bpm": 60}]})")
+                                     .value);
+        ASSERT_EQ(Conductor::bpmChangeMap.size(), 2u);
+        EXPECT_EQ(Conductor::bpmChangeMap[0].stepTime, 16);
+        EXPECT_EQ(Conductor::bpmChangeMap[0].songTime, 2400);
+        EXPECT_EQ(Conductor::bpmChangeMap[1].stepTime, 32);
+        EXPECT_EQ(Conductor::bpmChangeMap[1].songTime, 4400);
+    }
 
     // Screens count steps from such a clock without a hang or an undefined step.
     Conductor::bpmChangeMap.clear();
