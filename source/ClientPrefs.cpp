@@ -2,11 +2,15 @@
 
 #include "KeyMap.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <span>
 #include <variant>
 
 #include "core/ClassInfo.h"
 #include "core/Std.h"
+#include "core/Trace.h"
 #include "core/ValueArray.h"
 #include "core/ValueMap.h"
 #include "core/ValueRecord.h"
@@ -169,9 +173,69 @@ ArrayRef arrowHSVFrom(const Value& value) {
     return out;
 }
 
+// The range of a number the options pages offer, and its start value.
+struct NumberRange {
+    const char* name;
+    double min, max, start;
+};
+
+// The options pages' ranges of the numbers kept in the options save.
+constexpr std::array savedRanges = {
+    NumberRange{"framerate", 60, 240, 60},       NumberRange{"noteOffset", 0, 500, 0},
+    NumberRange{"healthBarAlpha", 0, 1, 1},      NumberRange{"hitsoundVolume", 0, 1, 0},
+    NumberRange{"ratingOffset", -30, 30, 0},     NumberRange{"sickWindow", 15, 45, 45},
+    NumberRange{"goodWindow", 15, 90, 90},       NumberRange{"badWindow", 15, 135, 135},
+    NumberRange{"safeFrames", 2, 10, 10},
+};
+
+// The gameplay modifiers' ranges ("scrollspeed" goes to 6 with the constant
+// scroll type; "songspeed" has no row of its own and keeps a playable rate).
+constexpr std::array modifierRanges = {
+    NumberRange{"scrollspeed", 0.5, 3, 1}, NumberRange{"healthgain", 0, 5, 1},
+    NumberRange{"healthloss", 0.5, 5, 1},  NumberRange{"songspeed", 0.5, 3, 1},
+};
+
+const NumberRange* rangeOf(std::string_view name, std::span<const NumberRange> ranges) {
+    for (const NumberRange& range : ranges)
+        if (name == range.name) return &range;
+    return nullptr;
+}
+
+// What a load changed to keep the save's numbers within their ranges, for
+// the one trace line that tells of it.
+using Changes = std::vector<std::string>;
+
+// A saved number within its range: a value that is no finite number takes
+// the start value; one outside the range is clamped to it.
+double boundedNumber(const NumberRange& range, const Value& saved, Changes& changedOnLoad) {
+    const double value = saved.isNumber() ? saved.toFloat() : std::nan("");
+    double bounded = range.start;
+    if (std::isfinite(value)) bounded = std::clamp(value, range.min, range.max);
+    if (!(bounded == value))
+        changedOnLoad.push_back(std::string(range.name) + " " + Std::string(saved).substr(0, 40) + " -> " +
+                                Std::string(Value(bounded)));
+    return bounded;
+}
+
+// The colour shifts within the note colours page's range: hue -180 to 180,
+// saturation and brightness -100 to 100.
+void boundArrowHSV(const ArrayRef& lanes, Changes& changes) {
+    for (std::size_t lane = 0; lane < lanes->size(); ++lane) {
+        ArrayRef hsv = lanes->at(lane).asArray();
+        for (std::size_t i = 0; hsv && i < hsv->items.size(); ++i) {
+            const int bound = i == 0 ? 180 : 100;
+            const int value = hsv->items[i].toInt();
+            const int bounded = std::clamp(value, -bound, bound);
+            if (bounded == value) continue;
+            hsv->items[i] = Value(bounded);
+            changes.push_back("arrowHSV " + std::to_string(value) + " -> " + std::to_string(bounded));
+        }
+    }
+}
+
 // A saved value taken into a field when it has the field's type (numbers
 // of either kind and flags count as numbers); false leaves the field as it is.
-bool loadStorage(const char* name, const Storage& storage, const Value& value) {
+bool loadStorage(const char* name, const Storage& storage, const Value& value, Changes& changes) {
     std::string_view key = name;
     return std::visit(
         [&](auto* field) {
@@ -180,6 +244,12 @@ bool loadStorage(const char* name, const Storage& storage, const Value& value) {
                 if (!value.isBool()) return false;
                 *field = value.asBool();
             } else if constexpr (std::is_same_v<T, int> || std::is_same_v<T, double>) {
+                if (const NumberRange* range = rangeOf(key, savedRanges)) {
+                    const double bounded = boundedNumber(*range, value, changes);
+                    if constexpr (std::is_same_v<T, int>) *field = static_cast<int>(bounded);
+                    else *field = bounded;
+                    return true;
+                }
                 if (!value.isNumber() && !value.isBool()) return false;
                 if constexpr (std::is_same_v<T, int>) *field = value.toInt();
                 else *field = value.toFloat();
@@ -189,6 +259,7 @@ bool loadStorage(const char* name, const Storage& storage, const Value& value) {
             } else if constexpr (std::is_same_v<T, ArrayRef>) {
                 ArrayRef list = key == "arrowHSV" ? arrowHSVFrom(value) : intList(value, 4);
                 if (!list) return false;
+                if (key == "arrowHSV") boundArrowHSV(list, changes);
                 *field = list;
             } else {
                 return false;  // the maps are merged, never replaced
@@ -227,6 +298,19 @@ void mergeGameplaySetting(const std::string& key, const Value& saved) {
         ClientPrefs::gameplaySettings->set(key, saved);
     } else if (current.isString() && saved.isString()) {
         ClientPrefs::gameplaySettings->set(key, saved);
+    }
+}
+
+// The modifiers' numbers within their ranges, once the whole map is merged
+// (the scroll type decides the scroll speed's range).
+void boundGameplaySettings(Changes& changes) {
+    MapRef map = ClientPrefs::gameplaySettings;
+    if (!map) return;
+    const bool constant = map->get("scrolltype") == Value("constant");
+    for (NumberRange range : modifierRanges) {
+        if (!map->has(range.name)) continue;
+        if (constant && std::string_view(range.name) == "scrollspeed") range.max = 6;
+        map->set(range.name, boundedNumber(range, map->get(range.name), changes));
     }
 }
 
@@ -396,15 +480,23 @@ void ClientPrefs::loadDefaultKeys() { defaultKeys = deepCopyKeyMap(keyBinds); }
 void ClientPrefs::loadPrefs() {
     ClientPrefsHooks::Slot main = hooks.mainSlot ? hooks.mainSlot() : ClientPrefsHooks::Slot{};
     if (main.data) {
+        Changes changes;
         for (const char* key : loadedKeys) {
             const Value& saved = main.data->get(key);
             if (saved.isNull()) continue;
             if (std::string_view(key) == "gameplaySettings") {
                 forEachSavedEntry(saved, mergeGameplaySetting);
+                boundGameplaySettings(changes);
                 continue;
             }
             const Setting* setting = findSetting(key);
-            if (setting && loadStorage(key, setting->storage, saved)) afterLoading(key);
+            if (setting && loadStorage(key, setting->storage, saved, changes)) afterLoading(key);
+        }
+        if (!changes.empty()) {
+            std::string line = "Options save: values outside their options' ranges were changed:";
+            for (const std::string& change : changes) line += " " + change + ";";
+            line.pop_back();
+            Log::trace(line);
         }
         const Value& volume = main.data->get("volume");
         if (volume.isNumber() && hooks.setSoundVolume) hooks.setSoundVolume(volume.toFloat());

@@ -1,6 +1,8 @@
 #include "Highscore.h"
 
 #include <cmath>
+#include <initializer_list>
+#include <utility>
 
 #include "CoolUtil.h"
 #include "Paths.h"
@@ -17,13 +19,16 @@ MapRef Highscore::weekScores = ValueMap::make();
 
 namespace {
 
-// Puts the map into the save slot's data under its name and flushes.
-void writeToSave(const char* field, const MapRef& map) {
+// Puts the maps into the save slot's data under their names and flushes
+// once: a save operation is one write, so no kill can leave half of it.
+void writeToSave(std::initializer_list<std::pair<const char*, const MapRef*>> fields) {
     const Ref<FlxSave>& save = FlxG::save;
     if (!save || !save->data) return;
-    save->data->set(field, Value(map));
+    for (const auto& [field, map] : fields) save->data->set(field, Value(*map));
     save->flush();
 }
+
+void writeToSave(const char* field, const MapRef& map) { writeToSave({{field, &map}}); }
 
 void writeEntry(const char* field, MapRef& map, const std::string& key, Value value) {
     map->set(key, std::move(value));
@@ -69,8 +74,9 @@ std::int32_t Highscore::getWeekScore(std::string_view week, int diff) {
 void Highscore::saveScore(std::string_view song, std::int32_t score, int diff, double rating) {
     std::string key = formatSong(song, diff);
     if (songScores->has(key) && songScores->get(key).toInt() >= score) return;
-    setScore(key, score);
-    if (rating >= 0) setRating(key, rating);
+    songScores->set(key, score);
+    if (rating >= 0) songRating->set(key, rating);
+    writeToSave({{"songScores", &songScores}, {"songRating", &songRating}});
 }
 
 void Highscore::saveWeekScore(std::string_view week, std::int32_t score, int diff) {
@@ -81,8 +87,9 @@ void Highscore::saveWeekScore(std::string_view week, std::int32_t score, int dif
 
 void Highscore::resetSong(std::string_view song, int diff) {
     std::string key = formatSong(song, diff);
-    setScore(key, 0);
-    setRating(key, 0);
+    songScores->set(key, 0);
+    songRating->set(key, 0);
+    writeToSave({{"songScores", &songScores}, {"songRating", &songRating}});
 }
 
 void Highscore::resetWeek(std::string_view week, int diff) { setWeekScore(formatSong(week, diff), 0); }

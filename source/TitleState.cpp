@@ -291,13 +291,17 @@ void TitleState::startIntro() {
 }
 
 std::vector<std::vector<std::string>> TitleState::getIntroTextShit() {
-    std::vector<std::vector<std::string>> pairs;
     std::optional<std::string> text = Paths::assetText(Paths::getPreloadPath(kIntroTextFile));
     if (!text) {
         Log::trace(std::string("Intro text ") + kIntroTextFile + " not found");
         return {{}};
     }
-    for (const std::string& line : StringTools::split(*text, "\n")) pairs.push_back(StringTools::split(line, "--"));
+    return parseIntroText(*text);
+}
+
+std::vector<std::vector<std::string>> TitleState::parseIntroText(std::string_view text) {
+    std::vector<std::vector<std::string>> pairs;
+    for (const std::string& line : StringTools::split(text, "\n")) pairs.push_back(StringTools::split(line, "--"));
     return pairs;
 }
 

@@ -8,6 +8,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "MusicBeatState.h"
@@ -77,6 +78,8 @@ public:
     void skipIntro();
     // Every line of the intro text file, each split on "--".
     static std::vector<std::vector<std::string>> getIntroTextShit();
+    // The lines of an intro text, each split on "--".
+    static std::vector<std::vector<std::string>> parseIntroText(std::string_view text);
     void createCoolText(const std::vector<std::string>& lines, double offset = 0);
     void addMoreText(const std::string& text, double offset = 0);
     void deleteCoolText();

@@ -50,6 +50,13 @@ std::string Engine::describe(std::exception_ptr error) {
 int Engine::runGuarded(const std::function<int()>& body) {
     try {
         return body ? body() : 0;
+    } catch (const NoDisplayError& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        try {
+            stop();
+        } catch (...) {
+        }
+        return 1;
     } catch (...) {
         reportFatal(describe(std::current_exception()));
     }
@@ -68,6 +75,11 @@ void Engine::start(const EngineConfig& config) {
                                                       config.render == EngineConfig::Render::Offscreen);
     else
         platform = std::make_unique<SdlPlatform>();
+    // SDL falls back to a driver without a screen when none is reachable:
+    // a game running unseen for minutes helps no one.
+    if (!config.headless && !SdlPlatform::showsWindows(SdlPlatform::videoDriver()))
+        throw NoDisplayError("No display to show the game on (video driver \"" + SdlPlatform::videoDriver() +
+                             "\"): set DISPLAY or WAYLAND_DISPLAY, or run with --headless");
     start(config, std::move(platform));
 }
 

@@ -4,11 +4,19 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "platform/EngineConfig.h"
 
 class Platform;
+
+// No screen to show the window on (the video driver in use shows none) and
+// no --headless: the program says so in one line and exits with status 1.
+class NoDisplayError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 class Engine {
 public:

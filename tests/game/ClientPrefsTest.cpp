@@ -6,10 +6,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <array>
+#include <cmath>
+#include <limits>
 #include <map>
 #include <memory>
 
 #include "ClientPrefs.h"
+#include "TraceCapture.h"
 #include "PlayerSettings.h"
 #include "test/TestDriver.h"
 #include "flixel/FlxG.h"
@@ -189,7 +193,7 @@ TEST_F(ClientPrefsTest, SavedSettingsAreBackAfterARestart) {
     main->set("chart_waveform", true);  // another owner's key
     ClientPrefs::downScroll = true;
     ClientPrefs::framerate = 144;
-    ClientPrefs::noteOffset = -25;
+    ClientPrefs::noteOffset = 25;
     ClientPrefs::timeBarType = "Song Name";
     ClientPrefs::healthBarAlpha = 0.25;
     ClientPrefs::safeFrames = 8.5;
@@ -215,7 +219,7 @@ TEST_F(ClientPrefsTest, SavedSettingsAreBackAfterARestart) {
     ClientPrefs::loadPrefs();
     EXPECT_TRUE(ClientPrefs::downScroll);
     EXPECT_EQ(ClientPrefs::framerate, 144);
-    EXPECT_EQ(ClientPrefs::noteOffset, -25);
+    EXPECT_EQ(ClientPrefs::noteOffset, 25);
     EXPECT_EQ(ClientPrefs::timeBarType, "Song Name");
     EXPECT_EQ(ClientPrefs::healthBarAlpha, 0.25);
     EXPECT_EQ(ClientPrefs::safeFrames, 8.5);
@@ -233,11 +237,13 @@ TEST_F(ClientPrefsTest, SavedSettingsAreBackAfterARestart) {
 struct FramerateCase {
     int saved;
     std::vector<std::string> order;
+    int drawing = 60;  // the draw rate before the load
 };
 
 class ClientPrefsFramerate : public ClientPrefsTest, public ::testing::WithParamInterface<FramerateCase> {};
 
 TEST_P(ClientPrefsFramerate, FasterRaisesUpdateFirstSlowerLowersDrawFirst) {
+    drawRate = GetParam().drawing;
     main->set("framerate", GetParam().saved);
     ClientPrefs::loadPrefs();
     EXPECT_EQ(calls, GetParam().order);
@@ -245,7 +251,7 @@ TEST_P(ClientPrefsFramerate, FasterRaisesUpdateFirstSlowerLowersDrawFirst) {
 
 INSTANTIATE_TEST_SUITE_P(Rates, ClientPrefsFramerate,
                          ::testing::Values(FramerateCase{120, {"update 120", "draw 120"}},
-                                           FramerateCase{30, {"draw 30", "update 30"}},
+                                           FramerateCase{90, {"draw 90", "update 90"}, 144},
                                            FramerateCase{60, {"draw 60", "update 60"}}),
                          [](const auto& info) { return std::to_string(info.param.saved); });
 
@@ -281,7 +287,7 @@ TEST_F(ClientPrefsTest, MistypedSavedValuesKeepTheCurrentOnes) {
     modifiers->set("healthloss", 2);  // an Int where a Float is kept: taken as 2.0
     main->set("gameplaySettings", modifiers);
     main->set("volume", "loud");
-    main->set("sickWindow", 50.9);  // a float cut for an Int field
+    main->set("sickWindow", 40.9);  // a float cut for an Int field
     main->set("ghostTapping", Value());
     auto controls = ValueMap::make();
     controls->set("accept", ValueArray::make({"a", 1}));
@@ -299,10 +305,66 @@ TEST_F(ClientPrefsTest, MistypedSavedValuesKeepTheCurrentOnes) {
     EXPECT_FALSE(ClientPrefs::getGameplaySetting("practice", true).asBool());
     EXPECT_TRUE(ClientPrefs::getGameplaySetting("healthloss", 0).isFloat());
     EXPECT_EQ(ClientPrefs::getGameplaySetting("healthloss", 0).asFloat(), 2.0);
-    EXPECT_EQ(ClientPrefs::sickWindow, 50);
+    EXPECT_EQ(ClientPrefs::sickWindow, 40);
     EXPECT_TRUE(ClientPrefs::ghostTapping);
     EXPECT_EQ(ints(ClientPrefs::keyBind("accept")), (std::vector<int>{32, 13}));
     EXPECT_EQ(ints(ClientPrefs::keyBind("back")), (std::vector<int>{8, 27}));
+}
+
+// A save's numbers stay within what the options pages offer: outside the
+// range they are clamped to it, and what is no finite number (or no number)
+// takes the start value; one trace line tells of it all.
+TEST_F(ClientPrefsTest, SavedNumbersAreHeldToTheirOptionRanges) {
+    struct Case {
+        const char* key;
+        Value saved;
+        double expected;
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::vector<Case> cases = {
+        {"framerate", 0, 60},          {"noteOffset", 1e300, 500},     {"healthBarAlpha", -inf, 1},
+        {"hitsoundVolume", 7.5, 1},    {"ratingOffset", -1000, -30},   {"sickWindow", true, 45},
+        {"goodWindow", 1e9, 90},       {"badWindow", std::nan(""), 135}, {"safeFrames", 0.5, 2},
+    };
+    for (const Case& c : cases) main->set(c.key, c.saved);
+    auto modifiers = ValueMap::make();
+    modifiers->set("scrollspeed", -1e308);
+    modifiers->set("songspeed", 1e-300);
+    modifiers->set("healthgain", inf);
+    modifiers->set("healthloss", 99.0);
+    main->set("gameplaySettings", modifiers);
+    main->set("arrowHSV", ValueArray::make({ValueArray::make({720, 0, 0}), ValueArray::make({0, -500, 100}),
+                                            ValueArray::make({0, 0, 0}), ValueArray::make({-181, 0, 101})}));
+
+    TraceCapture trace;
+    ClientPrefs::loadPrefs();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(Reflect::getStatic(ClassRegistry::resolve("ClientPrefs"), c.key).toFloat(), c.expected);
+    }
+    EXPECT_EQ(ClientPrefs::getGameplaySetting("scrollspeed", 0).asFloat(), 0.5);
+    EXPECT_EQ(ClientPrefs::getGameplaySetting("songspeed", 0).asFloat(), 0.5);
+    EXPECT_EQ(ClientPrefs::getGameplaySetting("healthgain", 0).asFloat(), 1);
+    EXPECT_EQ(ClientPrefs::getGameplaySetting("healthloss", 0).asFloat(), 5);
+    const std::vector<std::array<int, 3>> hsv = {{180, 0, 0}, {0, -100, 100}, {0, 0, 0}, {-180, 0, 100}};
+    for (int lane = 0; lane < 4; ++lane)
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(ClientPrefs::arrowHSVAt(lane, i), hsv[lane][i]) << lane << " " << i;
+
+    int lines = 0;
+    for (const std::string& line : trace.lines()) lines += line.starts_with("Options save:");
+    EXPECT_EQ(lines, 1);
+}
+
+TEST_F(ClientPrefsTest, TheConstantScrollTypeAllowsFasterScrolling) {
+    for (const char* type : {"constant", "multiplicative"}) {
+        restart();
+        auto modifiers = ValueMap::make();
+        modifiers->set("scrollspeed", 10.0);
+        modifiers->set("scrolltype", type);
+        main->set("gameplaySettings", modifiers);
+        ClientPrefs::loadPrefs();
+        EXPECT_EQ(ClientPrefs::getGameplaySetting("scrollspeed", 0).asFloat(), type[0] == 'c' ? 6 : 3) << type;
+    }
 }
 
 TEST_F(ClientPrefsTest, OverlayVolumeAndMuteFollowTheSave) {

@@ -1,6 +1,7 @@
 // Score store: keys, the "only a better score replaces" rule, resets, reads
 // that create entries, and the maps written to a real save slot.
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -114,6 +115,55 @@ TEST_F(HighscoreTest, ReadsCreateEntriesAndEverythingSurvivesTheNextRun) {
     // Later writes change the map the save data holds.
     Highscore::saveScore("Song", 800, 0);
     EXPECT_EQ(FlxG::save->data->get("songScores").asMap().get(), Highscore::songScores.get());
+}
+
+// Counts the slot files renamed into place: each is one whole write.
+class SlotWrites {
+public:
+    explicit SlotWrites(const std::filesystem::path& folder) : fd_(inotify_init1(IN_NONBLOCK)) {
+        if (fd_ >= 0) inotify_add_watch(fd_, folder.c_str(), IN_MOVED_TO);
+    }
+    ~SlotWrites() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    // Slot writes since the last call.
+    int take(const std::string& slotFile) {
+        int count = 0;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t n; (n = ::read(fd_, buffer, sizeof buffer)) > 0;) {
+            for (char* p = buffer; p < buffer + n;) {
+                auto* event = reinterpret_cast<inotify_event*>(p);
+                if (event->len > 0 && slotFile == event->name) ++count;
+                p += sizeof(inotify_event) + event->len;
+            }
+        }
+        return count;
+    }
+    bool ok() const { return fd_ >= 0; }
+
+private:
+    int fd_;
+};
+
+TEST_F(HighscoreTest, EachSaveOperationIsOneWrite) {
+    const std::filesystem::path slot = FlxG::save->filePath();
+    ASSERT_TRUE(FlxG::save->flush());
+    SlotWrites writes(slot.parent_path());
+    ASSERT_TRUE(writes.ok());
+    const std::string name = slot.filename().string();
+
+    Highscore::saveScore("Song", 1000, 1, 0.9);  // score and rating together
+    EXPECT_EQ(writes.take(name), 1);
+    Highscore::saveScore("Song", 10, 1, 0.1);  // not better: no write
+    EXPECT_EQ(writes.take(name), 0);
+    Highscore::resetSong("Song", 1);
+    EXPECT_EQ(writes.take(name), 1);
+    Highscore::saveWeekScore("Week", 5, 1);
+    EXPECT_EQ(writes.take(name), 1);
+
+    startRun();
+    EXPECT_EQ(Highscore::getScore("Song", 1), 0);
+    EXPECT_EQ(Highscore::getRating("Song", 1), 0);
 }
 
 TEST_F(HighscoreTest, WorksWithoutABoundSlot) {

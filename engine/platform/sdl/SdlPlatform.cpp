@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cctype>
 #include <stdexcept>
 #include <thread>
 
@@ -18,6 +19,24 @@ SdlPlatform::SdlPlatform() {
         Log::engine(std::string("SDL started without audio or controllers: ") + SDL_GetError());
     }
     start_ = SDL_GetPerformanceCounter();
+}
+
+std::string SdlPlatform::videoDriver() {
+    const char* name = SDL_GetCurrentVideoDriver();
+    return name ? name : "";
+}
+
+bool SdlPlatform::showsWindows(std::string_view driver) {
+    static constexpr std::string_view kOnScreen[] = {
+        "x11",   "wayland", "kmsdrm", "KMSDRM_LEGACY", "windows", "winrt", "cocoa",  "uikit", "android",
+        "rpi",   "vivante", "directfb", "emscripten",  "haiku",   "os2",   "riscos", "n3ds",  "vita"};
+    for (std::string_view name : kOnScreen)
+        if (driver.size() == name.size() &&
+            std::equal(driver.begin(), driver.end(), name.begin(),
+                       [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) ==
+                                                   std::tolower(static_cast<unsigned char>(b)); }))
+            return true;
+    return false;
 }
 
 SdlPlatform::~SdlPlatform() {

@@ -24,6 +24,11 @@ public:
     void setTitle(const std::string& title) override;
     void showMessageBox(const std::string& caption, const std::string& text) override;
     bool headless() const override { return false; }
+    // The name of the video driver SDL chose ("" when none).
+    static std::string videoDriver();
+    // Whether a video driver shows windows on a screen (x11, wayland, kmsdrm
+    // and the like); offscreen and dummy drivers do not.
+    static bool showsWindows(std::string_view driver);
     void setCursorVisible(bool visible) override;
     void showAlert(const std::string& caption, const std::string& text) override;
     std::optional<std::string> clipboardText() override;
