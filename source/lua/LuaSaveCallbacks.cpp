@@ -19,7 +19,7 @@ std::string saveName(const LuaArgs& args) { return args.text(0, "null"); }
 Ref<FlxSave> boundSlot(TambleLua& host, const std::string& name) {
     auto state = PlayState::instance.lock();
     Ref<FlxSave> slot;
-    if (state && state->modchartSaves->has(Value(name)))
+    if (state && state->modchartSaves && state->modchartSaves->has(Value(name)))
         slot = state->modchartSaves->get(Value(name)).asObject<FlxSave>();
     if (!slot || !slot->data) {
         host.luaTrace("Save file not initialized: " + name);
@@ -32,7 +32,7 @@ Ref<FlxSave> boundSlot(TambleLua& host, const std::string& name) {
 
 Value LuaSaveCallbacks::initSaveData(TambleLua& host, const LuaArgs& args) {
     auto state = PlayState::instance.lock();
-    if (!state) return Value();
+    if (!state || !state->modchartSaves) return Value();
     const std::string name = saveName(args);
     const std::string folder = args.text(1, DEFAULT_FOLDER);
     if (state->modchartSaves->has(Value(name))) {

@@ -132,7 +132,8 @@ Value LuaSpriteCallbacks::makeLuaSprite(TambleLua&, const LuaArgs& args) {
     auto sprite = makeRef<ModchartSprite>(args.number(2), args.number(3));
     loadImage(*sprite, args.text(1, ""));
     sprite->antialiasing = ClientPrefs::globalAntialiasing;
-    state->modchartSprites->set(Value(tag), Value(sprite));
+    // A script may have set the map to nil: the sprite is then kept by no tag.
+    if (state->modchartSprites) state->modchartSprites->set(Value(tag), Value(sprite));
     return Value();
 }
 
@@ -144,7 +145,8 @@ Value LuaSpriteCallbacks::makeAnimatedLuaSprite(TambleLua&, const LuaArgs& args)
     auto sprite = makeRef<ModchartSprite>(args.number(2), args.number(3));
     TambleLua::loadFrames(sprite, args.text(1, ""), args.text(4, "sparrow"));
     sprite->antialiasing = ClientPrefs::globalAntialiasing;
-    state->modchartSprites->set(Value(tag), Value(sprite));
+    // A script may have set the map to nil: the sprite is then kept by no tag.
+    if (state->modchartSprites) state->modchartSprites->set(Value(tag), Value(sprite));
     return Value();
 }
 

@@ -44,7 +44,7 @@ Value LuaTextCallbacks::makeLuaText(TambleLua&, const LuaArgs& args) {
     std::string tag = LuaScriptObjects::withoutDots(args.text(0, "null"));
     TambleLua::resetTextTag(tag);
     auto text = makeRef<ModchartText>(args.number(3), args.number(4), args.text(1, ""), args.integer(2));
-    state->modchartTexts->set(Value(tag), Value(text));
+    if (state->modchartTexts) state->modchartTexts->set(Value(tag), Value(text));
     return Value();
 }
 

@@ -107,7 +107,16 @@ TEST_P(NilFieldsHostileTest, ANilWrittenByAScriptMakesTheStepsThatNeedItDoNothin
                            "function onCreate() clear() end\n"
                            "function onCreatePost() clear() end\n"
                            "function onCountdownStarted() clear() end\n"
-                           "function onSongStart() clear() end\n");
+                           "function onSongStart()\n"
+                           "  clear()\n"
+                           "  -- What scripts make goes into the maps a nil write may have cleared.\n"
+                           "  makeLuaSprite('nilSprite', '', 0, 0) addLuaSprite('nilSprite')\n"
+                           "  makeAnimatedLuaSprite('nilAnimated', '', 0, 0) addLuaSprite('nilAnimated')\n"
+                           "  makeLuaText('nilText', 'text', 100, 0, 0) addLuaText('nilText')\n"
+                           "  initSaveData('nilSave') setDataFromSave('nilSave', 'key', 1)\n"
+                           "  runTimer('nilTimer', 0.1) playSound('hitsound', 0, 'nilSound')\n"
+                           "  doTweenX('nilTween', 'boyfriend', 10, 0.1) cameraShake('game', 0.01, 0.1)\n"
+                           "end\n");
     ClientPrefs::gameplaySettings->set("botplay", true);
     play(field.song, false, false, TestDriver::defaultConfig());
     // A cleared script list drops the writer itself (it is still stopped at the end).
