@@ -104,7 +104,8 @@ void PlayState::advanceSongClock() {
     }
     Conductor::songPosition += frameMs;
     if (paused) return;
-    if (noInstrumental_ && !endedOnClock_ && Conductor::songPosition >= songLength) {
+    // A chart with neither notes nor events has no end to reach.
+    if (noInstrumental_ && !endedOnClock_ && chartEndTime_ > 0 && Conductor::songPosition >= songLength) {
         endedOnClock_ = true;
         onSongComplete();
     }
