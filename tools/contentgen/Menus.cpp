@@ -248,7 +248,8 @@ void writeCredits(Pack& pack) {
 }
 
 // The booklet: a short manual, one subject a page, drawn with the pack's
-// fonts large enough to read at the 0.8 scale the booklet shows a page at.
+// fonts large enough to read at the 0.8 scale the booklet shows a page at
+// (the booklet numbers the pages itself, below the page).
 struct BookletPage {
     const char* title;
     std::vector<std::string> lines;  // "a|b" is a row of two columns
@@ -324,9 +325,6 @@ void writeBooklet(Pack& pack) {
     body.fill = rgb(0x3A2A1A);
     TextStyle label = body;
     label.fill = rgb(0x7A2A8A);
-    TextStyle footer = body;
-    footer.size = 24;
-    footer.fill = rgb(0x8A7A5A);
     for (int i = 0; i < count; ++i) {
         const BookletPage& page = pages[static_cast<std::size_t>(i)];
         Canvas sheet(1100, 800);
@@ -344,7 +342,6 @@ void writeBooklet(Pack& pack) {
             }
             y += 56;
         }
-        plainText().drawCentred(sheet, 550, 735, std::to_string(i + 1) + " / " + std::to_string(count), footer);
         pack.writePng("assets/images/manual-fuckyoudree/Page" + std::to_string(i + 1) + ".png", sheet);
     }
 }
