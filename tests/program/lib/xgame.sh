@@ -180,16 +180,24 @@ to_song_list() {
   press_until Return song-list "$1" 3 10 || fail "the song list did not open${2:+ on $2}"
 }
 
-# The editor menu: the dark grey background (no tint), the darker strip at
-# the foot of the screen, and the selected row lit in the middle band.
+# The editor menu: the dark grey background (no tint) in a gap between the
+# rows, the darker strip at the foot of the screen, and the selected row lit
+# in the middle band. A band's lift is its brightness above that gap's.
+editor_menu_gap() { region 1100 440 160 60; }
+band_lift() {
+  local band gap
+  band="$(region "$1" "$2" "$3" "$4")" && gap="$(editor_menu_gap)" || return 1
+  awk -v b="$band" -v g="$gap" 'BEGIN { print b - g }'
+}
+lift_within() { awk -v l="$(band_lift "$1" "$2" "$3" "$4")" -v lo="$5" -v hi="$6" 'BEGIN { exit !(l >= lo && l <= hi) }'; }
 is_editor_menu() {
-  bright 900 60 300 200 0.08 0.25 && ! leans 900 60 300 200 b r 0.05 && darker 0 690 120 25 0 600 0.05 &&
-    bright 100 358 640 46 0.29 1
+  bright 1100 440 160 60 0.06 0.3 && ! leans 1100 440 160 60 b r 0.05 && darker 0 690 120 25 0 600 0.04 &&
+    lift_within 100 358 640 46 0.11 1
 }
 # The editor menu on its first row ("Week Editor": no row above it, a dimmed one below)
 # or on its last ("Chart Editor": a dimmed row above, none below).
-is_editor_menu_first_row() { is_editor_menu && bright 100 195 640 40 0 0.19 && bright 120 512 640 46 0.21 1; }
-is_editor_menu_last_row() { is_editor_menu && bright 100 195 640 40 0.21 1 && bright 120 512 640 46 0 0.19; }
+is_editor_menu_first_row() { is_editor_menu && lift_within 100 195 640 40 -1 0.05 && lift_within 120 512 640 46 0.06 1; }
+is_editor_menu_last_row() { is_editor_menu && lift_within 100 195 640 40 0.06 1 && lift_within 120 512 640 46 -1 0.05; }
 
 # Whether the game's output holds a text: logged TEXT.
 logged() { grep -q -- "$1" "$work/out.log"; }
