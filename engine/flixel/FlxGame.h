@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "openfl/DisplayObject.h"
-#include "render/OverlayRenderer.h"
+#include "openfl/display/OverlayRenderer.h"
 
 class BitmapData;
 class FlxState;

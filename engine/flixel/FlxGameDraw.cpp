@@ -9,13 +9,23 @@
 #include "flixel/system/FlxCameraFrontEnd.h"
 #include "openfl/Stage.h"
 #include "openfl/display/BitmapData.h"
+#include "openfl/display/OverlayRenderer.h"
 #include "platform/Platform.h"
 #include "platform/Runtime.h"
-#include "render/OverlayRenderer.h"
 #include "render/RenderTarget.h"
 #include "render/Renderer.h"
 
 namespace {
+
+// A read-back image as a bitmap (null when there was nothing to read).
+Ref<BitmapData> toBitmap(PixelImage image) {
+    if (image.width <= 0 || image.height <= 0) return nullptr;
+    auto bitmap = makeRef<BitmapData>(image.width, image.height, true, 0);
+    // A size bitmaps refuse leaves the refused (empty) bitmap as it is.
+    if (bitmap->width() == image.width && bitmap->height() == image.height)
+        bitmap->mutablePixels() = std::move(image.pixels);
+    return bitmap;
+}
 
 // The layer of one camera: its rectangle in the game view, turned about its
 // centre and moved by the shake.
@@ -156,7 +166,7 @@ Ref<BitmapData> FlxGame::captureFrame() const {
     if (!renderer) return nullptr;
     composeGameView(*renderer, &renderer->gameViewTarget());
     renderer->flush();
-    return renderer->gameViewTarget().readBack();
+    return toBitmap(renderer->gameViewTarget().readBack());
 }
 
 Ref<BitmapData> FlxGame::captureWindow() const {
@@ -165,5 +175,5 @@ Ref<BitmapData> FlxGame::captureWindow() const {
     const int windowW = std::max(1, Runtime::platform().windowWidth());
     const int windowH = std::max(1, Runtime::platform().windowHeight());
     drawWindow(*renderer, &renderer->windowTarget(), windowW, windowH);
-    return renderer->windowTarget().readBack();
+    return toBitmap(renderer->windowTarget().readBack());
 }

@@ -312,7 +312,6 @@ bool FlxSprite::makeDrawItem(const FlxCamera& camera, DrawItem& item) const {
                                                   static_cast<float>(sheetX / texW), static_cast<float>(sheetY / texH)};
     }
     item.object = this;
-    item.frame = frame;
     item.bitmap = f.parent ? f.parent->bitmap : nullptr;
     if (!item.bitmap) return false;
     item.red = static_cast<float>((color_ >> 16) & 0xFF) / 255.0f;
@@ -328,7 +327,7 @@ bool FlxSprite::makeDrawItem(const FlxCamera& camera, DrawItem& item) const {
     item.smoothing = antialiasing;
     if (clipRect) {
         item.hasClip = true;
-        item.clip = Rectangle(clipRect->x, clipRect->y, clipRect->width, clipRect->height);
+        item.clip = {clipRect->x, clipRect->y, clipRect->width, clipRect->height};
     }
     return true;
 }

@@ -3,16 +3,12 @@
 // Cameras keep these lists; the GL renderer draws them in order, and headless
 // tests read them to check geometry without pixels.
 #include <array>
-#include <string>
 #include <vector>
 
 #include "core/Ref.h"
-#include "openfl/display/BlendMode.h"
-#include "openfl/geom/Rectangle.h"
-
-class BitmapData;
-class FlxFrame;
-class FlxGraphicsShader;
+#include "render/BlendMode.h"
+#include "render/DrawShader.h"
+#include "render/DrawTexture.h"
 
 struct DrawVertex {
     float x = 0;  // camera pixels
@@ -21,12 +17,19 @@ struct DrawVertex {
     float v = 0;
 };
 
+// An area of a frame's source image, in its pixels.
+struct DrawRect {
+    double x = 0;
+    double y = 0;
+    double width = 0;
+    double height = 0;
+};
+
 struct DrawItem {
     // The object that drew this item (identity only, never dereferenced).
     const void* object = nullptr;
-    Ref<FlxFrame> frame;
     // Null: a solid fill in the colour below.
-    Ref<BitmapData> bitmap;
+    Ref<DrawTexture> bitmap;
     // Corners in camera pixels: top-left, top-right, bottom-right, bottom-left
     // of the (clipped) frame image before flipping.
     std::array<DrawVertex, 4> quad{};
@@ -36,12 +39,11 @@ struct DrawItem {
     float red = 1, green = 1, blue = 1, alpha = 1;
     float redOffset = 0, greenOffset = 0, blueOffset = 0, alphaOffset = 0;
     BlendMode blend = BlendMode::NORMAL;
-    Ref<FlxGraphicsShader> shader;
+    Ref<DrawShader> shader;
     bool smoothing = false;
     bool hasClip = false;
-    Rectangle clip;  // frame-source pixels
+    DrawRect clip;  // frame-source pixels
 
-    std::string frameName() const;
     bool hasColorTransform() const {
         return red != 1 || green != 1 || blue != 1 || redOffset != 0 || greenOffset != 0 || blueOffset != 0 ||
                alphaOffset != 0;

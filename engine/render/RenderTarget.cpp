@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "openfl/display/BitmapData.h"
 #include "render/Renderer.h"
 
 RenderTarget::~RenderTarget() { release(); }
@@ -46,15 +45,15 @@ void RenderTarget::ensure(int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-Ref<BitmapData> RenderTarget::readBack() const {
-    if (!framebuffer_ || context_ != Renderer::contextId()) return nullptr;
+PixelImage RenderTarget::readBack() const {
+    if (!framebuffer_ || context_ != Renderer::contextId()) return {};
     if (Renderer* renderer = Renderer::get()) renderer->flush();
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width_) * height_ * 4);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    auto image = makeRef<BitmapData>(width_, height_, true, 0);
-    std::vector<std::uint32_t>& out = image->mutablePixels();
+    PixelImage image{width_, height_, std::vector<std::uint32_t>(static_cast<std::size_t>(width_) * height_)};
+    std::vector<std::uint32_t>& out = image.pixels;
     for (int y = 0; y < height_; ++y) {
         const std::uint8_t* row = &rgba[static_cast<std::size_t>(height_ - 1 - y) * width_ * 4];
         for (int x = 0; x < width_; ++x) {

@@ -3,10 +3,14 @@
 // game view and captures draw into. Rows are stored bottom-up as GL does;
 // readBack() returns a top-down image.
 #include <cstdint>
+#include <vector>
 
-#include "core/Ref.h"
-
-class BitmapData;
+// Straight-alpha ARGB pixels, top row first.
+struct PixelImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+};
 
 class RenderTarget {
 public:
@@ -24,8 +28,8 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
 
-    // The pixels as a straight-alpha image (null without buffers).
-    Ref<BitmapData> readBack() const;
+    // The pixels as a straight-alpha image (0×0 without buffers).
+    PixelImage readBack() const;
 
 private:
     unsigned framebuffer_ = 0;

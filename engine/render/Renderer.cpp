@@ -7,8 +7,6 @@
 #include <string>
 
 #include "core/Trace.h"
-#include "flixel/graphics/tile/FlxGraphicsShader.h"
-#include "openfl/display/BitmapData.h"
 #include "platform/Platform.h"
 #include "platform/Runtime.h"
 #include "render/RenderTarget.h"
@@ -85,7 +83,7 @@ GLuint linkProgram(const std::string& vertex, const std::string& fragment, std::
     return program;
 }
 
-void readUniforms(FlxGraphicsShader::Program& program) {
+void readUniforms(DrawShader::Program& program) {
     program.uniforms.clear();
     GLint count = 0;
     glGetProgramiv(program.id, GL_ACTIVE_UNIFORMS, &count);
@@ -101,14 +99,14 @@ void readUniforms(FlxGraphicsShader::Program& program) {
     }
 }
 
-int uniformLocation(const FlxGraphicsShader::Program& program, const std::string& name) {
+int uniformLocation(const DrawShader::Program& program, const std::string& name) {
     auto it = program.uniforms.find(name);
     return it == program.uniforms.end() ? -1 : it->second.first;
 }
 
 // Looks the standard inputs up once and sets the ones that never change.
-void prepareStandardInputs(FlxGraphicsShader::Program& program) {
-    using P = FlxGraphicsShader::Program;
+void prepareStandardInputs(DrawShader::Program& program) {
+    using P = DrawShader::Program;
     program.standard[P::MATRIX] = uniformLocation(program, "openfl_Matrix");
     program.standard[P::TEXTURE_SIZE] = uniformLocation(program, "openfl_TextureSize");
     program.standard[P::HAS_COLOR_TRANSFORM] = uniformLocation(program, "hasColorTransform");
@@ -125,7 +123,7 @@ bool isStandardInput(const std::string& name) {
 }
 
 // Sets one user parameter by the uniform's declared type.
-void applyParam(int location, unsigned type, const FlxGraphicsShader::Param& param) {
+void applyParam(int location, unsigned type, const DrawShader::Param& param) {
     auto at = [&](std::size_t i) { return i < param.values.size() ? param.values[i] : 0.0; };
     auto f = [&](std::size_t i) { return static_cast<float>(at(i)); };
     auto n = [&](std::size_t i) { return static_cast<GLint>(at(i)); };
@@ -166,8 +164,8 @@ std::uint64_t Renderer::contextId() { return currentContextId(); }
 
 Renderer::Renderer()
     : gameView_(std::make_unique<RenderTarget>()), window_(std::make_unique<RenderTarget>()),
-      defaultShader_(makeRef<FlxGraphicsShader>()),
-      plainShader_(makeRef<FlxGraphicsShader>(ShaderSource::plainFragment())) {
+      defaultShader_(makeRef<DrawShader>()),
+      plainShader_(makeRef<DrawShader>(ShaderSource::plainFragment())) {
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
     glGenBuffers(1, &vbo_);
@@ -285,10 +283,10 @@ void Renderer::drawList(const DrawList& items) {
 void Renderer::draw(const DrawItem& item) {
     BatchKey key;
     if (item.bitmap) {
-        if (item.bitmap->disposed()) return;
-        key.texture = item.bitmap->texture();
-        key.textureWidth = item.bitmap->width();
-        key.textureHeight = item.bitmap->height();
+        const DrawTexture::Binding binding = item.bitmap->textureBinding();
+        key.texture = binding.texture;
+        key.textureWidth = binding.width;
+        key.textureHeight = binding.height;
     } else {
         key.texture = whiteTexture_;
     }
@@ -319,7 +317,7 @@ void Renderer::drawTexture(unsigned texture, int textureWidth, int textureHeight
     pushQuad(quad, colour, flippedV);
 }
 
-void Renderer::startRun(const BatchKey& key, const Ref<FlxGraphicsShader>& shader) {
+void Renderer::startRun(const BatchKey& key, const Ref<DrawShader>& shader) {
     flush();
     key_ = key;
     runShader_ = shader;
@@ -357,8 +355,8 @@ void Renderer::applyBlend(BlendMode blend) {
     glBlendFuncSeparate(src, dst, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-unsigned Renderer::useProgram(const FlxGraphicsShader& shader) {
-    FlxGraphicsShader::Program& program = shader.program();
+unsigned Renderer::useProgram(const DrawShader& shader) {
+    DrawShader::Program& program = shader.program();
     if (program.context != contextId() || program.sourceVersion != shader.sourceVersion()) {
         if (program.id && !program.shared && program.context == contextId()) glDeleteProgram(program.id);
         const bool shareable = &shader != defaultShader_.get() && &shader != plainShader_.get();
@@ -408,14 +406,14 @@ void Renderer::flush() {
         vertices_.clear();
         return;
     }
-    const FlxGraphicsShader& shader =
+    const DrawShader& shader =
         runShader_ ? *runShader_ : (runHasColorTransform_ ? *defaultShader_ : *plainShader_);
     if (useProgram(shader) == 0) {
         vertices_.clear();
         runPending_ = false;
         return;
     }
-    FlxGraphicsShader::Program& program = shader.program().failed ? defaultShader_->program() : shader.program();
+    DrawShader::Program& program = shader.program().failed ? defaultShader_->program() : shader.program();
     // User parameters first, so the standard inputs always win.
     if (runShader_ && !shader.program().failed) {
         for (const auto& [name, param] : shader.params()) {
@@ -427,13 +425,13 @@ void Renderer::flush() {
         if (program.shared)
             for (const auto& [name, uniform] : program.uniforms)
                 if (!shader.hasParam(name) && !isStandardInput(name))
-                    applyParam(uniform.first, uniform.second, FlxGraphicsShader::Param{});
+                    applyParam(uniform.first, uniform.second, DrawShader::Param{});
         // A parameter may share a standard input's name: set them all again.
         program.projectionSerial = 0;
         program.textureWidth = program.textureHeight = -1;
         program.colorTransform = -1;
     }
-    using P = FlxGraphicsShader::Program;
+    using P = DrawShader::Program;
     if (program.projectionSerial != projectionSerial_) {
         glUniformMatrix4fv(program.standard[P::MATRIX], 1, GL_FALSE, projection_.data());
         program.projectionSerial = projectionSerial_;

@@ -10,11 +10,10 @@
 #include <vector>
 
 #include "core/Ref.h"
-#include "flixel/graphics/tile/FlxGraphicsShader.h"
 #include "render/DrawItem.h"
+#include "render/DrawShader.h"
 
 class RenderTarget;
-class FlxGraphicsShader;
 
 class Renderer {
 public:
@@ -79,17 +78,17 @@ private:
         unsigned texture = 0;
         int textureWidth = 1;
         int textureHeight = 1;
-        const FlxGraphicsShader* shader = nullptr;
+        const DrawShader* shader = nullptr;
         BlendMode blend = BlendMode::NORMAL;
         bool smoothing = false;
         bool operator==(const BatchKey&) const = default;
     };
 
-    void startRun(const BatchKey& key, const Ref<FlxGraphicsShader>& shader);
+    void startRun(const BatchKey& key, const Ref<DrawShader>& shader);
     void pushQuad(const std::array<DrawVertex, 4>& quad, const DrawItem& colour, bool flipV);
     void drawTriangles(const DrawItem& item, const BatchKey& key);
     // The program to draw shader with (the default one when it fails).
-    unsigned useProgram(const FlxGraphicsShader& shader);
+    unsigned useProgram(const DrawShader& shader);
     void applyBlend(BlendMode blend);
     void ensureIndexCapacity(std::size_t quads);
     // Copies the collected vertices into the stream buffer; returns the
@@ -101,15 +100,15 @@ private:
     // program when first drawn. Bounded; past the bound a shader links its
     // own program as before.
     static constexpr std::size_t kMaxSharedPrograms = 256;
-    std::unordered_map<std::string, FlxGraphicsShader::Program> sharedPrograms_;
+    std::unordered_map<std::string, DrawShader::Program> sharedPrograms_;
     int programsLinked_ = 0;
 
     std::unique_ptr<RenderTarget> gameView_;
     std::unique_ptr<RenderTarget> window_;
     BatchKey key_;
-    Ref<FlxGraphicsShader> runShader_;
-    Ref<FlxGraphicsShader> defaultShader_;
-    Ref<FlxGraphicsShader> plainShader_;
+    Ref<DrawShader> runShader_;
+    Ref<DrawShader> defaultShader_;
+    Ref<DrawShader> plainShader_;
     std::vector<GpuVertex> vertices_;
     bool runHasColorTransform_ = false;
     bool runPending_ = false;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "openfl/display/BitmapData.h"
 #include "render/GlyphCache.h"
 
 namespace {
@@ -321,12 +320,4 @@ void TextRenderer::composite(const TextCoverage& coverage, const TextStyle& styl
             pixels[i] = (((alpha255 + 127) / 255) << 24) | (mix(tr, br) << 16) | (mix(tg, bg) << 8) | mix(tb, bb);
         }
     }
-}
-
-Ref<BitmapData> TextRenderer::render(const TextLayout& layout, const TextStyle& style, int margin) {
-    TextCoverage coverage;
-    rasterise(layout, style, margin, coverage);
-    auto bitmap = makeRef<BitmapData>(coverage.width, coverage.height, true, 0);
-    composite(coverage, style, bitmap->mutablePixels().data());
-    return bitmap;
 }

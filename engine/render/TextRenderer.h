@@ -9,10 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "core/Ref.h"
-
-class BitmapData;
-
 struct TextStyle {
     enum class Align { LEFT, CENTER, RIGHT };
     enum class Border { NONE, SHADOW, OUTLINE, OUTLINE_FAST };
@@ -67,9 +63,6 @@ void decodeUtf8(const std::string& text, std::u32string& out);
 TextLayout layout(const std::string& utf8, const TextStyle& style);
 // Lays out into out, reusing the memory of its earlier lines.
 void layout(const std::string& utf8, const TextStyle& style, TextLayout& out);
-// The text box grown by margin on every side (room for borders), with the
-// box's top-left at (margin, margin).
-Ref<BitmapData> render(const TextLayout& layout, const TextStyle& style, int margin);
 // Pixels borders reach outside the box.
 int borderMargin(const TextStyle& style);
 // Glyph and border coverage of layout into out (its buffers are reused).

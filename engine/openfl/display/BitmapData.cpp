@@ -280,6 +280,11 @@ bool BitmapData::savePNG(const std::string& path) const {
     return static_cast<bool>(file);
 }
 
+DrawTexture::Binding BitmapData::textureBinding() const {
+    if (disposed_) return {};
+    return {texture(), width_, height_};
+}
+
 unsigned BitmapData::texture() const {
     Renderer* renderer = disposed_ ? nullptr : Renderer::get();
     if (!renderer) return 0;

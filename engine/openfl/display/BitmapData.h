@@ -12,10 +12,11 @@
 #include "openfl/geom/Matrix.h"
 #include "openfl/geom/Point.h"
 #include "openfl/geom/Rectangle.h"
+#include "render/DrawTexture.h"
 
 class DisplayObject;
 
-class BitmapData : public Object {
+class BitmapData : public DrawTexture {
 public:
     // Sizes below 1 become 1; a non-transparent bitmap keeps every alpha at FF.
     // A size sizeAllowed refuses makes a disposed 0×0 bitmap, with a trace.
@@ -84,6 +85,8 @@ public:
     // The GPU texture (uploaded now when the pixels changed); 0 without GL.
     unsigned texture() const;
     void releaseTexture() const;
+    // The texture and its size for the renderer (no texture when disposed).
+    Binding textureBinding() const override;
     // Rows sent to the GPU by the last upload (tests).
     int lastUploadRows() const { return lastUploadRows_; }
 

@@ -2,6 +2,7 @@
 
 #include "openfl/display/BitmapData.h"
 #include "openfl/text/Font.h"
+#include "openfl/text/TextBitmap.h"
 #include "render/TextRenderer.h"
 
 const Ref<BitmapData>& TextField::rendered() const {
@@ -13,7 +14,7 @@ const Ref<BitmapData>& TextField::rendered() const {
     style.fontFile = Font::resolve(defaultTextFormat.font);
     style.size = defaultTextFormat.size;
     style.color = 0xFF000000u | (rgb & 0x00FFFFFF);
-    cache_ = TextRenderer::render(TextRenderer::layout(text, style), style, 0);
+    cache_ = TextBitmap::render(TextRenderer::layout(text, style), style, 0);
     cachedKey_ = key;
     return cache_;
 }

@@ -4,6 +4,7 @@
 
 #include "openfl/display/BitmapData.h"
 #include "openfl/text/Font.h"
+#include "openfl/text/TextBitmap.h"
 #include "render/TextRenderer.h"
 
 namespace {
@@ -16,8 +17,8 @@ TEST(TextTab, DrawsNothingOfItsOwn) {
     style.size = 24;
     // Tab stops every four spaces: three tabs from the line start are twelve spaces.
     for (const auto& [text, spaced] : {std::pair{"\t\t\tx", "            x"}, std::pair{"\t", "    "}}) {
-        Ref<BitmapData> tabbed = TextRenderer::render(TextRenderer::layout(text, style), style, 0);
-        Ref<BitmapData> spaces = TextRenderer::render(TextRenderer::layout(spaced, style), style, 0);
+        Ref<BitmapData> tabbed = TextBitmap::render(TextRenderer::layout(text, style), style, 0);
+        Ref<BitmapData> spaces = TextBitmap::render(TextRenderer::layout(spaced, style), style, 0);
         ASSERT_EQ(tabbed->width(), spaces->width()) << text;
         ASSERT_EQ(tabbed->height(), spaces->height()) << text;
         int differing = 0;

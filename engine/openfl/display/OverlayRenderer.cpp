@@ -1,4 +1,4 @@
-#include "render/OverlayRenderer.h"
+#include "openfl/display/OverlayRenderer.h"
 
 #include <algorithm>
 #include <vector>
