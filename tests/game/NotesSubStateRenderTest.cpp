@@ -1,12 +1,15 @@
 // The note colour page drawn by the real renderer: the left arrow at hue 90
 // matches the colour-swap reference pixel for pixel against the same arrow
-// unshifted. RENDER_TEST_PNG_DIR keeps the captured frames.
+// unshifted, and a number is drawn moved left by its offset.
+// RENDER_TEST_PNG_DIR keeps the captured frames.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "ColorSwapReference.h"
 #include "LoadingState.h"
+#include "Alphabet.h"
 #include "MenuFixture.h"
 #include "flixel/FlxGame.h"
 #include "flixel/FlxSprite.h"
@@ -71,6 +74,41 @@ TEST_F(NotesSubStateRender, LeftArrowAtHue90MatchesTheReference) {
         }
     EXPECT_GT(compared, 500);
     EXPECT_LE(off, compared / 50) << off << " of " << compared << " pixels differ from the reference";
+}
+
+TEST_F(NotesSubStateRender, ANumberIsDrawnMovedLeftByItsOffset) {
+    NotesSubState::resetForTests();
+    EngineConfig config = TestDriver::defaultConfig();
+    config.render = EngineConfig::Render::Offscreen;
+    auto host = makeRef<FlxState>();
+    start(afterStartUp([host] { return LoadingState::getNextState(host, false); }), config);
+    auto page = makeRef<NotesSubState>();
+    host->openSubState(page);
+    step(2);
+    page->curValue = -180;
+    page->updateValue(0);
+    const Ref<Alphabet> number = page->grpNumbers->members[0];
+    ASSERT_EQ(number->text, "-180");
+    ASSERT_DOUBLE_EQ(number->offset->x, 70);  // 40 x 3 / 2, plus 10 below zero
+    step();
+    Ref<BitmapData> with = FlxG::game->captureFrame();
+    number->visible = false;
+    step();
+    Ref<BitmapData> without = FlxG::game->captureFrame();
+    ASSERT_TRUE(with && without);
+    if (const char* dir = std::getenv("RENDER_TEST_PNG_DIR")) with->savePNG(std::string(dir) + "/NotesPageMinus180.png");
+
+    // The leftmost column the number's ink reaches, in its own rows.
+    int leftmost = with->width();
+    const int top = std::max(0, static_cast<int>(number->y)), bottom = std::min(with->height(), top + 80);
+    for (int y = top; y < bottom; ++y)
+        for (int x = 0; x < with->width(); ++x)
+            if (with->getPixel32(x, y) != without->getPixel32(x, y)) {
+                leftmost = std::min(leftmost, x);
+                break;
+            }
+    ASSERT_LT(leftmost, with->width()) << "the number drew nothing";
+    EXPECT_NEAR(leftmost, number->x - 70, 12) << "drawn at x " << leftmost << ", the number stands at " << number->x;
 }
 
 }  // namespace

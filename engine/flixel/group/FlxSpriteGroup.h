@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "flixel/group/FlxSpriteGroupBase.h"
 #include "flixel/group/FlxTypedGroup.h"
@@ -145,11 +147,32 @@ public:
         FlxSprite::update(elapsed);
         group->update(elapsed);
     }
+    // The group's drawing offset moves what its members draw (as each
+    // sprite's own offset does), not where they stand.
     void draw() override {
         sync();
         if (!visible || !exists) return;
         FlxCamera::InheritScope inherit(ownCameras());
+        const double dx = offset ? offset->x : 0, dy = offset ? offset->y : 0;
+        if (dx == 0 && dy == 0) {
+            group->draw();
+            return;
+        }
+        heldOffsets_.clear();
+        eachMember([&](T& m) {
+            if (!m.offset) return;
+            heldOffsets_.emplace_back(m.offset->x, m.offset->y);
+            m.offset->x += dx;
+            m.offset->y += dy;
+        });
         group->draw();
+        std::size_t next = 0;
+        eachMember([&](T& m) {
+            if (!m.offset || next >= heldOffsets_.size()) return;
+            m.offset->x = heldOffsets_[next].first;
+            m.offset->y = heldOffsets_[next].second;
+            ++next;
+        });
     }
     void kill() override {
         FlxSprite::kill();
@@ -239,6 +262,9 @@ private:
         lastScaleY_ = scale->y;
     }
 
+    // The members' own offsets while the group's is added for a draw (kept
+    // between frames, so a steady frame allocates nothing).
+    std::vector<std::pair<double, double>> heldOffsets_;
     double lastX_ = 0, lastY_ = 0, lastAngle_ = 0, lastAlpha_ = 1;
     unsigned int lastColor_ = 0xFFFFFFFF;
     bool lastVisible_ = true, lastActive_ = true, lastFlipX_ = false, lastFlipY_ = false;
