@@ -4,9 +4,12 @@
 #include "core/Reflect.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "flixel/FlxG.h"
 #include "flixel/math/FlxRandom.h"
+#include "core/Trace.h"
 #include "render/RenderTarget.h"
 
 REFLECT_CLASS(FlxCamera, EngineClass::Camera, FlxBasic) {
@@ -56,6 +59,13 @@ double uniform(double range) {
     if (!(range > 0) || !FlxG::random) return 0;
     return FlxG::random->float_(-range, range);
 }
+// An effect asked to last NaN or infinitely long would never end: it ends at
+// the next update instead.
+double finiteDuration(double duration, const char* effect) {
+    if (std::isfinite(duration)) return duration;
+    Log::engine(std::string("Camera ") + effect + " duration is not finite: it ends at once");
+    return 0;
+}
 }  // namespace
 
 FlxCamera::FlxCamera(double x, double y, int width, int height, double zoom)
@@ -79,19 +89,19 @@ void FlxCamera::focusOn(double pointX, double pointY) { scroll->set(pointX - wid
 
 void FlxCamera::shake(double intensity, double duration, std::function<void()> onComplete, bool force, FlxAxes axes) {
     if (shake_.active && !force) return;
-    shake_ = {true, 0, duration, 0, std::move(onComplete)};
+    shake_ = {true, 0, finiteDuration(duration, "shake"), 0, std::move(onComplete)};
     shakeIntensity_ = intensity;
     shakeAxes_ = axes;
 }
 
 void FlxCamera::flash(unsigned int color, double duration, std::function<void()> onComplete, bool force) {
     if (flash_.active && !force) return;
-    flash_ = {true, color, duration, 0, std::move(onComplete)};
+    flash_ = {true, color, finiteDuration(duration, "flash"), 0, std::move(onComplete)};
 }
 
 void FlxCamera::fade(unsigned int color, double duration, bool fadeIn, std::function<void()> onComplete, bool force) {
     if (fade_.active && !force) return;
-    fade_ = {true, color, duration, 0, std::move(onComplete)};
+    fade_ = {true, color, finiteDuration(duration, "fade"), 0, std::move(onComplete)};
     fadeIn_ = fadeIn;
     fadeCovering_ = false;
 }

@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "RenderFixture.h"
+#include "core/Trace.h"
 #include "flixel/FlxSprite.h"
 #include "flixel/math/FlxRandom.h"
 #include "flixel/FlxSubState.h"
@@ -104,6 +107,31 @@ TEST_F(Cameras, ShakeStaysInsideItsBoundsAndEnds) {
     camera.update(2.0 / 60);
     EXPECT_TRUE(ended);
     EXPECT_EQ(camera.shakeOffsetX(), 0);
+}
+
+TEST_F(Cameras, ANonFiniteDurationEndsTheEffectAtOnceWithOneLine) {
+    auto& camera = *FlxG::camera;
+    std::vector<std::string> lines;
+    const Log::SinkId sink = Log::addSink([&](const std::string& line) { lines.push_back(line); });
+    for (const double duration : {std::nan(""), double(INFINITY), -double(INFINITY)}) {
+        SCOPED_TRACE(duration);
+        lines.clear();
+        int done = 0;
+        camera.flash(0xFFFFFFFF, duration, [&] { ++done; }, true);
+        camera.fade(0xFF000000, duration, true, [&] { ++done; }, true);
+        camera.shake(0.05, duration, [&] { ++done; }, true);
+        EXPECT_EQ(lines.size(), 3u);
+        camera.update(1.0 / 60);
+        EXPECT_EQ(done, 3);
+        EXPECT_EQ(camera.flashAlpha(), 0);
+        EXPECT_EQ(camera.fadeAlpha(), 0);
+        EXPECT_EQ(camera.shakeOffsetX(), 0);
+        // Each is over: an unforced effect starts again.
+        camera.flash(0xFFFFFFFF, 1);
+        EXPECT_GT(camera.flashAlpha(), 0);
+        camera.stopFX();
+    }
+    Log::removeSink(sink);
 }
 
 TEST_F(Cameras, ShakeDrawsFromTheGameGenerator) {
