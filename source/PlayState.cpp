@@ -26,6 +26,7 @@
 #include "flixel/tweens/FlxTween.h"
 #include "flixel/ui/FlxBar.h"
 #include "flixel/util/FlxTimer.h"
+#include "openfl/Event.h"
 
 #define PLAYSTATE_DEFINE_STATIC(type, name, init) type PlayState::name = init;
 PLAYSTATE_STATICS(PLAYSTATE_DEFINE_STATIC)
@@ -52,6 +53,16 @@ SharedList<std::string> PlayState::defaultDialogue() { return {"blah blah blah",
 SharedList<std::string> PlayState::defaultSingAnimations() { return {"singLEFT", "singDOWN", "singUP", "singRIGHT"}; }
 
 Ref<WiggleEffect> PlayState::makeWiggleEffect() { return makeRef<WiggleEffect>(); }
+
+namespace {
+
+// A key event given by name: a record with "keyCode", or the key code itself.
+KeyboardEvent keyEventOf(const char* type, const Value& event) {
+    const Value code = event.isRecord() ? event.asRecord()->get("keyCode") : event;
+    return KeyboardEvent(type, code.toInt());
+}
+
+}  // namespace
 
 PlayState::PlayState(Ref<TransitionData> transIn, Ref<TransitionData> transOut)
     : MusicBeatState(std::move(transIn), std::move(transOut)) {}
@@ -137,6 +148,12 @@ REFLECT_CLASS(PlayState, "PlayState", MusicBeatState) {
     c.method("spawnNoteSplash", &PlayState::spawnNoteSplash, {Value()});
     c.method("popUpScore", &PlayState::popUpScore);
     c.method("keyShit", &PlayState::keyShit);
+    // Key handling: the event is a record with "keyCode" or the key code itself.
+    c.method("getKeyFromEvent", &PlayState::getKeyFromEvent);
+    c.method("onKeyPress", [](PlayState& s, Value event) { s.onKeyPress(keyEventOf(EventType::KEY_DOWN, event)); });
+    c.method("onKeyRelease", [](PlayState& s, Value event) { s.onKeyRelease(keyEventOf(EventType::KEY_UP, event)); });
+    c.method("onFocus", &PlayState::onFocus);
+    c.method("onFocusLost", &PlayState::onFocusLost);
     c.method("finishSong", &PlayState::finishSong, {false});
     c.method("endSong", &PlayState::endSong);
     c.method("doDeathCheck", &PlayState::doDeathCheck, {false});

@@ -582,6 +582,9 @@ private:
     void removeNote(const Ref<Note>& note);
     // Notes in drawing order by y (PlayStateBeats.cpp).
     void sortNotesForDrawing();
+    // Beats between the girlfriend's dances: gfSpeed x her own period,
+    // saturated (a script may write any gfSpeed); 0 without a girlfriend.
+    int gfDancePeriod() const;
     // The rating pop-up (PlayStateScore.cpp).
     Ref<FlxSprite> popUpPicture(const std::string& key);
     void showPopUp(const std::string& ratingName);

@@ -2,6 +2,7 @@
 // section's tempo and flags, the camera aimed at the section's singer, the
 // camera and icon pulses, the dances, and the vocals kept in step.
 #include <cmath>
+#include <cstdint>
 
 #include "Boyfriend.h"
 #include "Character.h"
@@ -19,18 +20,25 @@
 #include "flixel/sound/FlxSound.h"
 #include "flixel/system/FlxSoundFrontEnd.h"
 #include "flixel/util/FlxSort.h"
+#include "core/Std.h"
 
 namespace {
 
 // A character dances on a beat that its period divides (a period of 0
 // never), unless it sings or is stunned.
 bool dancesOnBeat(const Character& c, int beat, int period) {
-    if (period == 0 || beat % period != 0 || c.stunned) return false;
+    // In 64 bits: the lowest beat over a period of -1 is no overflow.
+    if (period == 0 || static_cast<std::int64_t>(beat) % period != 0 || c.stunned) return false;
     const auto& anim = c.animation ? c.animation->curAnim : nullptr;
     return anim && !anim->name.starts_with("sing");
 }
 
 }  // namespace
+
+int PlayState::gfDancePeriod() const {
+    if (!gf) return 0;
+    return toInt32(static_cast<std::int64_t>(gfSpeed) * gf->danceEveryNumBeats);
+}
 
 void PlayState::sortNotesForDrawing() {
     // Down scroll: ascending y (order -1); up scroll: descending (order 1).
@@ -76,8 +84,7 @@ void PlayState::beatHit() {
         icon->updateHitbox();
     }
 
-    if (gf && dancesOnBeat(*gf, curBeat, static_cast<int>(std::floor(gfSpeed * gf->danceEveryNumBeats + 0.5))))
-        gf->dance();
+    if (gf && dancesOnBeat(*gf, curBeat, gfDancePeriod())) gf->dance();
     if (boyfriend && dancesOnBeat(*boyfriend, curBeat, boyfriend->danceEveryNumBeats)) boyfriend->dance();
     if (dad && dancesOnBeat(*dad, curBeat, dad->danceEveryNumBeats)) dad->dance();
 

@@ -1,6 +1,7 @@
 // The countdown before a song, the song's start and the operations that move
 // its audio: seeking and pulling the vocals back in step.
 #include <cmath>
+#include <cstdint>
 
 #include "BGSprite.h"
 #include "Boyfriend.h"
@@ -35,7 +36,7 @@ namespace {
 // (a period of 0 never dances), it plays something that is no sing pose and
 // it is not stunned.
 bool dancesOn(const Character& c, int count, int period) {
-    if (period == 0 || count % period != 0 || c.stunned) return false;
+    if (period == 0 || static_cast<std::int64_t>(count) % period != 0 || c.stunned) return false;
     const auto& anim = c.animation ? c.animation->curAnim : nullptr;
     return anim && !anim->name.starts_with("sing");
 }
@@ -115,7 +116,7 @@ Ref<FlxSprite> PlayState::countdownPicture(const std::string& key, bool pixel) {
 }
 
 void PlayState::countdownTick(int loopsLeft, int counter) {
-    if (gf && dancesOn(*gf, loopsLeft, static_cast<int>(std::lround(gfSpeed * gf->danceEveryNumBeats)))) gf->dance();
+    if (gf && dancesOn(*gf, loopsLeft, gfDancePeriod())) gf->dance();
     if (boyfriend && dancesOn(*boyfriend, loopsLeft, boyfriend->danceEveryNumBeats)) boyfriend->dance();
     if (dad && dancesOn(*dad, loopsLeft, dad->danceEveryNumBeats)) dad->dance();
 
@@ -222,7 +223,14 @@ void PlayState::resyncVocals() {
     if (finishTimer) return;
     Ref<FlxSound> music = FlxG::sound ? FlxG::sound->music : nullptr;
     if (vocals) vocals->pause();
-    if (!music) return;
+    if (!music) {
+        // Without music the song clock leads and the vocals follow it.
+        if (vocals) {
+            vocals->setTime(Conductor::songPosition);
+            vocals->play();
+        }
+        return;
+    }
     music->play();
     // Without an instrumental the frame clock is the song's time.
     if (!noInstrumental_) Conductor::songPosition = music->time();

@@ -211,4 +211,23 @@ TEST_F(PlayStateBeatTest, AStepResyncsATrackThatDriftedMoreThan20Ms) {
     }
 }
 
+TEST_F(PlayStateBeatTest, WithoutEngineMusicAResyncKeepsTheVocalsGoingWithTheClock) {
+    std::filesystem::create_directories(folder() / "mods/songs/fixture-song");
+    ASSERT_TRUE(writeOggTone((folder() / "mods/songs/fixture-song/Inst.ogg").string(), 1, 22050, 6 * 22050));
+    ASSERT_TRUE(writeOggTone((folder() / "mods/songs/fixture-song/Voices.ogg").string(), 1, 22050, 6 * 22050));
+    freshState();
+    PlayState::SONG = chart("Fixture Song", "");
+    PlayState::SONG.asRecord()->set("needsVoices", true);
+    start();
+    for (int frame = 0; frame < 60 * 5 && state->startingSong; ++frame) driver->step();
+    ASSERT_FALSE(state->startingSong);
+    ASSERT_TRUE(state->vocals);
+    FlxG::sound->music = nullptr;
+    Conductor::songPosition = 1500;
+    state->resyncVocals();
+    EXPECT_TRUE(state->vocals->playing());
+    EXPECT_NEAR(state->vocals->time(), 1500, 1);
+    EXPECT_DOUBLE_EQ(Conductor::songPosition, 1500);
+}
+
 }  // namespace

@@ -326,10 +326,20 @@ TEST_F(PlayStateDataTest, CancelMusicFadeTweenStopsTheFadeAndClearsIt) {
 }
 
 TEST_F(PlayStateDataTest, EveryMethodReadsAsACallableBoundToTheState) {
-    for (const char* name : {"create", "update", "destroy", "beatHit", "stepHit", "callOnLuas", "setOnLuas",
-                             "removeLua", "addTextToDebug", "RecalculateRating", "StrumPlayAnim", "getControl",
-                             "set_songSpeed", "clearNotesBefore", "KillNotes", "sortByShit", "checkEventNote",
-                             "triggerEventNote", "sortByTime"}) {
+    // Every method the play screen has, the overridden screen operations included.
+    for (const char* name :
+         {"create", "update", "destroy", "beatHit", "stepHit", "openSubState", "closeSubState", "onFocus",
+          "onFocusLost", "generateSong", "generateStaticArrows", "startCharacterPos", "startCharacterLua",
+          "reloadHealthBarColors", "addCharacterToList", "moveCameraSection", "moveCamera", "snapCamFollowToPos",
+          "tweenCamIn", "tweenStrumLineNotes", "callOnLuas", "setOnLuas", "removeLua", "addTextToDebug",
+          "RecalculateRating", "StrumPlayAnim", "getControl", "set_songSpeed", "clearNotesBefore", "KillNotes",
+          "sortByShit", "startCountdown", "startSong", "resyncVocals", "skipDialogue", "startNextDialogue",
+          "onSongComplete", "goodNoteHit", "noteMiss", "noteMissPress", "opponentNoteHit", "spawnNoteSplashOnNote",
+          "spawnNoteSplash", "popUpScore", "onKeyPress", "onKeyRelease", "getKeyFromEvent", "keyShit", "finishSong",
+          "endSong", "doDeathCheck", "checkForAchievement", "startAchievement", "achievementEnd", "checkEventNote",
+          "triggerEventNote", "eventNoteEarlyTrigger", "sortByTime", "trainStart", "fastCarDrive", "resetFastCar",
+          "resetLimoKill", "lightningStrikeShit", "tvLineSpawn", "spawnRandomImages", "startDialogue", "startAndEnd",
+          "startVideo", "schoolIntro"}) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(get(name).isFunction());
     }
@@ -344,6 +354,8 @@ TEST_F(PlayStateDataTest, EveryMethodReadsAsACallableBoundToTheState) {
     EXPECT_EQ(Reflect::callMethod(target, "sortByShit", notNotes).asInt(), 0);
     const Value missingControl[] = {"NO_SUCH_CONTROL"};
     EXPECT_FALSE(Reflect::callMethod(target, "getControl", missingControl).asBool());
+    const Value noKey[] = {-1};
+    EXPECT_EQ(Reflect::callMethod(target, "getKeyFromEvent", noKey).asInt(), -1);
 
     // String arguments keep null.
     std::vector<std::string> log;
