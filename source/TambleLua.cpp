@@ -148,6 +148,7 @@ void TambleLua::load(const std::string& script, const Setup& setup) {
             if (setup.prepareState) setup.prepareState(lua);
             runPrelude(lua, CLENSE);
             error = runScript(lua, script);
+            if (lua) LuaSandbox::closeRequire(lua);
         } catch (const std::exception& e) {
             error = std::string(e.what());
         }

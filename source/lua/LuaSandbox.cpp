@@ -76,6 +76,8 @@ end
 
 // Marks a module whose loading is under way (require's loop check).
 char loadingSentinel;
+// The registry key whose true value closes require (after the main chunk).
+char requireClosedKey;
 
 // ---- Helpers with C++ objects (they raise nothing) -------------------------
 
@@ -179,6 +181,10 @@ int hostPrint(lua_State* L) {
 }
 
 int hostRequire(lua_State* L) {
+    lua_pushlightuserdata(L, &requireClosedKey);
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (lua_toboolean(L, -1)) return luaL_error(L, "require is only available while the script starts");
+    lua_pop(L, 1);
     std::size_t size = 0;
     const char* name = luaL_checklstring(L, 1, &size);
     lua_settop(L, 1);
@@ -343,6 +349,10 @@ void loadExtension(lua_State* L, int loaded, const char* name) {
 }
 
 int openJob(lua_State* L, void*) {
+    // The key exists from the start, so closing require later allocates nothing.
+    lua_pushlightuserdata(L, &requireClosedKey);
+    lua_pushboolean(L, 0);
+    lua_rawset(L, LUA_REGISTRYINDEX);
     openLibrary(L, luaopen_base, "");
     openLibrary(L, luaopen_string, LUA_STRLIBNAME);
     openLibrary(L, luaopen_table, LUA_TABLIBNAME);
@@ -441,6 +451,13 @@ int openJob(lua_State* L, void*) {
 }
 
 }  // namespace
+
+void LuaSandbox::closeRequire(lua_State* L) {
+    // Overwrites the key open made: nothing here allocates or raises.
+    lua_pushlightuserdata(L, &requireClosedKey);
+    lua_pushboolean(L, 1);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+}
 
 bool LuaSandbox::open(lua_State* L) {
     if (LuaProtect::run(L, openJob, nullptr, 0, 0) == 0) return true;

@@ -23,6 +23,10 @@ struct lua_State;
 
 class LuaSandbox {
 public:
+    // From now on require raises an error, also through a copy a script
+    // kept (modules load while the main chunk runs, not in later events).
+    static void closeRequire(lua_State* L);
+
     // Opens the set in a fresh state; false when it ran out of memory.
     static bool open(lua_State* L);
 };

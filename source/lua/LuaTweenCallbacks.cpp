@@ -55,12 +55,14 @@ void startFieldTween(const std::string& tag, const Ref<Object>& target, const ch
 }
 
 // The object a doTween callback animates, found by path after the tag's
-// tween is cancelled; null (with the debug line) when there is none.
+// tween is cancelled; null (with the debug line) when there is none or the
+// path ends at a plain value such as a number.
 Value objectToTween(TambleLua& host, const std::string& tag, const LuaArgs& args) {
     std::string path = args.text(1, "null");
     Value object = TambleLua::tweenShit(tag, path);
-    if (object.isNull()) host.luaTrace("Couldnt find object: " + path);
-    return object;
+    if (object.isObject() && object.asObject()) return object;
+    host.luaTrace("Couldnt find object: " + path);
+    return Value();
 }
 
 Value tweenFieldByPath(TambleLua& host, const LuaArgs& args, const char* field) {

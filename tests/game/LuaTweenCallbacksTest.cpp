@@ -132,7 +132,15 @@ TEST_F(LuaTweenCallbacksTest, APathThatReachesNothingCancelsTheTagAndSaysSo) {
     EXPECT_TRUE(shown("Couldnt find object:  no body "));
     call(script, "doTweenAngle", {Value("gone"), Value("boyfriend.nothing"), Value(1), Value(1)});
     EXPECT_TRUE(shown("Couldnt find object: boyfriend.nothing"));
+    // A path that ends at a plain number is no object either.
+    const double health = state->health;
+    for (const char* callback : {"doTweenX", "doTweenAlpha", "doTweenColor"}) {
+        call(script, callback, {Value("num"), Value("health"), Value(0), Value(1)});
+        EXPECT_FALSE(tagged("num")) << callback;
+    }
+    EXPECT_TRUE(shown("Couldnt find object: health"));
     driver->step(70);
+    EXPECT_DOUBLE_EQ(state->health, health);
     EXPECT_DOUBLE_EQ(state->boyfriend->x, stoppedAt);
     EXPECT_EQ(heard(script), "");
     // Unknown tags and a second cancel do nothing.

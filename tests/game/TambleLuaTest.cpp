@@ -2,6 +2,8 @@
 // flags, callbacks, nesting, stopping during a call, and the statics.
 #include <lua.hpp>
 
+#include <fstream>
+
 #include "LuaHostFixture.h"
 #include "core/Reflect.h"
 #include "lua/LuaCallDepth.h"
@@ -31,6 +33,21 @@ TEST_F(LuaHostTest, LoadsInItsOwnStateAndReceivesOnCreateOnce) {
     lua_getglobal(host->lua, "require");
     EXPECT_TRUE(lua_isboolean(host->lua, -1) && !lua_toboolean(host->lua, -1));
     lua_pop(host->lua, 1);
+}
+
+TEST_F(LuaHostTest, RequireKeptInALocalRefusesOnceTheMainChunkHasRun) {
+    std::ofstream(root_ / "mods" / "scripts" / "lib.lua") << "return {n = 7}";
+    std::ofstream(root_ / "mods" / "scripts" / "other.lua") << "return {n = 8}";
+    std::ofstream(root_ / "mods" / "scripts" / "keeper.lua")
+        << "local req = require\n"
+           "local atTop = req('mods.scripts.lib').n\n"
+           "function later()\n"
+           "  local ok, err = pcall(req, 'mods.scripts.other')\n"
+           "  return {atTop, ok, string.find(err, 'only available while the script starts', 1, true) ~= nil}\n"
+           "end\n";
+    auto host = load("keeper.lua");
+    ASSERT_NE(host->lua, nullptr);
+    EXPECT_EQ(shape(callOf(*host, "later")), "[7,false,true]");
 }
 
 TEST_F(LuaHostTest, LoadFailuresAlertAndLeaveAnInactiveHost) {
