@@ -111,8 +111,9 @@ void DialogueCharacter::reloadCharacterJson(const std::string& character) {
 void DialogueCharacter::reloadAnimations() {
     dialogueAnimations.clear();
     for (const DialogueAnimRecord& anim : jsonFile.animations) {
-        // An expression without a talking form never plays it, so it gets none.
-        if (anim.hasTalkingForm()) animation->addByPrefix(anim.anim, anim.loop_name, kFrameRate, isGhost);
+        // Every expression gets its talking animation, even one that playAnim
+        // always shows idle (editors and scripts play it by name).
+        animation->addByPrefix(anim.anim, anim.loop_name, kFrameRate, isGhost);
         animation->addByPrefix(anim.anim + IDLE_SUFFIX, anim.idle_name, kFrameRate, true);
         dialogueAnimations[anim.anim] = anim;
     }

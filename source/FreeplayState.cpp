@@ -363,8 +363,9 @@ void FreeplayState::update(double elapsed) {
                 holdTime = 0;
             }
             if (input->UI_DOWN() || input->UI_UP()) {
-                if (int steps = HeldSelection::repeatSteps(holdTime, elapsed)) {
-                    changeSelection(steps * (input->UI_UP() ? -shiftMult : shiftMult));
+                // One repeat step per frame at most: a slow frame does not skip rows.
+                if (HeldSelection::repeatSteps(holdTime, elapsed) > 0) {
+                    changeSelection(input->UI_UP() ? -shiftMult : shiftMult);
                     changeDiff(0);
                 }
             }

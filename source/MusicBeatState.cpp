@@ -123,7 +123,16 @@ void MusicBeatState::switchState(const Ref<FlxState>& target) {
         // Rebuild: a fresh object of whatever class the current state has
         // when the wipe has covered the view.
         CustomFadeTransition::finishCallback = [] {
-            if (Ref<FlxState> fresh = FlxG::freshInstanceOf(FlxG::state)) FlxG::switchState(fresh);
+            Ref<FlxState> state = FlxG::state;
+            if (Ref<FlxState> fresh = FlxG::freshInstanceOf(state)) {
+                FlxG::switchState(fresh);
+                return;
+            }
+            // Nothing can rebuild this class: the same screen shows again
+            // rather than staying behind the closed wipe.
+            CustomFadeTransition::finishCallback = nullptr;
+            Log::trace("resetState: this screen cannot be rebuilt; it stays and the wipe opens again");
+            if (state) state->openSubState(makeRef<CustomFadeTransition>(FADE_IN_SECONDS, true));
         };
     } else {
         Ref<FlxState> held = target;

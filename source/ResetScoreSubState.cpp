@@ -9,6 +9,7 @@
 #include "Paths.h"
 #include "WeekData.h"
 #include "core/ClassBuilder.h"
+#include "core/StringTools.h"
 #include "flixel/FlxG.h"
 #include "flixel/FlxSprite.h"
 #include "flixel/animation/FlxAnimation.h"
@@ -65,7 +66,8 @@ ResetScoreSubState::ResetScoreSubState(std::string songName, int diff, const std
     bg->scrollFactor->set(0, 0);
     add(bg);
 
-    const double size = name.size() > LONG_LINE ? 0.8 : 1;
+    // Characters as the line shows them, not bytes.
+    const double size = static_cast<std::size_t>(StringTools::length(name)) > LONG_LINE ? 0.8 : 1;
     auto question = makeRef<Alphabet>(0, 180, "Reset the score of", true);
     question->screenCenter(FlxAxes::X);
     alphabetArray.push_back(question);

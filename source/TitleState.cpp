@@ -192,7 +192,9 @@ void TitleState::create() {
     else Log::trace(std::string("Title layout ") + kLayoutFile + " not found: using the defaults");
 
     const RecordRef& data = FlxG::save->data;
-    if (!initialized && data && data->get("fullscreen").isBool()) FlxG::setFullscreen(data->get("fullscreen").asBool());
+    // Only a saved true acts: a saved false leaves the window as it started.
+    if (!initialized && data && data->get("fullscreen").isBool() && data->get("fullscreen").asBool())
+        FlxG::setFullscreen(true);
     if (data && data->has("weekCompleted")) StoryMenuState::restoreWeekCompleted(data->get("weekCompleted"));
 
     if (FlxG::mouse) FlxG::mouse->visible = false;

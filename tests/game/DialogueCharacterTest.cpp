@@ -90,6 +90,9 @@ TEST_F(DialogueCharacterTest, AnExpressionWithOnlyAnIdleFormAndRepeatedRecords) 
         {"anim": "dup", "loop_name": "", "idle_name": "BF angry idle", "idle_offsets": [9]}])");
     auto p = portrait("p");
     ASSERT_EQ(p->dialogueAnimations.size(), 2u);
+    // Both still have a talking animation by name.
+    EXPECT_TRUE(p->animation->exists("still"));
+    EXPECT_TRUE(p->animation->exists("dup"));
 
     p->playAnim("still", false);
     EXPECT_EQ(p->currentAnimName(), "still-IDLE");

@@ -392,6 +392,23 @@ INSTANTIATE_TEST_SUITE_P(Keys, SongListHold,
                                            HoldCase{"ShiftWrapsDown", FlxKey::DOWN, true, 13, {16, 0, 3, 6}}),
                          [](const auto& info) { return info.param.name; });
 
+TEST_F(SongList, ASlowFrameRepeatsTheHeldKeyOnceAtMost) {
+    auto list = openList();
+    ASSERT_TRUE(list);
+    // A measured step that a script allowed to be long.
+    FlxG::fixedTimestep = false;
+    FlxG::maxElapsed = 1;
+    driver->keyDown(FlxKey::DOWN);
+    step();
+    ASSERT_EQ(FreeplayState::curSelected, 1);
+    // 0.35 s passes three tenths after the first half second in one frame.
+    driver->step(1, 0.55);
+    EXPECT_EQ(FreeplayState::curSelected, 2);
+    driver->step(1, 0.35);
+    EXPECT_EQ(FreeplayState::curSelected, 3);
+    driver->keyUp(FlxKey::DOWN);
+}
+
 // ---- Score easing and tint -------------------------------------------------
 
 TEST_F(SongList, ScoreAndAccuracyEaseThenSnap) {

@@ -247,6 +247,32 @@ TEST_F(Switching, ResetStateRebuildsTheCurrentClass) {
     EXPECT_EQ(std::count(log->begin(), log->end(), "rebuilt.create"), 1);
 }
 
+// A screen whose class nothing can rebuild.
+struct Unbuildable : Screen {
+    using Screen::Screen;
+    Ref<FlxState> newInstance() const override { return nullptr; }
+};
+
+TEST(SwitchingUnbuildable, ResetStateThatCannotRebuildOpensTheWipeAgainOverTheSameScreen) {
+    CustomFadeTransition::finishCallback = nullptr;
+    auto screen = makeRef<Unbuildable>("kept");
+    TestDriver driver([screen] { return Ref<FlxState>(screen); });
+    driver.step(60);
+    ASSERT_EQ(screen->subState, nullptr);
+    TraceCapture trace;
+    MusicBeatState::resetState();
+    driver.step();
+    ASSERT_TRUE(screen->wipingOut());
+    for (int frame = 0; frame < 60 && screen->wipingOut(); ++frame) driver.step();
+    driver.step();
+    EXPECT_EQ(FlxG::state, screen);
+    EXPECT_TRUE(screen->fadingIn()) << "the wipe opens again";
+    EXPECT_TRUE(trace.contains("cannot be rebuilt"));
+    driver.step(60);
+    EXPECT_EQ(screen->subState, nullptr) << "and the screen shows";
+    EXPECT_FALSE(CustomFadeTransition::finishCallback);
+}
+
 TEST_F(Switching, SwitchDuringTheFadeInReplacesIt) {
     Ref<FlxSubState> fadeIn = first->subState;
     ASSERT_TRUE(fadeIn);

@@ -95,6 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"LongSongName", "Winter Horrorland", 1, "dad", "", "Winter Horrorland (Normal)?", 0.8},
         // 18 characters exactly is not longer than 18.
         LineCase{"EighteenCharacters", "Ablaze Now", 2, "dad", "", "Ablaze Now (Hard)?", 1},
+        // Characters count, not bytes: 17 characters in 19 bytes.
+        LineCase{"AccentedLetters", "Caf\u00e9 No\u00ebl", 2, "dad", "", "Caf\u00e9 No\u00ebl (Hard)?", 1},
         // Week mode: the week's weekName, no icon, no shift.
         LineCase{"Week", "", 1, "", "week2", "Week 2 (Normal)?", 1},
         // A difficulty outside the list shows empty brackets.

@@ -395,6 +395,30 @@ TEST_F(TitleStateTest, StartUpRestoresTheSaveAndStartsPresenceOnce) {
     EXPECT_EQ(*TitleState::volumeUpKeys, (std::vector<int>{107, 187}));
 }
 
+TEST_F(TitleStateTest, OnlyASavedTrueMakesTheWindowFullscreen) {
+    struct Case {
+        const char* save;
+        bool startsFullscreen;
+        bool fullscreen;
+    };
+    for (const Case& c : {Case{R"({"flashing": true, "fullscreen": true})", false, true},
+                          Case{R"({"flashing": true, "fullscreen": false})", true, true},
+                          Case{R"({"flashing": true, "fullscreen": false})", false, false},
+                          Case{R"({"flashing": true, "fullscreen": 1})", false, false},
+                          Case{R"({"flashing": true})", true, true}}) {
+        SCOPED_TRACE(c.save);
+        writeSave(c.save);
+        const bool startsFullscreen = c.startsFullscreen;
+        start([startsFullscreen] {
+            FlxG::setFullscreen(startsFullscreen);
+            return Ref<FlxState>(makeRef<TitleState>());
+        });
+        ASSERT_TRUE(current<TitleState>());
+        EXPECT_EQ(FlxG::fullscreen(), c.fullscreen);
+        stop();
+    }
+}
+
 TEST(StoryMenuWeekProgress, OnlyAMapWithTextKeysReplacesTheProgress) {
     StoryMenuState::resetForTests();
     MapRef kept = StoryMenuState::weekCompleted;
