@@ -137,6 +137,10 @@ void SdlPlatform::translate(const SDL_Event& e, std::vector<PlatformEvent>& out)
             break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
+                case SDL_WINDOWEVENT_SHOWN:
+                    // Whole-program tests wait for this line before they look for the window.
+                    Log::engine("window shown");
+                    break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     p.type = PlatformEvent::Type::Resize;
                     p.width = e.window.data1;

@@ -29,8 +29,20 @@ export SDL_AUDIODRIVER=dummy
 # System libraries (D-Bus, the GL driver) keep allocations until exit.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
 
+# Keeps the game's and Xvfb's output beside the screenshots of a failed walk.
+keep_logs() {
+  mkdir -p "$shots"
+  cp "$work/out.log" "$shots/game-output.log" 2>/dev/null || true
+  cp "$work/xvfb.log" "$shots/xvfb-output.log" 2>/dev/null || true
+}
 # Fails with the game's output.
-fail() { echo "$1"; cat "$work/out.log"; [ -d "$shots" ] && echo "screenshots in $shots"; exit 1; }
+fail() {
+  echo "$1"
+  cat "$work/out.log" 2>/dev/null || true
+  keep_logs
+  echo "screenshots and logs in $shots"
+  exit 1
+}
 
 # Writes a save slot (JSON fields) below the save folder: write_slot NAME JSON.
 write_slot() {
@@ -44,13 +56,22 @@ start_game() {
   (cd "$gamedir" && exec "$binary" --save-root="$work/saves" --trace-input >>"$work/out.log" 2>&1) &
   gpid=$!
   window=""
-  # A loaded machine can take long to start an instrumented build: wait up to a minute.
-  for _ in $(seq 600); do
+  # A loaded machine can take long to start an instrumented build: the game
+  # says when its window is shown; only then is it looked for.
+  local shown_lines
+  shown_lines=$(grep -c "window shown" "$work/out.log" 2>/dev/null || true)
+  local deadline=$(($(date +%s) + 180))
+  while [ "$(grep -c "window shown" "$work/out.log" 2>/dev/null || true)" -le "${shown_lines:-0}" ]; do
+    kill -0 "$gpid" 2>/dev/null || fail "the game ended before its window was shown"
+    [ "$(date +%s)" -le "$deadline" ] || fail "no window appeared (the game never said its window was shown)"
+    sleep 0.1
+  done
+  for _ in $(seq 300); do
     window="$(xdotool search --name "Ashenmoor Lullcrest" 2>/dev/null | head -n1 || true)"
     [ -n "$window" ] && break
     sleep 0.1
   done
-  if [ -z "$window" ]; then echo "no window appeared"; cat "$work/out.log"; exit 1; fi
+  [ -n "$window" ] || fail "no window appeared (shown by the game, but xdotool did not find it)"
   # No window manager under Xvfb: focus the window before sending input.
   xdotool windowfocus --sync "$window" 2>/dev/null || true
 }
