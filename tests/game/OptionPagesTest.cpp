@@ -4,10 +4,16 @@
 // the frame-rate overlay and the pause song's preview.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "DiscordClient.h"
+#include "FakePresenceService.h"
+#include "PresenceFolder.h"
 #include "Alphabet.h"
 #include "AttachedText.h"
 #include "Character.h"
@@ -146,6 +152,38 @@ TEST_F(OptionPagesTest, LayoutTextsAndTheOpeningSound) {
     EXPECT_EQ(title->text, "Gameplay Settings");
     EXPECT_DOUBLE_EQ(title->alpha(), 0.4);
     EXPECT_EQ(gameplay->members[6], std::static_pointer_cast<FlxBasic>(gameplay->descText));
+}
+
+TEST_F(OptionPagesTest, EachPageSendsItsOwnPresence) {
+    PresenceFolder presence;
+    FakePresenceService service(presence.path());
+    service.start();
+    struct Case {
+        std::function<Ref<BaseOptionsMenu>(OptionPagesTest&)> open;
+        const char* details;
+    };
+    const std::vector<Case> cases = {
+        {[](OptionPagesTest& t) { return Ref<BaseOptionsMenu>(t.open<GameplaySettingsSubState>()); },
+         "Gameplay Settings Menu"},
+        {[](OptionPagesTest& t) { return Ref<BaseOptionsMenu>(t.open<GraphicsSettingsSubState>()); },
+         "Graphics Settings Menu"},
+        {[](OptionPagesTest& t) { return Ref<BaseOptionsMenu>(t.open<VisualsUISubState>()); },
+         "Visuals & UI Settings Menu"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.details);
+        DiscordClient::initialize();
+        c.open(*this);
+        const std::string wanted = std::string(R"("details":")") + c.details + "\"";
+        bool seen = false;
+        for (int tries = 0; tries < 250 && !seen; ++tries) {
+            for (const ReceivedFrame& frame : service.frames())
+                if (frame.opcode == 1 && frame.payload.find(wanted) != std::string::npos) seen = true;
+            if (!seen) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        EXPECT_TRUE(seen);
+        stop();
+    }
 }
 
 TEST_F(OptionPagesTest, SteppingAndHoldingByKind) {

@@ -3,8 +3,14 @@
 // changing the difficulty, the charting-mode toggles and leaving.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include <cmath>
 
+#include "DiscordClient.h"
+#include "FakePresenceService.h"
+#include "PresenceFolder.h"
 #include "Alphabet.h"
 #include "Boyfriend.h"
 #include "CustomFadeTransition.h"
@@ -339,6 +345,54 @@ TEST_F(PauseSubStateTest, PausingDuringTheCountdownResumesWithoutResync) {
     EXPECT_TRUE(state->startingSong);
     EXPECT_FALSE(state->startTimer->finished());
     EXPECT_TRUE(state->startTimer->active);
+}
+
+// The last activity the presence stand-in received holds text (waits for it).
+bool lastActivityHas(const FakePresenceService& service, const std::string& text, bool withEnd) {
+    for (int tries = 0; tries < 250; ++tries) {
+        std::string last;
+        for (const ReceivedFrame& frame : service.frames())
+            if (frame.opcode == 1) last = frame.payload;
+        if (last.find(text) != std::string::npos && (last.find("\"end\":") != std::string::npos) == withEnd)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+TEST_F(PauseSubStateTest, ThePresenceFollowsThePauseTheResumeAndTheWindowsFocus) {
+    PresenceFolder presence;
+    FakePresenceService service(presence.path());
+    service.start();
+    DiscordClient::initialize();
+    const std::string paused = R"("details":"Paused - Freeplay")", playing = R"("details":"Freeplay")";
+
+    // Resumed during the countdown: the song's line again, with no end time yet.
+    start();
+    driver->step(30);
+    ASSERT_TRUE(state->startingSong);
+    ASSERT_NE(pause(), nullptr);
+    EXPECT_TRUE(lastActivityHas(service, paused, false));
+    tap(FlxKey::ENTER);
+    EXPECT_TRUE(lastActivityHas(service, playing, false));
+
+    // Resumed in the song: with the time left.
+    for (int i = 0; i < 1200 && Conductor::songPosition < 2000; ++i) driver->step();
+    ASSERT_NE(pause(), nullptr);
+    EXPECT_TRUE(lastActivityHas(service, paused, false));
+    tap(FlxKey::ENTER);
+    ASSERT_FALSE(state->paused);
+    EXPECT_TRUE(lastActivityHas(service, playing, true));
+
+    // The window's focus: lost shows the paused line, gained the song's again.
+    driver->focus(false);
+    driver->step();
+    EXPECT_TRUE(lastActivityHas(service, paused, false));
+    driver->focus(true);
+    driver->step();
+    EXPECT_TRUE(lastActivityHas(service, playing, true));
+    DiscordClient::shutdown();
+    DiscordClient::isInitialized = false;
 }
 
 TEST_F(PauseSubStateTest, WithoutTheEngineMusicThePauseAndTheResumeStillWork) {

@@ -147,4 +147,16 @@ TEST_F(PlayStateFrameTest, ScoreTextTimeTextAndTheHealthClamp) {
     EXPECT_EQ(state->timeTxt->text(), "Fixture Song");
 }
 
+TEST_F(PlayStateFrameTest, WhileZoomingBothCamerasEaseBackToTheirRestingZoom) {
+    start();
+    state->camZooming = true;
+    FlxG::camera->zoom = state->defaultCamZoom + 0.5;
+    state->camHUD->zoom = 1.5;
+    frameAt(1200);  // between beats: no pulse
+    // One frame of 1/60 s keeps 1 - 3.125 / 60 of the distance.
+    const double kept = 1 - 3.125 / 60;
+    EXPECT_NEAR(FlxG::camera->zoom, state->defaultCamZoom + 0.5 * kept, 1e-9);
+    EXPECT_NEAR(state->camHUD->zoom, 1 + 0.5 * kept, 1e-9);
+}
+
 }  // namespace

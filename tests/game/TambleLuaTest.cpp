@@ -50,6 +50,21 @@ TEST_F(LuaHostTest, RequireKeptInALocalRefusesOnceTheMainChunkHasRun) {
     EXPECT_EQ(shape(callOf(*host, "later")), "[7,false,true]");
 }
 
+TEST_F(LuaHostTest, RequireGivesTheLoadedLibrariesAndTheGlobalTable) {
+    std::ofstream(root_ / "mods" / "scripts" / "libs.lua")
+        << "local found = {}\n"
+           "for _, name in ipairs({'_G', 'string', 'table', 'math', 'bit', 'coroutine', 'os', 'io', 'debug',\n"
+           "                       'package'}) do\n"
+           "  local ok, lib = pcall(require, name)\n"
+           "  found[#found + 1] = ok and type(lib) == 'table' and lib == package.loaded[name]\n"
+           "end\n"
+           "local globals = require('_G') == _G\n"
+           "function report() return {found, globals} end\n";
+    auto host = load("libs.lua");
+    ASSERT_NE(host->lua, nullptr);
+    EXPECT_EQ(shape(callOf(*host, "report")), "[[true,true,true,true,true,true,true,true,true,true],true]");
+}
+
 TEST_F(LuaHostTest, LoadFailuresAlertAndLeaveAnInactiveHost) {
     struct Case {
         const char* path;
