@@ -6,6 +6,7 @@
 #include "flixel/FlxCamera.h"
 #include "flixel/FlxG.h"
 #include "flixel/FlxSprite.h"
+#include "flixel/system/FlxCameraFrontEnd.h"
 #include "flixel/tweens/FlxEase.h"
 #include "flixel/tweens/FlxTween.h"
 #include "flixel/tweens/misc/VarTween.h"
@@ -89,7 +90,12 @@ CustomFadeTransition::CustomFadeTransition(double duration, bool transIn) : isTr
         leTween = FlxTween::tween(transGradient, {TweenProperty::field("y", transGradient->y, end)}, duration, options);
     }
 
-    if (nextCamera) {
+    // A camera the game no longer shows (a screen left it behind, or a run
+    // that is over) would hide the wipe: it is drawn on the default cameras.
+    const bool shown = nextCamera && FlxG::cameras &&
+                       std::find(FlxG::cameras->list.begin(), FlxG::cameras->list.end(), nextCamera) !=
+                           FlxG::cameras->list.end();
+    if (shown) {
         transBlack->setCameras({nextCamera});
         transGradient->setCameras({nextCamera});
     }

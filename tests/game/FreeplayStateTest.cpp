@@ -589,6 +589,23 @@ TEST_F(SongList, BackReturnsToTheMainMenu) {
     ASSERT_TRUE(stepUntil([this] { return current<MainMenuState>() != nullptr; }, 90));
 }
 
+TEST_F(SongList, BackAndAcceptInOneFrameBothActAndTheSongStarts) {
+    TraceCapture trace;
+    auto list = openList();
+    ASSERT_TRUE(list);
+    driver->keyDown(FlxKey::ESCAPE);
+    driver->keyDown(FlxKey::ENTER);
+    step();
+    driver->keyUp(FlxKey::ESCAPE);
+    driver->keyUp(FlxKey::ENTER);
+    EXPECT_EQ(playsOf("cancelMenu").size(), 1u);
+    EXPECT_TRUE(trace.contains("CURRENT WEEK: tutorial"));
+    // The start's switch came last: the song, not the main menu.
+    ASSERT_TRUE(stepUntil([this] { return current<PlayState>() != nullptr || current<MainMenuState>() != nullptr; },
+                          90));
+    EXPECT_TRUE(current<PlayState>());
+}
+
 // ---- Reset overlay from the list -------------------------------------------
 
 TEST_F(SongList, ResetOverlayErasesTheScoreAndTheListRereadsIt) {

@@ -388,7 +388,7 @@ INSTANTIATE_TEST_SUITE_P(BothWays, WipePixels, ::testing::Bool(),
 TEST(WipeCamera, NextCameraIsTakenByOneWipeAndCleared) {
     TestDriver driver;
     if (!FlxG::camera) FlxG::cameras->reset();
-    auto hud = makeRef<FlxCamera>();
+    auto hud = FlxG::cameras->add(makeRef<FlxCamera>());
     CustomFadeTransition::nextCamera = hud;
     CustomFadeTransition first(0.6, false);
     EXPECT_EQ(CustomFadeTransition::nextCamera, nullptr);
@@ -396,6 +396,12 @@ TEST(WipeCamera, NextCameraIsTakenByOneWipeAndCleared) {
     EXPECT_EQ(first.transBlack->ownCameras()->front(), hud);
     CustomFadeTransition second(0.6, false);
     EXPECT_EQ(second.transBlack->ownCameras(), nullptr);
+    // A camera the game does not show (left from a screen or a run that is
+    // over) is not taken: the wipe shows on the default cameras.
+    CustomFadeTransition::nextCamera = makeRef<FlxCamera>();
+    CustomFadeTransition third(0.6, false);
+    EXPECT_EQ(third.transBlack->ownCameras(), nullptr);
+    EXPECT_EQ(CustomFadeTransition::nextCamera, nullptr);
     CustomFadeTransition::finishCallback = nullptr;
 }
 

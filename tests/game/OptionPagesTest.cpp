@@ -258,6 +258,10 @@ TEST_F(OptionPagesTest, PercentRowsAndChoiceWrap) {
     EXPECT_EQ(ClientPrefs::healthBarAlpha, 1.0);
     tap(FlxKey::LEFT);
     EXPECT_EQ(shown("Health Bar Transparency"), "90%");
+    // "%d" shows the row's default value.
+    alpha->displayFormat = "%v% (default %d)";
+    page->updateTextFrom(alpha);
+    EXPECT_EQ(shown("Health Bar Transparency"), "90% (default 1)");
 
     select("Time Bar:");
     Ref<Option> timeBar = row("Time Bar:");

@@ -226,6 +226,41 @@ TEST_F(PlayStateInputTest, PopUpDigitsAndTheirPlaces) {
     EXPECT_EQ(state->members.size(), baseline);
 }
 
+TEST_F(PlayStateInputTest, PopUpPicturesOfPixelStagesAndUnderAHiddenHud) {
+    start();
+    state->startTimer->cancel();
+    runAt(1000);
+    struct Case {
+        bool pixel, hideHud;
+    };
+    for (const Case& c : {Case{false, false}, Case{true, false}, Case{false, true}, Case{true, true}}) {
+        SCOPED_TRACE(std::string(c.pixel ? "pixel stage" : "normal stage") + (c.hideHud ? ", HUD hidden" : ""));
+        PlayState::isPixelStage = c.pixel;
+        ClientPrefs::hideHud = c.hideHud;
+        state->combo = 5;
+        const int at = state->indexOf(state->strumLineNotes);
+        auto note = makeRef<Note>(1000, 0);
+        note->mustPress = true;
+        Conductor::songPosition = 1000;
+        state->popUpScore(note);
+        // The rating, then the three digits, just below the receptors.
+        for (std::size_t i = 0; i < 4; ++i) {
+            auto sprite = std::dynamic_pointer_cast<FlxSprite>(state->members.at(static_cast<std::size_t>(at) + i));
+            ASSERT_TRUE(sprite && sprite->graphic) << i;
+            const std::string name = i == 0 ? "sick" : (i == 3 ? "num5" : "num0");
+            const std::string key = sprite->graphic->key;
+            EXPECT_TRUE(key.ends_with(c.pixel ? "pixelUI/" + name + "-pixel.png" : "images/" + name + ".png")) << key;
+            const double zoom = c.pixel ? (i == 0 ? PlayState::daPixelZoom * 0.85 : PlayState::daPixelZoom)
+                                        : (i == 0 ? 0.7 : 0.5);
+            EXPECT_NEAR(sprite->scale->x * sprite->frameWidth, sprite->frameWidth * zoom, 1) << key;
+            EXPECT_EQ(sprite->antialiasing, !c.pixel && ClientPrefs::globalAntialiasing) << key;
+            EXPECT_EQ(sprite->visible, !c.hideHud) << key;
+        }
+    }
+    PlayState::isPixelStage = false;
+    ClientPrefs::hideHud = false;
+}
+
 TEST_F(PlayStateInputTest, BeatsDanceAimTheCameraAndPulse) {
     Value song = chart("Fixture Song", "");
     PlayState::SONG = song;
