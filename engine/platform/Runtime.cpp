@@ -74,4 +74,11 @@ void Runtime::dropPosted() {
     rt.posted.clear();
 }
 
-void Runtime::endPlatform() { state().platform.reset(); }
+void Runtime::endPlatform() {
+    RuntimeState& rt = state();
+    rt.platform.reset();
+    // A stopped engine keeps none of its run's settings: a later run, or code
+    // that reads files with no engine running, starts from the defaults (no
+    // working folder of a run that is over).
+    rt.config = EngineConfig();
+}

@@ -29,5 +29,6 @@ public:
     // For app/ only: the start and the end of a run.
     static void begin(const EngineConfig& config, std::unique_ptr<Platform> platform);
     static void dropPosted();
+    // The platform goes, and the run's settings with it.
     static void endPlatform();
 };
