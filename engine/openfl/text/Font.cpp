@@ -61,7 +61,10 @@ std::string fileNamed(const std::string& nameOrPath) {
 }  // namespace
 
 void Font::registerFont(const std::string& familyName, const std::string& filePath) {
-    registry().families[familyName] = filePath;
+    Registry& r = registry();
+    r.families[familyName] = filePath;
+    // A name looked up before it was registered now finds its font.
+    r.traced.erase(familyName);
 }
 
 void Font::registerFontData(const std::string& familyName, std::span<const unsigned char> bytes) {
@@ -69,7 +72,9 @@ void Font::registerFontData(const std::string& familyName, std::span<const unsig
     std::string key = "embedded:" + std::to_string(reinterpret_cast<std::uintptr_t>(bytes.data())) + ":" +
                       std::to_string(bytes.size());
     GlyphCache::addMemoryFont(key, bytes);
-    registry().families[familyName] = key;
+    Registry& r = registry();
+    r.families[familyName] = key;
+    r.traced.erase(familyName);
 }
 
 const std::string& Font::defaultFontFile() {

@@ -58,4 +58,17 @@ TEST_F(FontFiles, AFileThatDoesNotLoadFallsBackToTheDefaultWithOneTraceNamingIt)
     EXPECT_EQ(Font::resolve("Broken Family"), Font::defaultFontFile());
 }
 
+TEST_F(FontFiles, ANameLookedUpBeforeItIsRegisteredFindsItsFontAfterwards) {
+    const std::string name = (folder / "late.ttf").string();
+    EXPECT_EQ(Font::resolve(name), Font::defaultFontFile());  // not there yet: traced, the default
+    fs::copy_file(Font::defaultFontFile(), folder / "copy.ttf");
+    Font::registerFont(name, (folder / "copy.ttf").string());
+    EXPECT_EQ(Font::resolve(name), (folder / "copy.ttf").string());
+    std::ifstream in(Font::defaultFontFile(), std::ios::binary);
+    static const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(Font::resolve("Late Family"), Font::defaultFontFile());
+    Font::registerFontData("Late Family", {reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()});
+    EXPECT_NE(Font::resolve("Late Family"), Font::defaultFontFile());
+}
+
 }  // namespace
