@@ -26,8 +26,9 @@ xpid=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$work/display")"
 export SDL_AUDIODRIVER=dummy
-# System libraries (D-Bus, the GL driver) keep allocations until exit.
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
+# System libraries of a real window (D-Bus, X, the GL driver) keep
+# allocations until exit: the walks check no leaks (the test programs do).
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 # Keeps the game's and Xvfb's output beside the screenshots of a failed walk.
 keep_logs() {
