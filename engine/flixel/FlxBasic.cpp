@@ -42,6 +42,19 @@ bool FlxBasic::containerIs(const Object* group) const {
     return holder && holder.get() == group;
 }
 
+bool FlxBasic::isWithin(const Object* ancestor) const {
+    if (!ancestor) return false;
+    const FlxBasic* at = this;
+    // A chain that loops ends at the limit.
+    for (int depth = 0; depth < 64 && at; ++depth) {
+        if (at == ancestor) return true;
+        Ref<Object> holder = at->container_.lock();
+        if (holder.get() == ancestor) return true;
+        at = dynamic_cast<const FlxBasic*>(holder.get());
+    }
+    return false;
+}
+
 const std::vector<Ref<FlxCamera>>* FlxBasic::fallbackCameras() const {
     if (const std::vector<Ref<FlxCamera>>* inherited = FlxCamera::inheritedCameras()) return inherited;
     // Up the chain of holding groups; a chain that loops ends at the limit.

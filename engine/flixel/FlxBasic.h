@@ -50,6 +50,9 @@ public:
     // added it); set by groups.
     void setContainer(WeakRef<Object> group) { container_ = std::move(group); }
     bool containerIs(const Object* group) const;
+    // True when this object is ancestor itself or sits, at any depth, in the
+    // chain of groups that hold it up to ancestor.
+    bool isWithin(const Object* ancestor) const;
 
 private:
     // The camera list that applies when the object has none of its own.

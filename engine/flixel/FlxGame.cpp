@@ -60,6 +60,14 @@ Ref<DisplayObject> FlxGame::removeChildBelowMouse(const Ref<DisplayObject>& chil
     return belowMouse_->removeChild(child);
 }
 
+void FlxGame::setTextInput(bool on) {
+    if (!Runtime::hasPlatform()) return;
+    if (on)
+        Runtime::platform().startTextInput();
+    else
+        Runtime::platform().stopTextInput();
+}
+
 bool FlxGame::fullscreen() const { return Runtime::hasPlatform() && Runtime::platform().fullscreen(); }
 
 void FlxGame::setFullscreen(bool fullscreen) {

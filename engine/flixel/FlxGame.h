@@ -62,6 +62,8 @@ public:
 
     // Text typed this frame goes to these listeners (text fields).
     std::vector<std::function<void(const std::string&)>> textInputListeners;
+    // Turns the operating system's text input on or off (a text field's focus).
+    void setTextInput(bool on);
 
     void onAddedToStage();
 

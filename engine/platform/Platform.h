@@ -52,6 +52,10 @@ public:
 
     // Shows or hides the system mouse cursor over the window.
     virtual void setCursorVisible(bool visible) { (void)visible; }
+    // The operating system's text input (typed characters, input methods):
+    // on only while a text field has the focus.
+    virtual void startTextInput() {}
+    virtual void stopTextInput() {}
 
     // A modal information box (Application.window.alert).
     virtual void showAlert(const std::string& caption, const std::string& text) { showMessageBox(caption, text); }

@@ -191,6 +191,16 @@ TextLayout TextRenderer::layout(const std::string& utf8, const TextStyle& style)
     return result;
 }
 
+void TextRenderer::penStops(const std::u32string& text, const TextStyle& style, std::vector<double>& out) {
+    out.assign(1, 0.0);
+    SizedFont* font = GlyphCache::get(style.fontFile, style.size, style.bold, style.italic);
+    double pen = 0;
+    for (char32_t c : text) {
+        if (font) pen += advanceOf(*font, c, pen);
+        out.push_back(pen);
+    }
+}
+
 void TextRenderer::layout(const std::string& utf8, const TextStyle& style, TextLayout& result) {
     SizedFont* font = GlyphCache::get(style.fontFile, style.size, style.bold, style.italic);
     std::u32string& text = result.decoded;

@@ -70,6 +70,9 @@ void rasterise(const TextLayout& layout, const TextStyle& style, int margin, Tex
 // Straight ARGB pixels (coverage.width × coverage.height) of the coverage
 // in the style's text and border colours.
 void composite(const TextCoverage& coverage, const TextStyle& style, std::uint32_t* pixels);
+// The pen position before each character of one line and after the last
+// (text.size() + 1 entries, the first 0): where a caret stands.
+void penStops(const std::u32string& text, const TextStyle& style, std::vector<double>& out);
 // How far the border reaches from the glyphs (OUTLINE) or is moved (SHADOW).
 double borderReach(const TextStyle& style);
 

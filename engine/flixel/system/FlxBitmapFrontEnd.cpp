@@ -11,8 +11,11 @@ Ref<BitmapData> FlxBitmapFrontEnd::loadBitmap(const std::string& id) {
     // An asset id a library lists, else a file path, which is read only
     // where the game's path check allows (a script names it).
     std::string path = Assets::getPath(id);
+    // The engine's own images ("flixel/..." ids: widget faces) ship below
+    // assets/engine/, beside its fonts.
+    const bool engineImage = path.empty() && id.starts_with("flixel/");
     if (path.empty()) {
-        std::optional<std::string> file = DataFiles::check(id);
+        std::optional<std::string> file = DataFiles::check(engineImage ? "assets/engine/" + id : id);
         if (!file) return nullptr;  // refused: the rule wrote the trace
         if (file->empty()) {
             Log::engine("image not found: " + id);

@@ -193,6 +193,11 @@ void FlxText::regenerate() {
     if (dirty()) paint();
 }
 
+void FlxText::caretStops(std::vector<double>& out) const {
+    static const std::u32string none;
+    TextRenderer::penStops(layout_.lines.empty() ? none : layout_.lines.front().text, style_, out);
+}
+
 void FlxText::relayout() {
     markCoverage();
     if (!ready_ || destroyed()) return;

@@ -60,6 +60,9 @@ public:
     // The laid-out lines (positions inside the text box).
     const TextLayout& layout() const { return layout_; }
     int lineCount() const { return static_cast<int>(layout_.lines.size()); }
+    // Where a caret stands before each character of the first line and after
+    // its last, measured from the line's left edge (see TextRenderer::penStops).
+    void caretStops(std::vector<double>& out) const;
 
     // Makes the pixels now when a change is waiting (drawing does it too).
     void regenerate();

@@ -2,6 +2,7 @@
 
 #include "flixel/FlxCamera.h"
 #include "flixel/FlxG.h"
+#include "flixel/addons/ui/FlxUI.h"
 #include "flixel/graphics/FlxGraphic.h"
 #include "flixel/input/FlxMouse.h"
 #include "flixel/system/FlxBitmapFrontEnd.h"
@@ -67,7 +68,9 @@ void FlxButton::setStatus(int next) {
 void FlxButton::update(double elapsed) {
     FlxSprite::update(elapsed);
     if (!FlxG::mouse || !visible) return;
-    const bool over = pointerOver();
+    // While another widget holds the forced focus (an open list) the pointer
+    // does not reach this button.
+    const bool over = !FlxUI::pressBlocked(*this) && pointerOver();
     // Callbacks may destroy the button; read nothing after them.
     auto run = [](const std::function<void()>& fn) {
         if (fn) {
@@ -85,10 +88,7 @@ void FlxButton::update(double elapsed) {
         bool click = pressedHere_ && over;
         pressedHere_ = false;
         setStatus(over ? HIGHLIGHT : NORMAL);
-        if (click) {
-            run(onUp);
-            run(onClick);
-        }
+        if (click) clicked();
         return;
     }
     if (pressedHere_ && FlxG::mouse->pressed()) return;
@@ -98,6 +98,19 @@ void FlxButton::update(double elapsed) {
     } else if (!over && status != NORMAL) {
         setStatus(NORMAL);
         run(onOut);
+    }
+}
+
+void FlxButton::clicked() {
+    // The button is kept alive through its callbacks, which may destroy it.
+    Ref<Object> keep = weak_from_this().lock();
+    if (onUp) {
+        auto copy = onUp;
+        copy();
+    }
+    if (onClick && !destroyed()) {
+        auto copy = onClick;
+        copy();
     }
 }
 

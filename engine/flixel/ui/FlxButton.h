@@ -38,8 +38,13 @@ public:
     // True when the pointer is over the button in any of its cameras.
     bool pointerOver() const;
 
-private:
+protected:
+    // Puts the label over the button for the current status.
+    virtual void placeLabel();
+    // A finished click: onUp, then onClick.
+    virtual void clicked();
     void setStatus(int next);
-    void placeLabel();
+
+private:
     bool pressedHere_ = false;
 };

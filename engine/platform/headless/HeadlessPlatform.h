@@ -35,6 +35,9 @@ public:
     bool headless() const override { return true; }
     void setCursorVisible(bool visible) override { cursorVisible_ = visible; }
     bool cursorVisible() const { return cursorVisible_; }
+    void startTextInput() override { textInput_ = true; }
+    void stopTextInput() override { textInput_ = false; }
+    bool textInputOn() const { return textInput_; }
     // Recorded instead of shown or opened; the clipboard lives in memory.
     void showAlert(const std::string& caption, const std::string& text) override;
     std::optional<std::string> clipboardText() override { return clipboard_; }
@@ -72,6 +75,7 @@ private:
     std::deque<std::optional<std::string>> dialogAnswers_;
     std::vector<FileDialogRequest> dialogRequests_;
     double clock_ = 0;
+    bool textInput_ = false;
     int width_;
     int height_;
     bool fullscreen_ = false;

@@ -74,8 +74,13 @@ void SdlPlatform::openWindow(const WindowAttributes& a) {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
     }
-    SDL_StartTextInput();
+    // Text input starts with the focus of a text field, not with the window.
+    SDL_StopTextInput();
 }
+
+void SdlPlatform::startTextInput() { SDL_StartTextInput(); }
+
+void SdlPlatform::stopTextInput() { SDL_StopTextInput(); }
 
 double SdlPlatform::now() {
     return double(SDL_GetPerformanceCounter() - start_) / double(SDL_GetPerformanceFrequency());

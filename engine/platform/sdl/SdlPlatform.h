@@ -30,6 +30,8 @@ public:
     // and the like); offscreen and dummy drivers do not.
     static bool showsWindows(std::string_view driver);
     void setCursorVisible(bool visible) override;
+    void startTextInput() override;
+    void stopTextInput() override;
     void showAlert(const std::string& caption, const std::string& text) override;
     std::optional<std::string> clipboardText() override;
     void setClipboardText(const std::string& text) override;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Value.h"
 #include "flixel/addons/transition/FlxTransitionableState.h"
 
 class Object;
@@ -12,12 +13,16 @@ public:
     using FlxTransitionableState::FlxTransitionableState;
 
     // id is the event name ("click_button", "change_numeric_stepper"...);
-    // sender is the widget; data and params are the widget's own extras.
-    virtual void getEvent(const std::string& id, const Ref<Object>& sender, const Ref<Object>& data,
-                          const std::vector<std::string>& params) {
+    // sender is the widget; data is its value (a text, a number, a Bool) and
+    // params the widget's own extras. Widgets call it from their update.
+    virtual void getEvent(const std::string& id, const Ref<Object>& sender, const Value& data,
+                          const std::vector<Value>& params) {
         (void)id;
         (void)sender;
         (void)data;
         (void)params;
     }
+
+    // Drops a text focus whose field went away before the members update.
+    void update(double elapsed) override;
 };
