@@ -171,12 +171,8 @@ std::string joined(const std::vector<std::string>& segments) {
 }
 
 // Characters no file name may hold on any desktop system become "-".
-std::string withValidFileNameCharacters(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (std::string_view("<>:\"/\\|?*").find(c) != std::string_view::npos) c = '-';
-    return out;
-}
+// One clean-up for save-slot names and the names save dialogs propose.
+std::string withValidFileNameCharacters(std::string_view text) { return Path::withValidFileNameCharacters(text); }
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "flixel/FlxGame.h"
 #include "flixel/FlxState.h"
 #include "openfl/Stage.h"
+#include "openfl/net/FileReference.h"
 #include "platform/Platform.h"
 #include "platform/Runtime.h"
 #include "platform/headless/HeadlessPlatform.h"
@@ -103,6 +104,8 @@ void Engine::start(const EngineConfig& config, std::unique_ptr<Platform> platfor
 }
 
 void Engine::stop() {
+    // A dialog program still running is ended and reaped.
+    FileReference::closeDialogs();
     if (Ref<FlxState> state = FlxG::state) state->destroy();
     FlxG::resetGlobals();
     Lib::current = nullptr;

@@ -5,6 +5,7 @@
 
 #include "flixel/FlxG.h"
 #include "flixel/FlxState.h"
+#include "flixel/addons/ui/FlxUIFilePrompt.h"
 #include "flixel/effects/FlxFlickerManager.h"
 #include "flixel/input/FlxGamepadManager.h"
 #include "flixel/input/FlxKeyboard.h"
@@ -16,6 +17,7 @@
 #include "flixel/tweens/FlxTweenManager.h"
 #include "flixel/util/FlxTimerManager.h"
 #include "openfl/Stage.h"
+#include "openfl/net/FileReference.h"
 #include "platform/Platform.h"
 #include "platform/Runtime.h"
 
@@ -40,10 +42,21 @@ FlxGame::FlxGame(int gameWidth, int gameHeight, StateFactory initialState, doubl
     FlxG::cameras->reset();
     if (Runtime::hasPlatform()) startTime_ = Runtime::platform().now();
     addEventListener(EventType::ADDED_TO_STAGE, [this](const Event&) { onAddedToStage(); });
+    prompt_ = makeRef<FlxUIFilePrompt>();
+    FileReference::setPrompt([weak = WeakRef<FlxUIFilePrompt>(prompt_)](const FileDialogRequest& request,
+                                                                       const std::string& startPath,
+                                                                       std::function<void(const FileDialogAnswer&)> done) {
+        if (Ref<FlxUIFilePrompt> prompt = weak.lock())
+            prompt->open(request, startPath, std::move(done));
+        else if (done)
+            done(FileDialogAnswer{});
+    });
     if (startFullscreen && Runtime::hasPlatform()) Runtime::platform().setFullscreen(true);
 }
 
-FlxGame::~FlxGame() = default;
+FlxGame::~FlxGame() {
+    if (prompt_) prompt_->dismiss();
+}
 
 void FlxGame::onAddedToStage() {
     if (FlxG::game.get() != this) FlxG::game = self<FlxGame>();
@@ -100,13 +113,18 @@ void FlxGame::frame(double realFrameSeconds) {
         ticks = std::max(ticks, static_cast<int>(std::floor(sinceStart * 1000)));
     }
     Runtime::runPosted();
+    // A dialog program's answer is dispatched at the start of the next frame.
+    FileReference::pollDialogs();
+    holdForDialog();
 
     std::vector<PlatformEvent> events;
     if (Runtime::hasPlatform()) Runtime::platform().pollEvents(events);
     for (const PlatformEvent& event : events) handleEvent(event);
     if (Runtime::quitRequested()) return;
 
+    holdForDialog();
     runSteps(realFrameSeconds);
+    if (prompt_ && prompt_->isOpen()) prompt_->update(std::clamp(realFrameSeconds, 0.0, MAX_ACCUMULATED));
 
     int frameMs = static_cast<int>(std::lround(std::max(0.0, realFrameSeconds) * 1000));
     if (Lib::stage) {
@@ -116,9 +134,25 @@ void FlxGame::frame(double realFrameSeconds) {
     drawFrame();
 }
 
+void FlxGame::holdForDialog() {
+    const bool open = FileReference::dialogOpen();
+    if (open == dialogHold_) return;
+    dialogHold_ = open;
+    const bool pausedByFocus = !focused_ && FlxG::autoPause;
+    if (open) {
+        focusWhileHeld_ = focused_;
+        if (!pausedByFocus) FlxG::sound->setMixerPaused(true);
+        return;
+    }
+    // The time spent in the dialog is not caught up.
+    freshTimeBase_ = true;
+    if (!pausedByFocus) FlxG::sound->setMixerPaused(false);
+    handleFocus(focusWhileHeld_);
+}
+
 void FlxGame::runSteps(double realFrameSeconds) {
     stepsLastFrame_ = 0;
-    if (!focused_ && FlxG::autoPause) return;
+    if ((!focused_ && FlxG::autoPause) || dialogHold_) return;
     if (freshTimeBase_) {
         // Back from a pause: no catch-up for the time spent away.
         freshTimeBase_ = false;
@@ -205,8 +239,43 @@ void FlxGame::handleFocus(bool gained) {
     }
 }
 
+bool FlxGame::promptTakes(const PlatformEvent& event) {
+    using Type = PlatformEvent::Type;
+    const bool open = prompt_ && prompt_->isOpen();
+    const bool keyInRange = event.key >= 0 && event.key < static_cast<int>(promptKeys_.size());
+    if (!open) {
+        // A key pressed for the prompt is released to it, not to the game.
+        if (event.type == Type::KeyUp && keyInRange && promptKeys_.test(static_cast<std::size_t>(event.key))) {
+            promptKeys_.reset(static_cast<std::size_t>(event.key));
+            return true;
+        }
+        return false;
+    }
+    switch (event.type) {
+        case Type::KeyDown:
+        case Type::KeyUp:
+            if (keyInRange) promptKeys_.set(static_cast<std::size_t>(event.key), event.type == Type::KeyDown);
+            prompt_->handleKey(event.key, event.type == Type::KeyDown, event.repeat, event.ctrl, event.shift);
+            return true;
+        case Type::TextInput:
+            prompt_->handleText(event.text);
+            return true;
+        case Type::MouseMove:
+            prompt_->handleMouseMove((event.x - viewX_) / viewScale_, (event.y - viewY_) / viewScale_);
+            return true;
+        case Type::MouseButton:
+            prompt_->handleMouseButton(event.button, event.down);
+            return true;
+        case Type::MouseWheel:
+            return true;
+        default:
+            return false;
+    }
+}
+
 void FlxGame::handleEvent(const PlatformEvent& event) {
     using Type = PlatformEvent::Type;
+    if (promptTakes(event)) return;
     switch (event.type) {
         case Type::Quit:
             Runtime::requestExit(0);
@@ -220,10 +289,12 @@ void FlxGame::handleEvent(const PlatformEvent& event) {
             if (Lib::stage) Lib::stage->dispatchEvent(Event(EventType::RESIZE));
             break;
         case Type::FocusGained:
-            handleFocus(true);
-            break;
         case Type::FocusLost:
-            handleFocus(false);
+            // A dialog's own window takes the focus: the game hears of it afterwards.
+            if (dialogHold_)
+                focusWhileHeld_ = event.type == Type::FocusGained;
+            else
+                handleFocus(event.type == Type::FocusGained);
             break;
         case Type::KeyDown:
         case Type::KeyUp: {

@@ -1,6 +1,7 @@
 #pragma once
 // The game object: owns the frame loop, the state switch and the letterboxed
 // game view inside the window.
+#include <bitset>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -10,6 +11,7 @@
 #include "openfl/display/OverlayRenderer.h"
 
 class BitmapData;
+class FlxUIFilePrompt;
 class FlxState;
 class Platform;
 class RenderTarget;
@@ -65,6 +67,12 @@ public:
     // Turns the operating system's text input on or off (a text field's focus).
     void setTextInput(bool on);
 
+    // The in-game file prompt (open and save dialogs without a dialog program).
+    const Ref<FlxUIFilePrompt>& filePrompt() const { return prompt_; }
+    // True while an open or save dialog holds the game (no update steps, the
+    // mixer paused; the window is still drawn and its events handled).
+    bool heldForDialog() const { return dialogHold_; }
+
     void onAddedToStage();
 
     // The composed game view of the last frame (game size), or the whole
@@ -74,6 +82,11 @@ public:
 
 private:
     void handleEvent(const PlatformEvent& event);
+    // The prompt takes every key, text and pointer event while it is open
+    // (and the releases of keys pressed meanwhile); true when it took this one.
+    bool promptTakes(const PlatformEvent& event);
+    // Starts or ends the hold of an open dialog.
+    void holdForDialog();
     void handleFocus(bool gained);
     void step(double elapsed);
     void applySwitch();
@@ -97,6 +110,11 @@ private:
     int stepsLastFrame_ = 0;
     std::uint64_t stepCount_ = 0;
     bool focused_ = true;
+    Ref<FlxUIFilePrompt> prompt_;
+    bool dialogHold_ = false;
+    // Focus changes that came while a dialog held the game (applied after it).
+    bool focusWhileHeld_ = true;
+    std::bitset<512> promptKeys_;
     bool freshTimeBase_ = false;
     bool started_ = false;
 };

@@ -6,6 +6,7 @@
 #include "flixel/FlxG.h"
 #include "flixel/FlxGame.h"
 #include "flixel/FlxState.h"
+#include "flixel/addons/ui/FlxUIFilePrompt.h"
 #include "flixel/system/FlxCameraFrontEnd.h"
 #include "openfl/Stage.h"
 #include "openfl/display/BitmapData.h"
@@ -53,6 +54,28 @@ std::array<DrawVertex, 4> rectQuad(double x, double y, double w, double h) {
 }
 
 bool drawable(const Ref<FlxCamera>& camera) { return camera && camera->visible && camera->exists; }
+
+// The file prompt's camera joins the end of the list while one frame is
+// composed, so the prompt lies above every game camera.
+class PromptLayer {
+public:
+    explicit PromptLayer(const Ref<FlxUIFilePrompt>& prompt) {
+        if (!prompt || !prompt->isOpen() || !prompt->camera()) return;
+        prompt->draw();
+        camera_ = prompt->camera();
+        FlxG::cameras->list.push_back(camera_);
+    }
+    ~PromptLayer() {
+        if (!camera_) return;
+        auto& list = FlxG::cameras->list;
+        if (!list.empty() && list.back() == camera_) list.pop_back();
+    }
+    PromptLayer(const PromptLayer&) = delete;
+    PromptLayer& operator=(const PromptLayer&) = delete;
+
+private:
+    Ref<FlxCamera> camera_;
+};
 
 // A camera that covers the game view exactly, unturned, opaque and still,
 // can draw straight into it instead of into a layer of its own.
@@ -138,6 +161,7 @@ void FlxGame::drawFrame() {
     Platform& platform = Runtime::platform();
     FlxCamera::beginFrame();
     if (Ref<FlxState> state = FlxG::state) state->draw();
+    PromptLayer promptLayer(prompt_);
     for (const Ref<FlxCamera>& camera : FlxG::cameras->list)
         if (camera && camera->visible && camera->exists) camera->drawFX();
 

@@ -31,6 +31,12 @@ EngineConfig EngineConfig::fromArguments(int argc, const char* const* argv) {
             config.traceInput = true;
         } else if (arg.rfind("--save-root=", 0) == 0) {
             config.saveRoot = std::string(arg.substr(12));
+        } else if (arg.rfind("--file-dialog=", 0) == 0) {
+            std::string_view kind = arg.substr(14);
+            if (kind == "zenity") config.fileDialog = FileDialog::Zenity;
+            else if (kind == "kdialog") config.fileDialog = FileDialog::Kdialog;
+            else if (kind == "prompt") config.fileDialog = FileDialog::Prompt;
+            else config.fileDialog = FileDialog::Auto;
         }
     }
     return config;

@@ -6,6 +6,9 @@
 struct EngineConfig {
     enum class Render { None, Offscreen };
     enum class Audio { Device, Null };
+    // Where open and save dialogs come from: chosen by the desktop (auto),
+    // one dialog program, or the in-game prompt.
+    enum class FileDialog { Auto, Zenity, Kdialog, Prompt };
 
     bool headless = false;
     Render render = Render::None;
@@ -22,9 +25,11 @@ struct EngineConfig {
     int frames = -1;
     // --trace-input: every key event is traced (diagnostics, whole-program tests).
     bool traceInput = false;
+    // --file-dialog=auto|zenity|kdialog|prompt (whole-program tests pick one).
+    FileDialog fileDialog = FileDialog::Auto;
 
     // Reads the engine's own switches (--headless, --frames N, --save-root=DIR,
-    // --trace-input);
+    // --trace-input, --file-dialog=KIND);
     // every other argument is ignored.
     static EngineConfig fromArguments(int argc, const char* const* argv);
 };

@@ -11,4 +11,18 @@ struct FileDialogRequest {
     std::vector<FileFilter> filters;
     // Save dialogs: the proposed plain file name.
     std::string suggestedName;
+    // "Save file" or "Open file" unless set.
+    std::string title;
+    // Absolute: the folder the dialog starts in.
+    std::string startFolder;
+};
+
+// How a dialog ended.
+struct FileDialogAnswer {
+    enum class Kind { Chosen, Cancelled, Failed };
+    Kind kind = Kind::Cancelled;
+    // Chosen: the path.
+    std::string path;
+    // Failed: what went wrong (for the trace).
+    std::string problem;
 };

@@ -67,10 +67,10 @@ public:
         (void)url;
         return false;
     }
-    // Shows an open or save dialog and waits for it; the chosen path, or
-    // nothing when it was dismissed.
-    virtual std::optional<std::string> runFileDialog(const FileDialogRequest& request) {
+    // A dialog answered at once without a person (headless runs answer
+    // from a script); the desktop's own dialogs run as FileDialogProgram.
+    virtual FileDialogAnswer runFileDialog(const FileDialogRequest& request) {
         (void)request;
-        return std::nullopt;
+        return {};
     }
 };

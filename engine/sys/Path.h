@@ -17,4 +17,7 @@ bool isAbsolute(std::string_view path);
 std::string extension(std::string_view path);
 // The last segment ("a/b.txt" -> "b.txt").
 std::string withoutDirectory(std::string_view path);
+// Characters Windows refuses in a file name (<>:"/\|?* and control
+// characters) replaced by "-"; everything else kept.
+std::string withValidFileNameCharacters(std::string_view name);
 }  // namespace Path

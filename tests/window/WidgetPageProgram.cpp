@@ -1,6 +1,7 @@
 // A window with one page of every editor widget, for tests that drive it
 // from outside (xdotool under a virtual X display). Every widget event and
-// every change of the shown tab is traced as one "[page] ..." line.
+// every change of the shown tab is traced as one "[page] ..." line. A "Save"
+// button below the page saves a small file through the save dialog.
 #include <string>
 
 #include "WidgetPage.h"
@@ -11,6 +12,9 @@
 #include "flixel/FlxG.h"
 #include "flixel/FlxGame.h"
 #include "flixel/addons/ui/FlxUIState.h"
+#include "flixel/input/FlxKey.h"
+#include "flixel/input/FlxKeyboard.h"
+#include "openfl/net/FileReference.h"
 #include "openfl/Stage.h"
 
 namespace {
@@ -27,6 +31,12 @@ class WidgetPageState : public FlxUIState {
 public:
     void create() override {
         page_ = WidgetPage::build(*this);
+        file_ = makeRef<FileReference>();
+        for (const char* type : {EventType::SELECT, EventType::CANCEL, EventType::COMPLETE, EventType::IO_ERROR})
+            file_->addEventListener(type, [](const Event& e) { Log::trace("[page] file " + e.type); });
+        auto save = makeRef<FlxUIButton>(390, 292, "Save", [this] { file_->save("saved from the page", "page.json"); });
+        save->name = "save";
+        add(save);
         Log::trace("[page] ready");
     }
     void getEvent(const std::string& id, const Ref<Object>& sender, const Value& data,
@@ -36,6 +46,7 @@ public:
     }
     void update(double elapsed) override {
         FlxUIState::update(elapsed);
+        if (FlxG::keys->checkStatus(FlxKey::ENTER, FlxInputState::JUST_PRESSED)) Log::trace("[page] state saw ENTER");
         if (page_.menu && page_.menu->selected_tab_id() != shownTab_) {
             shownTab_ = page_.menu->selected_tab_id();
             Log::trace("[page] tab " + shownTab_);
@@ -44,6 +55,7 @@ public:
 
 private:
     WidgetPage page_;
+    Ref<FileReference> file_;
     std::string shownTab_;
 };
 

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Drives the widget page in a real window on a virtual X display with
 # xdotool: ticks a box, types into the field, holds BACKSPACE, steps the
-# stepper and switches tabs; checks the traced events and captured windows.
+# stepper and switches tabs; then saves through the in-game file prompt
+# (ENTER writes, ESCAPE cancels). Checks the traced events and captured
+# windows.
 set -euo pipefail
 program="$1"; gamedir="$2"
 work="$(mktemp -d)"
@@ -20,7 +22,7 @@ xpid=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$work/display")" SDL_AUDIODRIVER=dummy ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
 
-(cd "$gamedir" && exec "$program" --save-root="$work/saves" >"$work/out.log" 2>&1) &
+(cd "$gamedir" && exec "$program" --save-root="$work/saves" --file-dialog=prompt >"$work/out.log" 2>&1) &
 gpid=$!
 window=""
 for _ in $(seq 600); do
@@ -94,6 +96,26 @@ sleep 0.3
 shot page-two
 read -r r g b <<<"$(pixel 340 145)"
 { [ "$r" -gt 200 ] && [ "$b" -gt 200 ] && [ "$g" -lt 60 ]; } || fail "the second page does not show ($r $g $b)"
+
+# The save prompt: it covers the page (shaded) and takes the keyboard.
+read -r before _ _ <<<"$(pixel 100 250)"
+click_at 430 302
+sleep 0.5
+shot prompt
+read -r after _ _ <<<"$(pixel 100 250)"
+[ "$after" -lt "$before" ] || fail "the file prompt did not appear ($before -> $after)"
+xdotool key --delay 5 --repeat 300 BackSpace
+xdotool type --delay 20 "$work/page.json"
+sleep 0.3
+shot prompt-typed
+xdotool key Return
+wait_log "\[page\] file complete" 10 || fail "ENTER in the prompt did not save"
+[ "$(cat "$work/page.json")" = "saved from the page" ] || fail "the saved file does not hold the text"
+grep -q "\[page\] state saw ENTER" "$work/out.log" && fail "the state saw the ENTER that confirmed the prompt"
+click_at 430 302
+sleep 0.5
+xdotool key Escape
+wait_log "\[page\] file cancel" 10 || fail "ESCAPE did not cancel the prompt"
 
 kill -TERM "$gpid"
 status=0

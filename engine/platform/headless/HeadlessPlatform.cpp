@@ -67,10 +67,10 @@ bool HeadlessPlatform::openURL(const std::string& url) {
     return true;
 }
 
-std::optional<std::string> HeadlessPlatform::runFileDialog(const FileDialogRequest& request) {
+FileDialogAnswer HeadlessPlatform::runFileDialog(const FileDialogRequest& request) {
     dialogRequests_.push_back(request);
-    if (dialogAnswers_.empty()) return std::nullopt;
-    std::optional<std::string> answer = std::move(dialogAnswers_.front());
+    if (dialogAnswers_.empty()) return {};
+    FileDialogAnswer answer = std::move(dialogAnswers_.front());
     dialogAnswers_.pop_front();
     return answer;
 }

@@ -47,8 +47,19 @@ public:
     const std::vector<std::string>& openedURLs() const { return urls_; }
     // File dialogs take the queued answers in order (nothing = dismissed);
     // with none queued a dialog is dismissed.
-    std::optional<std::string> runFileDialog(const FileDialogRequest& request) override;
-    void queueDialogAnswer(std::optional<std::string> path) { dialogAnswers_.push_back(std::move(path)); }
+    FileDialogAnswer runFileDialog(const FileDialogRequest& request) override;
+    void queueDialogAnswer(std::optional<std::string> path) {
+        FileDialogAnswer answer;
+        if (path) {
+            answer.kind = FileDialogAnswer::Kind::Chosen;
+            answer.path = std::move(*path);
+        }
+        dialogAnswers_.push_back(std::move(answer));
+    }
+    // The next dialog fails (its owner gets "ioError").
+    void queueDialogError(std::string problem = "the scripted dialog failed") {
+        dialogAnswers_.push_back({FileDialogAnswer::Kind::Failed, "", std::move(problem)});
+    }
     const std::vector<FileDialogRequest>& dialogRequests() const { return dialogRequests_; }
 
     // Test controls.
@@ -72,7 +83,7 @@ private:
     std::vector<std::pair<std::string, std::string>> alerts_;
     std::vector<std::string> urls_;
     std::optional<std::string> clipboard_;
-    std::deque<std::optional<std::string>> dialogAnswers_;
+    std::deque<FileDialogAnswer> dialogAnswers_;
     std::vector<FileDialogRequest> dialogRequests_;
     double clock_ = 0;
     bool textInput_ = false;

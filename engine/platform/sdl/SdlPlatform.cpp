@@ -8,7 +8,6 @@
 #include <thread>
 
 #include "core/Trace.h"
-#include "platform/sdl/DesktopFileDialog.h"
 #include "platform/sdl/SdlKeyMap.h"
 
 SdlPlatform::SdlPlatform() {
@@ -293,6 +292,3 @@ bool SdlPlatform::openURL(const std::string& url) {
     return false;
 }
 
-std::optional<std::string> SdlPlatform::runFileDialog(const FileDialogRequest& request) {
-    return DesktopFileDialog::run(request);
-}

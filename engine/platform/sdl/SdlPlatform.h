@@ -36,7 +36,6 @@ public:
     std::optional<std::string> clipboardText() override;
     void setClipboardText(const std::string& text) override;
     bool openURL(const std::string& url) override;
-    std::optional<std::string> runFileDialog(const FileDialogRequest& request) override;
 
     SDL_Window* window() const { return window_; }
 

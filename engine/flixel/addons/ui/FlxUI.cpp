@@ -141,6 +141,8 @@ void FlxUI::checkTextFocus() {
 
 std::vector<FlxUITypedInput>& FlxUI::typedInput() { return service().typed; }
 
+void FlxUI::queueTypedInput(FlxUITypedInput input) { queue(std::move(input)); }
+
 bool FlxUI::pointerOver(const FlxObject& object, double* worldX, double* worldY) {
     if (!FlxG::mouse) return false;
     for (const Ref<FlxCamera>& camera : object.getCameras()) {

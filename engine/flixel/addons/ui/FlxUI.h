@@ -46,6 +46,9 @@ public:
     // Keys and text that came in for the focused field since it last read
     // them, in their order (the field empties it).
     static std::vector<FlxUITypedInput>& typedInput();
+    // Hands input to the focused field directly (an overlay that keeps the
+    // keyboard from the stage); nothing without a focused field.
+    static void queueTypedInput(FlxUITypedInput input);
 
     // True when the pointer is over the object's hit box in one of its
     // cameras; worldX/worldY get the pointer there.
