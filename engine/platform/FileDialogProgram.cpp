@@ -28,7 +28,7 @@ std::string patterns(const FileFilter& filter, const char* separator) {
         if (end == std::string::npos) end = all.size();
         std::string one = all.substr(start, end - start);
         // "json" and "*.json" both mean files ending ".json".
-        if (!one.empty() && one.find('*') == std::string::npos) one = "*." + one;
+        if (!one.empty() && one.find('*') == std::string::npos) one = (one.front() == '.' ? "*" : "*.") + one;
         if (!one.empty()) out += (out.empty() ? "" : separator) + one;
         start = end + 1;
     }

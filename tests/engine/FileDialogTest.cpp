@@ -129,7 +129,7 @@ TEST(DialogArguments, EachProgramGetsOneElementPerArgument) {
     save.kind = FileDialogRequest::Kind::Save;
     save.suggestedName = "-week 1.json";
     FileDialogRequest open;
-    open.filters = {FileFilter("JSON", "json"), FileFilter("Text", "*.txt;*.lua")};
+    open.filters = {FileFilter("JSON", "json"), FileFilter("Text", "*.txt;.lua")};
     using Args = std::vector<std::string>;
     EXPECT_EQ(FileDialogProgram::arguments(Tool::Zenity, save, "/home/me"),
               (Args{"--file-selection", "--title=Save file", "--save", "--confirm-overwrite",

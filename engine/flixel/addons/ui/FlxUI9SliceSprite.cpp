@@ -63,16 +63,17 @@ void FlxUI9SliceSprite::resize(double width, double height) { rebuild(width, hei
 void FlxUI9SliceSprite::rebuild(double w, double h) {
     Ref<BitmapData> box;
     if (source_ && source_->width() > 0 && source_->height() > 0)
-        box = render(*source_, source_->rect(), w, h, slice9_, tile, sourceName_);
+        box = render(*source_, source_->rect(), w, h, slice9_, tile, sourceName_, !built_);
     else
         box = FlxUIAssets::flatFace(boundedSide(w), boundedSide(h), 1, 0xFFE0E0E8, 0xFF404048);
     loadGraphic(box);
     updateHitbox();
+    built_ = true;
 }
 
 Ref<BitmapData> FlxUI9SliceSprite::render(const BitmapData& source, const Rectangle& area, double width,
                                           double height, const std::vector<int>& slice9, bool tile,
-                                          const std::string& what) {
+                                          const std::string& what, bool traceClamp) {
     const int outW = boundedSide(width), outH = boundedSide(height);
     auto out = makeRef<BitmapData>(outW, outH, true, 0);
     const int ax = std::clamp(static_cast<int>(area.x), 0, std::max(0, source.width() - 1));
@@ -86,7 +87,8 @@ Ref<BitmapData> FlxUI9SliceSprite::render(const BitmapData& source, const Rectan
         y1 = std::clamp(slice9[1], 0, sh);
         x2 = std::clamp(slice9[2], x1, sw);
         y2 = std::clamp(slice9[3], y1, sh);
-        if (x1 != slice9[0] || y1 != slice9[1] || x2 != slice9[2] || y2 != slice9[3])
+        const bool clamped = x1 != slice9[0] || y1 != slice9[1] || x2 != slice9[2] || y2 != slice9[3];
+        if (clamped && traceClamp)
             Log::engine("9-slice grid outside its image, clamped to it: " + (what.empty() ? "(bitmap)" : what));
     }
     std::vector<int> columns, rows;

@@ -24,9 +24,10 @@ public:
 
     // The box of source's area drawn width × height (sizes are kept to
     // 1..BitmapData::maxSide(); a grid outside the area is clamped to it
-    // with a trace line naming what).
+    // with a trace line naming what, unless traceClamp is false).
     static Ref<BitmapData> render(const BitmapData& source, const Rectangle& area, double width, double height,
-                                  const std::vector<int>& slice9, bool tile, const std::string& what = "");
+                                  const std::vector<int>& slice9, bool tile, const std::string& what = "",
+                                  bool traceClamp = true);
 
     bool tile = false;
     bool smooth = false;
@@ -37,4 +38,6 @@ private:
     Ref<BitmapData> source_;
     std::string sourceName_;
     std::vector<int> slice9_;
+    // A bad grid is traced for the first build only, not at every resize.
+    bool built_ = false;
 };
