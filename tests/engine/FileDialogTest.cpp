@@ -21,6 +21,7 @@
 #include "flixel/addons/ui/FlxUIInputText.h"
 #include "flixel/input/FlxKey.h"
 #include "flixel/input/FlxKeyboard.h"
+#include "flixel/system/FlxSoundFrontEnd.h"
 #include "openfl/net/FileReference.h"
 #include "platform/FileDialogProgram.h"
 #include "platform/headless/HeadlessPlatform.h"
@@ -211,6 +212,8 @@ protected:
             FlxState::update(elapsed);
             ++counter;
         }
+        void onFocusLost() override { ++counter; }
+        void onFocus() override { ++counter; }
         int& counter;
     };
 
@@ -264,6 +267,12 @@ TEST_F(ProgramDialogs, ResultsByExitStatus) {
     }
     EXPECT_EQ(file->path, target.string());
     EXPECT_EQ(file->name, "chart.json");
+    // The game goes on once the dialog has ended.
+    EXPECT_FALSE(FlxG::game->heldForDialog());
+    EXPECT_FALSE(FlxG::sound->mixerPaused());
+    const int before = updates;
+    driver->step();
+    EXPECT_EQ(updates, before + 1);
     // The next dialog starts in the folder of the file chosen last.
     answer("1");
     file->save("x", "next.json");
@@ -326,13 +335,19 @@ TEST_F(ProgramDialogs, AnOpenDialogHoldsTheGameAndEndsWithIt) {
     other->addEventListener(EventType::CANCEL, [&](const Event& e) { otherEvents.push_back(e.type); });
     other->browse();
     const int before = updates;
+    // The dialog's window takes the focus and gives it back: the state hears
+    // nothing of it while the dialog is open.
+    driver->focus(false);
     for (int i = 0; i < 20; ++i) {
         driver->step();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+    driver->focus(true);
+    driver->step();
+    EXPECT_TRUE(FlxG::sound->mixerPaused());
     EXPECT_EQ(otherEvents, (std::vector<std::string>{"cancel"}));
     EXPECT_TRUE(trace.contains("already open"));
-    EXPECT_EQ(updates, before) << "no update steps while the dialog is open";
+    EXPECT_EQ(updates, before) << "no update steps nor focus calls while the dialog is open";
     EXPECT_TRUE(FlxG::game->heldForDialog());
     EXPECT_TRUE(events.empty());
     // At exit the running program is ended and reaped.
