@@ -20,7 +20,9 @@ fail() { echo "$1"; cat "$work/out.log"; exit 1; }
 Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xpid=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$work/display")" SDL_AUDIODRIVER=dummy ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
+# The windowed program opens the desktop libraries (D-Bus, the X and GL drivers), which keep allocations
+# until exit; leak checking of the widgets themselves is done by the engine tests.
+export DISPLAY=":$(cat "$work/display")" SDL_AUDIODRIVER=dummy ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 (cd "$gamedir" && exec "$program" --save-root="$work/saves" --file-dialog=prompt >"$work/out.log" 2>&1) &
 gpid=$!
