@@ -1,8 +1,12 @@
 // Script calls: the host's event call on ten hosts and a script calling a
 // registered callback, against bare getglobal / pcall loops on plain states.
+// Script work: a numeric loop and a table-building loop in the host, and on
+// bare states with the compiler on, off, and off with a count hook as the
+// host's bounds use it, at several periods.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -19,7 +23,10 @@ constexpr const char* kScript =
     "total = 0\n"
     "function onUpdate(elapsed) total = total + elapsed end\n"
     "function callMany(n) local s = 0 for i = 1, n do s = s + add(i, 2) end return s end\n"
-    "function callManyBare(n) local s = 0 for i = 1, n do s = s + addBare(i, 2) end return s end\n";
+    "function callManyBare(n) local s = 0 for i = 1, n do s = s + addBare(i, 2) end return s end\n"
+    "function numeric(n) local s = 0 for i = 1, n do s = (s + i * 3) % 1000003 end return s end\n"
+    "function tables(n) local t = {} for i = 1, n do t[i] = {x = i, name = 'n' .. (i % 10)} end\n"
+    "  local s = 0 for _, v in ipairs(t) do s = s + v.x + #v.name end return s end\n";
 
 // A working folder with the script in mods/, entered for the benchmark's life.
 class ScriptFolder {
@@ -111,5 +118,59 @@ void BareCallbackWithTwoArguments(benchmark::State& state) {
     lua_close(L);
 }
 BENCHMARK(BareCallbackWithTwoArguments);
+
+// What the host's hook does each time: read the clock, compare a frame address.
+thread_local std::chrono::steady_clock::time_point benchDeadline;
+thread_local const char* benchEntry = nullptr;
+void benchHook(lua_State* L, lua_Debug*) {
+    const char* here = static_cast<const char*>(__builtin_frame_address(0));
+    if (benchEntry && benchEntry - here > (1 << 20)) luaL_error(L, "stack overflow");
+    if (std::chrono::steady_clock::now() > benchDeadline) luaL_error(L, "script ran too long");
+}
+
+// Arg: -1 compiler on, no hook; 0 compiler off, no hook; N compiler off, a
+// count hook every N instructions.
+lua_State* benchState(std::int64_t mode) {
+    lua_State* L = luaL_newstate();
+    luaL_openlibs(L);
+    if (mode >= 0) luaJIT_setmode(L, 0, LUAJIT_MODE_ENGINE | LUAJIT_MODE_OFF);
+    if (mode > 0) lua_sethook(L, benchHook, LUA_MASKCOUNT, static_cast<int>(mode));
+    luaL_dostring(L, kScript);
+    benchDeadline = std::chrono::steady_clock::now() + std::chrono::hours(1);
+    benchEntry = static_cast<const char*>(__builtin_frame_address(0));
+    return L;
+}
+
+void runBare(benchmark::State& state, const char* function, int n) {
+    lua_State* L = benchState(state.range(0));
+    for (auto _ : state) {
+        lua_getglobal(L, function);
+        lua_pushnumber(L, n);
+        lua_pcall(L, 1, 1, 0);
+        lua_pop(L, 1);
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+    lua_close(L);
+}
+
+void BareNumericLoop(benchmark::State& state) { runBare(state, "numeric", 100000); }
+BENCHMARK(BareNumericLoop)->Arg(-1)->Arg(0)->Arg(100)->Arg(1000)->Arg(10000);
+
+void BareTableLoop(benchmark::State& state) { runBare(state, "tables", 10000); }
+BENCHMARK(BareTableLoop)->Arg(-1)->Arg(0)->Arg(100)->Arg(1000)->Arg(10000);
+
+void runHost(benchmark::State& state, const char* function, int n) {
+    ScriptFolder folder;
+    TambleLua host("mods/bench.lua", benchSetup());
+    std::vector<Value> args{Value(n)};
+    for (auto _ : state) benchmark::DoNotOptimize(host.call(function, args));
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
+void HostNumericLoop(benchmark::State& state) { runHost(state, "numeric", 100000); }
+BENCHMARK(HostNumericLoop);
+
+void HostTableLoop(benchmark::State& state) { runHost(state, "tables", 10000); }
+BENCHMARK(HostTableLoop);
 
 }  // namespace

@@ -3,16 +3,14 @@
 // become mods/fuzz.lua in the current working folder and load through the
 // real host (sandbox, loader, failure path, globals, callbacks, "onCreate"),
 // which is then sent events with arguments, a global and a flag read. The
-// script runs with the compiler off and an instruction budget, so an endless
-// loop ends as a script error. Shared by the fuzz target and the test that
+// host's own bounds apply, with a short time budget and a small memory bound
+// so an endless loop or a runaway allocation ends quickly as a script error. Shared by the fuzz target and the test that
 // replays what it kept.
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
 #include <span>
 #include <string>
-
-#include <lua.hpp>
 
 #include "TambleLua.h"
 #include "core/ScriptError.h"
@@ -22,14 +20,10 @@
 
 namespace lua_script_exercise {
 
-inline void budgetSpent(lua_State* L, lua_Debug*) { luaL_error(L, "instruction budget spent"); }
-
 inline TambleLua::Setup setup() {
     TambleLua::Setup setup;
-    setup.prepareState = [](lua_State* L) {
-        luaJIT_setmode(L, 0, LUAJIT_MODE_ENGINE | LUAJIT_MODE_OFF);
-        lua_sethook(L, budgetSpent, LUA_MASKCOUNT, 20000);
-    };
+    setup.limits.callSeconds = 0.05;
+    setup.limits.memoryBytes = std::size_t(64) << 20;
     setup.publishGlobals = [](TambleLua& host) { host.publishGlobals(); };
     setup.registerCallbacks = [](TambleLua& host) {
         host.addCallback("echo", 5, [](std::span<const Value> a) { return a.empty() ? Value() : a[0]; });

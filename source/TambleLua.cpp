@@ -96,19 +96,27 @@ std::optional<std::string> runScript(lua_State* L, const std::string& path) {
 
 }  // namespace
 
-// Counts a call into the state; the outermost one closes a state whose stop
-// arrived meanwhile.
+// Counts a call into the state and keeps it within the state's bounds; the
+// outermost one then runs the finalizers that fell due, or closes a state
+// whose stop arrived meanwhile. what names the call (it must outlive it).
 class TambleLua::Entry {
 public:
-    explicit Entry(TambleLua& host) : host_(host) { ++host_.activeCalls_; }
+    Entry(TambleLua& host, std::string_view what) : host_(host) {
+        ++host_.activeCalls_;
+        if (host_.limits_) bounds_.emplace(*host_.limits_, what);
+    }
     ~Entry() {
-        if (--host_.activeCalls_ == 0 && host_.stopRequested_) host_.closeState();
+        bounds_.reset();
+        if (--host_.activeCalls_ > 0) return;
+        if (host_.stopRequested_) host_.closeState();
+        else host_.runDueFinalizers();
     }
     Entry(const Entry&) = delete;
     Entry& operator=(const Entry&) = delete;
 
 private:
     TambleLua& host_;
+    std::optional<LuaLimits::Call> bounds_;
 };
 
 TambleLua::Setup TambleLua::gameSetup() {
@@ -132,7 +140,8 @@ TambleLua::~TambleLua() {
 
 void TambleLua::load(const std::string& script, const Setup& setup) {
     reporting_ = setup.reporting;
-    lua = luaL_newstate();
+    limits_ = std::make_unique<LuaLimits>(script, setup.limits);
+    lua = limits_->newState();
     if (!lua) {
         fail("not enough memory");
         return;
@@ -141,9 +150,10 @@ void TambleLua::load(const std::string& script, const Setup& setup) {
         fail("not enough memory");
         return;
     }
+    limits_->seal(lua);
     std::optional<std::string> error;
     {
-        Entry entry(*this);
+        Entry entry(*this, "main chunk");
         try {
             if (setup.prepareState) setup.prepareState(lua);
             runPrelude(lua, CLENSE);
@@ -182,16 +192,30 @@ void TambleLua::closeState() {
     callbacks_->enabled = false;
     lua_State* state = lua;
     lua = nullptr;
-    lua_close(state);
+    {
+        LuaLimits::Call bounds(*limits_, "finalizers at stop");
+        LuaSandbox::settleFinalizers(state);
+    }
+    limits_->close();
+}
+
+void TambleLua::runDueFinalizers() {
+    if (!active() || !LuaSandbox::finalizersDue(lua)) return;
+    ++activeCalls_;
+    {
+        LuaLimits::Call bounds(*limits_, "finalizers");
+        LuaSandbox::runDueFinalizers(lua);
+    }
+    if (--activeCalls_ == 0 && stopRequested_) closeState();
 }
 
 lua_State* TambleLua::thread() const { return callbacks_->runningThread ? callbacks_->runningThread : lua; }
 
 Value TambleLua::call(const std::string& event, const std::vector<Value>& args) {
-    if (!active()) return Value(Function_Continue);
+    if (!active() || LuaLimits::stackExhausted()) return Value(Function_Continue);
     LuaCallDepth depth(event);
     if (!depth.allowed()) return Value(Function_Continue);
-    Entry entry(*this);
+    Entry entry(*this, event);
     lua_State* L = thread();
     int base = lua_gettop(L);
     Value result(Function_Continue);
@@ -222,7 +246,7 @@ void TambleLua::set(const std::string& variable, const Value& data) {
     if (!active()) return;
     LuaCallDepth depth(variable);
     if (!depth.allowed()) return;
-    Entry entry(*this);
+    Entry entry(*this, variable);
     lua_State* L = thread();
     int base = lua_gettop(L);
     GlobalName global{variable.c_str(), 0};
@@ -245,7 +269,7 @@ bool TambleLua::getBool(const std::string& variable) {
     if (!active()) return false;
     LuaCallDepth depth(variable);
     if (!depth.allowed()) return false;
-    Entry entry(*this);
+    Entry entry(*this, variable);
     lua_State* L = thread();
     int base = lua_gettop(L);
     bool result = false;
@@ -292,6 +316,6 @@ void TambleLua::addCallback(const std::string& name, NativeFunction callback) {
 void TambleLua::addCallback(const std::string& name, int parameters, NativeFunction callback) {
     callbacks_->put(name, std::move(callback), parameters);
     if (!active()) return;
-    Entry entry(*this);
+    Entry entry(*this, name);
     Lua_helper::defineGlobal(thread(), name);
 }

@@ -8,6 +8,11 @@
 // on lua script!" and stays inactive (lua null). Otherwise it publishes its
 // globals, registers its callbacks and sends "onCreate".
 //
+// The state runs under LuaLimits: a call that runs too long, overflows the
+// native stack or passes the memory bound fails as a script error, and the
+// game goes on. Finalizers the script set run after the host's calls and at
+// stop (LuaSandbox), under the same bounds.
+//
 // Lifecycle: Loading -> Active (scriptName set) or Failed (lua null,
 // scriptName empty); Active -> Stopped (lua null) by stop. Every call into
 // the state runs protected: no script error, failing metamethod or failing
@@ -27,6 +32,7 @@
 #include "core/Ref.h"
 #include "core/Value.h"
 #include "flixel/tweens/FlxEase.h"
+#include "lua/LuaLimits.h"
 #include "openfl/display/BlendMode.h"
 #include "presence/ScriptCallbackHost.h"
 
@@ -49,12 +55,13 @@ public:
     // What a host does once its script has loaded: publish its globals, then
     // register its callbacks. The game's setup is publishGlobals() and
     // registerCallbacks(); tests give their own. prepareState, when set, runs
-    // on the new state before the prelude (the fuzzer bounds the script's
-    // running time there).
+    // on the new state before the prelude.
     struct Setup {
         std::function<void(TambleLua&)> publishGlobals;
         std::function<void(TambleLua&)> registerCallbacks;
         std::function<void(lua_State*)> prepareState;
+        // The time, stack and memory bounds of the script's state.
+        LuaLimits::Bounds limits = LuaLimits::standard();
         // How the load is reported; the chart editor's host has texts of its own.
         struct Reporting {
             std::string caption = "Error on lua script!";
@@ -160,10 +167,14 @@ private:
     lua_State* thread() const;
     Value callFunction(lua_State* L, const std::string& event, const std::vector<Value>& args);
     void load(const std::string& script, const Setup& setup);
+    // Runs the finalizers of what the collector found, once the outermost
+    // call has returned.
+    void runDueFinalizers();
     void fail(const std::string& message);
     void closeState();
 
     std::unique_ptr<LuaCallbackTable> callbacks_;
+    std::unique_ptr<LuaLimits> limits_;
     Setup::Reporting reporting_;
     int activeCalls_ = 0;
     bool stopRequested_ = false;

@@ -44,13 +44,24 @@ constexpr const char* kArchName = "mips";
 constexpr const char* kArchName = "unknown";
 #endif
 
-// Finalizers that raise are not safe with the compiler on (an error thrown
-// from a collection step inside compiled code can crash the process). The
-// only objects whose finalizer a script can choose are proxies (newproxy)
-// and open files; their metatables are handed out as views whose writes
-// wrap a "__gc" in a protected call and refuse "__metatable".
+// Script finalizers never run inside the collector: hooks are off there, so
+// nothing could stop an endless one, and an error thrown from a collection
+// step is not safe everywhere. The only objects whose finalizer a script can
+// choose are proxies (newproxy) and open files; their metatables are handed
+// out as views whose writes turn a "__gc" into one that queues the object
+// and refuse "__metatable". The host runs the queue (runDue) after its calls
+// and, at stop, also the finalizers of the proxies still alive (settle), each
+// protected and under the call bounds.
 constexpr const char* kGuardedFinalizers = R"lua(
-local newproxy, getmetatable, setmetatable, rawset, pcall, file = ...
+local newproxy, rawMetatable, setmetatable, rawset, rawget, pcall, next, file = ...
+local due = {}
+local finalizerOf = setmetatable({}, {__mode = "k"})
+local live = setmetatable({}, {__mode = "k"})
+local function enqueue(finalizer, object)
+    local n = #due
+    due[n + 1] = finalizer
+    due[n + 2] = object
+end
 local function guard(real)
     local view = setmetatable({}, {
         __index = real,
@@ -58,7 +69,8 @@ local function guard(real)
             if key == "__metatable" then return end
             if key == "__gc" and value ~= nil then
                 local finalizer = value
-                value = function(object) pcall(finalizer, object) end
+                value = function(object) pcall(enqueue, finalizer, object) end
+                finalizerOf[value] = finalizer
             end
             rawset(real, key, value)
         end,
@@ -66,13 +78,42 @@ local function guard(real)
     })
     rawset(real, "__metatable", view)
 end
-guard(getmetatable(file))
-return function(base)
+guard(rawMetatable(file))
+local function runDue()
+    local n = #due
+    while n > 0 do
+        local finalizer, object = due[n - 1], due[n]
+        due[n], due[n - 1] = nil, nil
+        live[object] = nil
+        pcall(finalizer, object)
+        n = #due
+    end
+end
+local function settle()
+    runDue()
+    local left = {}
+    for proxy in next, live do left[#left + 1] = proxy end
+    for i = 1, #left do
+        local proxy = left[i]
+        live[proxy] = nil
+        local finalizer = finalizerOf[rawget(rawMetatable(proxy), "__gc")]
+        if finalizer then pcall(finalizer, proxy) end
+    end
+    runDue()
+end
+local function checkedNewproxy(base)
     local proxy = newproxy(base)
-    if base == true then guard(getmetatable(proxy)) end
+    if base == true then guard(rawMetatable(proxy)) end
+    if base then live[proxy] = true end
     return proxy
 end
+return checkedNewproxy, runDue, settle, due
 )lua";
+
+// Registry keys of the finalizer queue and the functions that run it.
+char dueKey;
+char runDueKey;
+char settleKey;
 
 // Marks a module whose loading is under way (require's loop check).
 char loadingSentinel;
@@ -292,6 +333,12 @@ int hostLines(lua_State* L) {
     return callReal(L);
 }
 
+// The metatable of argument 1 whatever its "__metatable" says (nil for none).
+int rawMetatable(lua_State* L) {
+    if (!lua_getmetatable(L, 1)) lua_pushnil(L);
+    return 1;
+}
+
 int hostTraceback(lua_State* L) {
     lua_State* thread = L;
     int arg = 0;
@@ -392,9 +439,16 @@ int openJob(lua_State* L, void*) {
     lua_pushnil(L);
     lua_setglobal(L, "module");
     if (luaL_loadbuffer(L, kGuardedFinalizers, std::strlen(kGuardedFinalizers), "=host") != 0) return lua_error(L);
-    for (const char* name : {"newproxy", "getmetatable", "setmetatable", "rawset", "pcall"}) lua_getglobal(L, name);
+    lua_getglobal(L, "newproxy");
+    lua_pushcfunction(L, rawMetatable);
+    for (const char* name : {"setmetatable", "rawset", "rawget", "pcall", "next"}) lua_getglobal(L, name);
     lua_getfield(L, realIo, "stdout");
-    lua_call(L, 6, 1);
+    lua_call(L, 8, 4);
+    for (char* key : {&dueKey, &settleKey, &runDueKey}) {
+        lua_pushlightuserdata(L, key);
+        lua_insert(L, -2);
+        lua_rawset(L, LUA_REGISTRYINDEX);
+    }
     lua_setglobal(L, "newproxy");
 
     int os = newTable(L);
@@ -464,3 +518,28 @@ bool LuaSandbox::open(lua_State* L) {
     lua_pop(L, 1);
     return false;
 }
+
+bool LuaSandbox::finalizersDue(lua_State* L) {
+    lua_pushlightuserdata(L, &dueKey);
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    bool due = lua_type(L, -1) == LUA_TTABLE && lua_objlen(L, -1) > 0;
+    lua_pop(L, 1);
+    return due;
+}
+
+namespace {
+
+void callRegistered(lua_State* L, char* key) {
+    int base = lua_gettop(L);
+    if (!lua_checkstack(L, 2)) return;
+    lua_pushlightuserdata(L, key);
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (lua_isfunction(L, -1)) lua_pcall(L, 0, 0, 0);
+    lua_settop(L, base);
+}
+
+}  // namespace
+
+void LuaSandbox::runDueFinalizers(lua_State* L) { callRegistered(L, &runDueKey); }
+
+void LuaSandbox::settleFinalizers(lua_State* L) { callRegistered(L, &settleKey); }

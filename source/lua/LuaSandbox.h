@@ -17,8 +17,12 @@
 //           folder ("a.b" is "a/b.lua", then "a/b/init.lua")
 // Nothing that runs a command, ends or forks the process, loads native code
 // or bytecode, or reaches the registry is left anywhere a script can see.
-// The jit library is opened and removed again, so the compiler stays on;
-// ffi is never opened, and require refuses "ffi", "jit" and "jit.*".
+// The jit library is opened and removed again (LuaLimits switches the
+// compiler off afterwards); ffi is never opened, and require refuses "ffi",
+// "jit" and "jit.*".
+//
+// Finalizers a script sets (on proxies and files) never run inside the
+// collector: collected objects are queued, and the host runs the queue.
 struct lua_State;
 
 class LuaSandbox {
@@ -29,4 +33,12 @@ public:
 
     // Opens the set in a fresh state; false when it ran out of memory.
     static bool open(lua_State* L);
+
+    // Whether collected objects wait for their script finalizers.
+    static bool finalizersDue(lua_State* L);
+    // Runs the waiting finalizers (each protected; the queue may grow while
+    // they run, and what the call bounds stop stays for the next run).
+    static void runDueFinalizers(lua_State* L);
+    // At stop: the waiting finalizers, then those of the proxies still alive.
+    static void settleFinalizers(lua_State* L);
 };

@@ -9,6 +9,7 @@
 #include "core/ScriptError.h"
 #include "lua/Convert.h"
 #include "lua/LuaCallbackTable.h"
+#include "lua/LuaLimits.h"
 #include "lua/LuaProtect.h"
 
 namespace {
@@ -86,6 +87,7 @@ int Lua_helper::callback_handler(lua_State* L, std::string_view name) {
     if (!table || !table->enabled) return 0;
     auto callback = table->find(name);
     if (!callback) return 0;
+    if (LuaLimits::stackExhausted()) return failWith(L, "stack overflow");
     int count = lua_gettop(L);
     if (count > MAX_ARGUMENTS) return failWith(L, "> 5 arguments is not supported");
     bool anyTable = false;

@@ -9,6 +9,8 @@
 
 #include "core/Trace.h"
 #include "platform/sdl/SdlKeyMap.h"
+// Quit requests by signal.
+#include "platform/sdl/QuitSignals.h"
 
 SdlPlatform::SdlPlatform() {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_GAMECONTROLLER | SDL_INIT_TIMER) != 0) {
@@ -17,6 +19,7 @@ SdlPlatform::SdlPlatform() {
             throw std::runtime_error(std::string("SDL could not start: ") + SDL_GetError());
         Log::engine(std::string("SDL started without audio or controllers: ") + SDL_GetError());
     }
+    QuitSignals::install();
     start_ = SDL_GetPerformanceCounter();
 }
 
