@@ -143,6 +143,7 @@ public:
     }
 
     void update(double elapsed) override {
+        holdGroup();
         sync();
         FlxSprite::update(elapsed);
         group->update(elapsed);
@@ -150,6 +151,7 @@ public:
     // The group's drawing offset moves what its members draw (as each
     // sprite's own offset does), not where they stand.
     void draw() override {
+        holdGroup();
         sync();
         if (!visible || !exists) return;
         FlxCamera::InheritScope inherit(ownCameras());
@@ -217,8 +219,13 @@ public:
     }
 
 private:
-    // Members without cameras of their own follow the sprite group's list.
-    void holdGroup() { group->setContainer(weak_from_this()); }
+    // Members without cameras of their own follow the sprite group's list,
+    // and a member's holders lead up through it. Members added while the
+    // group was being constructed (no handle owned it yet) are linked at its
+    // first update or draw.
+    void holdGroup() {
+        if (!group->containerIs(this)) group->setContainer(weak_from_this());
+    }
 
     template <class Fn>
     void eachMember(Fn fn) {
