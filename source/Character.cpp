@@ -128,13 +128,12 @@ Character::Character(double x, double y, const std::string& character, bool isPl
     if (!ClientPrefs::globalAntialiasing) antialiasing = false;
 
     const Value& anims = record.get("animations");
-    for (std::size_t i = 0; anims.isArray() && i < anims.size(); ++i)
+    for (std::size_t i = 0; anims.isArray() && i < anims.size(); ++i) {
+        animationRecords.push_back(anims.at(i));
         animationsArray.push_back(CharacterAnimRecord::fromValue(anims.at(i)));
+    }
     for (const CharacterAnimRecord& anim : animationsArray) {
-        if (!anim.indices.empty())
-            animation->addByIndices(anim.anim, anim.name, anim.indices, "", anim.fps, anim.loop);
-        else
-            animation->addByPrefix(anim.anim, anim.name, anim.fps, anim.loop);
+        addAnimation(anim);
         if (anim.offsets.size() >= 2) addOffset(anim.anim, anim.offsets[0], anim.offsets[1]);
     }
     if (animationsArray.empty()) quickAnimAdd("idle", "BF idle dance");
@@ -149,7 +148,10 @@ Character::Character(double x, double y, const std::string& character, bool isPl
 }
 
 void Character::loadFrames(const std::string& image) {
-    if (image.empty()) return;
+    if (image.empty()) {
+        setFrames(nullptr);
+        return;
+    }
     // A texture-atlas export (a folder with "Animation.json") wins over a
     // packer or Sparrow sheet of the same name.
     if (imageFileExists(image + "/Animation.json")) {
@@ -158,18 +160,25 @@ void Character::loadFrames(const std::string& image) {
     }
     Ref<FlxAtlasFrames> atlas =
         imageFileExists(image + ".txt") ? Paths::getPackerAtlas(image) : Paths::getSparrowAtlas(image);
-    if (atlas) setFrames(atlas);
+    setFrames(atlas);
 }
 
 void Character::loadTextureAtlas(const std::string& image) {
     // A broken or refused export leaves the character without frames; the
     // rest of the file still applies, so a bad mod sheet never ends the game.
     try {
-        Ref<FlxFramesCollection> baked = AtlasFrameMaker::construct(image);
-        if (baked) setFrames(baked);
+        setFrames(AtlasFrameMaker::construct(image));
     } catch (const std::exception& error) {
         Log::trace(error.what());
+        setFrames(nullptr);
     }
+}
+
+void Character::addAnimation(const CharacterAnimRecord& anim) {
+    if (!anim.indices.empty())
+        animation->addByIndices(anim.anim, anim.name, anim.indices, "", anim.fps, anim.loop);
+    else
+        animation->addByPrefix(anim.anim, anim.name, anim.fps, anim.loop);
 }
 
 void Character::addOffset(const std::string& name, double x, double y) { animOffsets[name] = {x, y}; }
@@ -262,15 +271,15 @@ void Character::update(double elapsed) {
 
 namespace {
 
-Value offsetsValue(const std::map<std::string, std::array<double, 2>>& offsets) {
+Value offsetsValue(const InsertionOrderedMap<std::string, std::array<double, 2>>& offsets) {
     MapRef map = ValueMap::make();
     for (const auto& [name, pair] : offsets) map->set(Value(name), ScriptPair::toValue(pair));
     return Value(map);
 }
 
 // A map (or record) of name to [x, y]; an entry that is not a pair is refused.
-std::map<std::string, std::array<double, 2>> writtenOffsets(const Value& v) {
-    std::map<std::string, std::array<double, 2>> offsets;
+InsertionOrderedMap<std::string, std::array<double, 2>> writtenOffsets(const Value& v) {
+    InsertionOrderedMap<std::string, std::array<double, 2>> offsets;
     if (v.isNull()) return offsets;
     if (!v.isMap() && !v.isRecord())
         throw ScriptError("Invalid value for animOffsets: " + Std::string(v) + " (a map of name to [x, y])");

@@ -3,11 +3,11 @@
 // sheet, animations with offsets, scale, placement and camera offsets, icon,
 // health-bar colour and how long a sung note is held.
 #include <array>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "InsertionOrderedMap.h"
 #include "core/Value.h"
 #include "flixel/FlxSprite.h"
 
@@ -36,7 +36,8 @@ public:
     // Sheet of the built-in record used when even the default file is missing.
     static constexpr const char* PLACEHOLDER_IMAGE = "characters/BOYFRIEND";
 
-    std::map<std::string, std::array<double, 2>> animOffsets;
+    // Offsets by animation name, in the order they were set (the file's order).
+    InsertionOrderedMap<std::string, std::array<double, 2>> animOffsets;
     bool debugMode = false;
     bool isPlayer = false;
     std::string curCharacter = "bf";
@@ -53,6 +54,10 @@ public:
     // lookup then shows the face).
     std::optional<std::string> healthIcon = "face";
     std::vector<CharacterAnimRecord> animationsArray;
+    // The file's animation records as they were read (key order and keys
+    // the game does not use kept), for the editor that writes them back;
+    // animationsArray is the typed copy of them.
+    std::vector<Value> animationRecords;
     std::array<double, 2> positionArray{0, 0};
     std::array<double, 2> cameraPosition{0, 0};
     bool hasMissAnimations = false;
@@ -79,12 +84,20 @@ public:
     // else the built-in placeholder record. Never null.
     static Value loadCharacterFile(const std::string& character);
 
+    // Takes the frames of a sheet key: a texture-atlas export (a folder with
+    // "Animation.json") first, else a packer sheet (".txt"), else a Sparrow
+    // sheet. A sheet that cannot be read leaves the sprite without frames
+    // (and, as every frame change, without animations).
+    void loadFrames(const std::string& image);
+    // Adds the animation of a record: by frame indices when it lists any,
+    // else every frame of its prefix.
+    void addAnimation(const CharacterAnimRecord& anim);
+
 protected:
     // Name of the current animation, empty when none plays.
     std::string currentAnimName() const;
     bool currentAnimFinished() const;
 
 private:
-    void loadFrames(const std::string& image);
     void loadTextureAtlas(const std::string& image);
 };

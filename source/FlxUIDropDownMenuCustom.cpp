@@ -137,6 +137,9 @@ Ref<FlxUIButton> FlxUIDropDownMenuCustom::makeListButton(int i, const std::strin
 }
 
 void FlxUIDropDownMenuCustom::setData(const Entries& dataList) {
+    // Adding rows hands the group's visibility to every member: a list
+    // filled while its page is hidden must not show open once the page is.
+    keepListThroughVisibility();
     for (std::size_t i = 0; i < dataList.size(); ++i) {
         const std::string label = dataList[i] ? dataList[i]->label : "";
         const std::string id = dataList[i] ? dataList[i]->name : "";
@@ -287,6 +290,16 @@ void FlxUIDropDownMenuCustom::updateButtonPositions() {
             rowY += h;
         }
     }
+}
+
+void FlxUIDropDownMenuCustom::setX(double value) {
+    keepListThroughVisibility();
+    FlxUIGroup::setX(value);
+}
+
+void FlxUIDropDownMenuCustom::setY(double value) {
+    keepListThroughVisibility();
+    FlxUIGroup::setY(value);
 }
 
 void FlxUIDropDownMenuCustom::set_visible(bool shown) {

@@ -86,6 +86,11 @@ public:
     // Shows or hides the widget, keeping the list open or closed.
     void set_visible(bool shown);
 
+    // Moving or filling the widget passes the group's state on to its
+    // members: a visibility written to the field is taken in first.
+    void setX(double value) override;
+    void setY(double value) override;
+
     void update(double elapsed) override;
     void draw() override;
     void destroy() override;

@@ -5,6 +5,7 @@
 // callback and the state.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -352,6 +353,20 @@ TEST_F(DropDownTest, HidingKeepsTheListOpenOrClosed) {
     EXPECT_FALSE(list->isOpen());
     for (const auto& row : list->list) EXPECT_FALSE(row->visible);
     EXPECT_TRUE(list->header->visible);
+
+    // Filled or moved while hidden (a page not shown yet), it is still
+    // closed once shown.
+    for (const auto& change : std::vector<std::function<void()>>{
+             [&] { list->setData(FlxUIDropDownMenuCustom::makeStrIdLabelArray(names(6), true)); },
+             [&] { list->setY(list->y + 5); }}) {
+        list->visible = false;
+        change();
+        list->visible = true;
+        driver->step();
+        EXPECT_FALSE(list->isOpen());
+        for (const auto& row : list->list) EXPECT_FALSE(row->visible);
+        EXPECT_FALSE(list->dropPanel->visible);
+    }
 }
 
 }  // namespace
