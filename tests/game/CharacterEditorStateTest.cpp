@@ -16,6 +16,7 @@
 #include "Character.h"
 #include "FlxUIDropDownHeader.h"
 #include "FlxUIDropDownMenuCustom.h"
+#include "FrameChecks.h"
 #include "HealthIcon.h"
 #include "MenuFixture.h"
 #include "PlayStateFolder.h"
@@ -69,9 +70,9 @@ public:
     }
 
     // The editor as the first screen, its fade-in over.
-    Ref<CharacterEditorState> open(const std::string& name = "bf") {
+    Ref<CharacterEditorState> open(const std::string& name = "bf", EngineConfig config = TestDriver::defaultConfig()) {
         writeAnsweredSave();
-        start(afterStartUp([name] { return Ref<FlxState>(makeRef<CharacterEditorState>(name, false)); }));
+        start(afterStartUp([name] { return Ref<FlxState>(makeRef<CharacterEditorState>(name, false)); }), config);
         editor = current<CharacterEditorState>();
         if (editor) stepUntil([] { return !wipeOpen(); }, 90);
         return editor;
@@ -267,6 +268,32 @@ TEST_F(CharacterEditorTest, FirstFrameShowsBfAsAPlayerOnTheRegularStageWithBothP
     EXPECT_EQ(editor->imageInputText->text(), bf->imageFile);
     EXPECT_EQ(editor->animationDropDown->get_selectedLabel(), "idle");
     EXPECT_EQ(editor->ghostDropDown->get_selectedLabel(), "");
+}
+
+// Drawn by the real renderer (RENDER_TEST_PNG_DIR keeps the frame): every
+// piece of the screen puts pixels where it stands.
+TEST_F(CharacterEditorTest, DrawnScreen) {
+    EngineConfig config = TestDriver::defaultConfig();
+    config.render = EngineConfig::Render::Offscreen;
+    ASSERT_TRUE(open("bf", config));
+    step(30);  // the scene camera has reached the followed point
+    ASSERT_TRUE(frame_checks::capture("RENDER_TEST_PNG_DIR", "CharacterEditor"));
+    const auto onScreen = [&](const Ref<FlxBasic>& piece, double x, double y, double w, double h) {
+        return frame_checks::drawnBy(*driver, piece, x, y, w, h);
+    };
+    EXPECT_GT(onScreen(editor->bgLayer, 0, 0, 1280, 720), 100000) << "stage";
+    EXPECT_GT(onScreen(editor->char_, 0, 0, 1280, 720), 20000) << "character";
+    EXPECT_GT(onScreen(editor->cameraFollowPointer, 0, 0, 1280, 720), 40) << "pointer";
+    EXPECT_GT(onScreen(editor->healthBarBG, 30, 645, 600, 20), 5000) << "health bar";
+    EXPECT_GT(onScreen(editor->leHealthIcon, 0, 570, 150, 150), 3000) << "icon";
+    EXPECT_GT(onScreen(editor->dumbTexts, 0, 0, 300, 300), 300) << "offsets list";
+    EXPECT_GT(onScreen(editor->UI_box, 1005, 25, 250, 140), 10000) << "settings panel";
+    EXPECT_GT(onScreen(editor->UI_characterbox, 905, 165, 350, 270), 30000) << "character panel";
+    Ref<FlxText> help;
+    for (const auto& member : editor->members)
+        if (auto text = refCast<FlxText>(member); text && text->text() == "R - Reset Camera Zoom") help = text;
+    ASSERT_TRUE(help);
+    EXPECT_GT(onScreen(help, 960, 449, 320, 271), 100) << "help line";
 }
 
 TEST_F(CharacterEditorTest, WidgetsStandAtTheirPagePlaces) {
