@@ -3,6 +3,9 @@
 // read and write of one of its fields against direct access.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
+#include <cstdint>
 #include <memory>
 
 #include "ClientPrefs.h"
@@ -19,6 +22,7 @@
 #include "flixel/FlxG.h"
 #include "core/Reflect.h"
 #include "core/ValueRecord.h"
+#include "AllocationCounter.h"
 
 namespace {
 
@@ -113,6 +117,33 @@ void BM_GenerateSong100kNotes(benchmark::State& state) {
     PlayState::resetForTests();
 }
 BENCHMARK(BM_GenerateSong100kNotes)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Heap bytes the notes of the 100 000-note chart hold once built (glibc's
+// count of bytes in use, so allocator overhead is included), per note object
+// (heads and hold pieces), with no GL. Goal: 1 KB per note.
+void BM_NoteMemory100kNotes(benchmark::State& state) {
+    FlxG::initServices();
+    Paths::setCurrentLevel("shared");
+    PlayState::SONG = benchmarkChart();
+    double bytesPerNote = 0, allocationsPerNote = 0, notes = 0;
+    for (auto _ : state) {
+        auto play = makeRef<PlayState>();
+        PlayState::instance = play;
+        const std::size_t before = mallinfo2().uordblks;
+        const std::uint64_t allocationsBefore = AllocationCounter::thisThread();
+        play->generateSong("benchmark");
+        notes = static_cast<double>(play->unspawnNotes.size());
+        bytesPerNote = (static_cast<double>(mallinfo2().uordblks) - static_cast<double>(before)) / notes;
+        allocationsPerNote = static_cast<double>(AllocationCounter::thisThread() - allocationsBefore) / notes;
+        play->destroy();
+        play.reset();
+    }
+    state.counters["notes"] = notes;
+    state.counters["bytesPerNote"] = bytesPerNote;
+    state.counters["allocationsPerNote"] = allocationsPerNote;
+    PlayState::resetForTests();
+}
+BENCHMARK(BM_NoteMemory100kNotes)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

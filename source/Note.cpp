@@ -141,20 +141,23 @@ void Note::reloadNote(const std::string& prefix, const std::string& textureName,
 }
 
 void Note::loadNoteAnims() {
-    animation->addByPrefix("greenScroll", "green0");
-    animation->addByPrefix("redScroll", "red0");
-    animation->addByPrefix("blueScroll", "blue0");
-    animation->addByPrefix("purpleScroll", "purple0");
-    if (isSustainNote) {
-        animation->addByPrefix("purpleholdend", "pruple end hold");
-        animation->addByPrefix("greenholdend", "green hold end");
-        animation->addByPrefix("redholdend", "red hold end");
-        animation->addByPrefix("blueholdend", "blue hold end");
-        animation->addByPrefix("purplehold", "purple hold piece");
-        animation->addByPrefix("greenhold", "green hold piece");
-        animation->addByPrefix("redhold", "red hold piece");
-        animation->addByPrefix("bluehold", "blue hold piece");
-    }
+    // Every note of a sheet adds the same animations: they share one set.
+    animation->addShared(isSustainNote ? "note hold" : "note head", [this] {
+        animation->addByPrefix("greenScroll", "green0");
+        animation->addByPrefix("redScroll", "red0");
+        animation->addByPrefix("blueScroll", "blue0");
+        animation->addByPrefix("purpleScroll", "purple0");
+        if (isSustainNote) {
+            animation->addByPrefix("purpleholdend", "pruple end hold");
+            animation->addByPrefix("greenholdend", "green hold end");
+            animation->addByPrefix("redholdend", "red hold end");
+            animation->addByPrefix("blueholdend", "blue hold end");
+            animation->addByPrefix("purplehold", "purple hold piece");
+            animation->addByPrefix("greenhold", "green hold piece");
+            animation->addByPrefix("redhold", "red hold piece");
+            animation->addByPrefix("bluehold", "blue hold piece");
+        }
+    });
     setGraphicSize(static_cast<int>(width * 0.7));
     updateHitbox();
 }

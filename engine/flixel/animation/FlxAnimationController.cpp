@@ -7,6 +7,7 @@
 
 #include "flixel/FlxSprite.h"
 #include "flixel/animation/FlxAnimation.h"
+#include "flixel/animation/FlxAnimationSet.h"
 #include "flixel/graphics/frames/FlxFramesCollection.h"
 #include "core/StableSort.h"
 
@@ -71,6 +72,7 @@ void FlxAnimationController::detach() {
 
 void FlxAnimationController::add(const std::string& name, const std::vector<int>& frames, double frameRate,
                                  bool looped, bool flipX, bool flipY) {
+    ownBorrowed();
     int available = sprite_ ? sprite_->numFrames() : 0;
     std::vector<int> kept;
     for (int index : frames)
@@ -134,7 +136,51 @@ void FlxAnimationController::addByNames(const std::string& name, const std::vect
     add(name, chosen, frameRate, looped, flipX, flipY);
 }
 
+void FlxAnimationController::addShared(const std::string& key, const std::function<void()>& build) {
+    const FlxFramesCollection* collection = sprite_ ? sprite_->frames.get() : nullptr;
+    const bool empty = animations_.empty() && !borrowed_;
+    if (collection && empty) {
+        if (auto known = collection->knownAnimations(key)) {
+            borrowed_ = std::move(known);
+            return;
+        }
+    }
+    build();
+    // Only a builder that started from nothing made exactly the set the key names.
+    if (collection && empty && sprite_ && sprite_->frames.get() == collection)
+        collection->rememberAnimations(key, snapshot());
+}
+
+std::shared_ptr<const FlxAnimationSet> FlxAnimationController::snapshot() const {
+    auto set = std::make_shared<FlxAnimationSet>();
+    for (const std::string& name : order_) {
+        const FlxAnimation& animation = *animations_.at(name);
+        set->definitions.push_back({animation.name, animation.frames, animation.frameRate(), animation.looped,
+                                    animation.flipX, animation.flipY});
+    }
+    return set;
+}
+
+Ref<FlxAnimation> FlxAnimationController::makeAnimation(const FlxAnimationDef& definition) const {
+    return makeRef<FlxAnimation>(const_cast<FlxAnimationController*>(this), definition.name, definition.frames,
+                                 definition.frameRate, definition.looped, definition.flipX, definition.flipY);
+}
+
+void FlxAnimationController::ownBorrowed() {
+    if (!borrowed_) return;
+    std::shared_ptr<const FlxAnimationSet> set = std::move(borrowed_);
+    for (const FlxAnimationDef& definition : set->definitions) {
+        if (!animations_.count(definition.name)) animations_.emplace(definition.name, makeAnimation(definition));
+        order_.push_back(definition.name);
+    }
+}
+
+bool FlxAnimationController::exists(const std::string& name) const {
+    return animations_.count(name) != 0 || (borrowed_ && borrowed_->find(name));
+}
+
 void FlxAnimationController::remove(const std::string& name) {
+    ownBorrowed();
     auto it = animations_.find(name);
     if (it == animations_.end()) return;
     if (curAnim == it->second) curAnim = nullptr;
@@ -145,15 +191,24 @@ void FlxAnimationController::remove(const std::string& name) {
 
 Ref<FlxAnimation> FlxAnimationController::getByName(const std::string& name) const {
     auto it = animations_.find(name);
-    return it == animations_.end() ? nullptr : it->second;
+    if (it != animations_.end()) return it->second;
+    const FlxAnimationDef* definition = borrowed_ ? borrowed_->find(name) : nullptr;
+    if (!definition) return nullptr;
+    return animations_.emplace(name, makeAnimation(*definition)).first->second;
 }
 
-std::vector<std::string> FlxAnimationController::getNameList() const { return order_; }
+std::vector<std::string> FlxAnimationController::getNameList() const {
+    if (!borrowed_) return order_;
+    std::vector<std::string> names;
+    for (const FlxAnimationDef& definition : borrowed_->definitions) names.push_back(definition.name);
+    return names;
+}
 
 void FlxAnimationController::destroyAnimations() {
     for (auto& [name, animation] : animations_) animation->detach();
     animations_.clear();
     order_.clear();
+    borrowed_.reset();
     curAnim = nullptr;
 }
 

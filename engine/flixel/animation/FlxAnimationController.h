@@ -3,6 +3,7 @@
 // or frame names, plays one at a time and advances it.
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@
 
 class FlxAnimation;
 class FlxSprite;
+struct FlxAnimationDef;
+struct FlxAnimationSet;
 
 class FlxAnimationController : public Object {
 public:
@@ -38,9 +41,15 @@ public:
     // Frames by exact names, in the given order.
     void addByNames(const std::string& name, const std::vector<std::string>& frameNames, double frameRate = 30,
                     bool looped = true, bool flipX = false, bool flipY = false);
+    // Runs `build` (which adds animations here) unless another sprite of the
+    // same frames already ran a builder under `key`: then an empty controller
+    // borrows the definitions it made instead, and makes each animation of
+    // its own when it is first played or asked for. One key must always name
+    // the same additions.
+    void addShared(const std::string& key, const std::function<void()>& build);
     void remove(const std::string& name);
     Ref<FlxAnimation> getByName(const std::string& name) const;
-    bool exists(const std::string& name) const { return animations_.count(name) != 0; }
+    bool exists(const std::string& name) const;
     std::vector<std::string> getNameList() const;
     // Removes every animation (frames change).
     void destroyAnimations();
@@ -74,8 +83,17 @@ public:
     void detach();
 
 private:
+    // The borrowed definitions become animations of this controller, in
+    // their order, before anything is added or removed.
+    void ownBorrowed();
+    Ref<FlxAnimation> makeAnimation(const FlxAnimationDef& definition) const;
+    std::shared_ptr<const FlxAnimationSet> snapshot() const;
+
     FlxSprite* sprite_;
-    std::map<std::string, Ref<FlxAnimation>> animations_;
-    // Names in the order they were first added.
+    // Made on first use from `borrowed_`, so reads fill it too.
+    mutable std::map<std::string, Ref<FlxAnimation>> animations_;
+    // Names in the order they were first added (empty while borrowing: the
+    // borrowed set holds the order).
     std::vector<std::string> order_;
+    std::shared_ptr<const FlxAnimationSet> borrowed_;
 };

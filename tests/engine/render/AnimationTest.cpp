@@ -113,6 +113,64 @@ TEST_F(Animation, SpritesSharingASheetFindTheSamePrefixesAndAFrameAddedLaterCoun
               (std::vector<std::string>{"idle0000", "idle0001", "idle0002", "idle0003", "idle0004"}));
 }
 
+TEST_F(Animation, SharedDefinitionsGiveEachSpriteItsOwnPlayAndCopyOnChange) {
+    int builds = 0;
+    auto addIdleAndOnce = [&](FlxSprite& s) {
+        s.animation->addShared("pair", [&] {
+            ++builds;
+            s.animation->addByPrefix("idle", "idle0", 10);
+            s.animation->addByPrefix("once", "idle-alt", 5, false, true);
+        });
+    };
+    auto first = makeRef<FlxSprite>(), second = makeRef<FlxSprite>(), third = makeRef<FlxSprite>();
+    for (const auto& s : {first, second, third}) {
+        s->setFrames(sprite->frames);
+        addIdleAndOnce(*s);
+    }
+    EXPECT_EQ(builds, 1);
+    EXPECT_EQ(second->animation->getNameList(), (std::vector<std::string>{"idle", "once"}));
+    EXPECT_TRUE(second->animation->exists("once"));
+    EXPECT_FALSE(second->animation->exists("idle0"));
+
+    // Each borrower plays on its own timeline, with the definition's rate, loop and flip.
+    first->animation->play("idle");
+    second->animation->play("idle");
+    second->animation->update(0.25);
+    EXPECT_EQ(first->animation->curAnim->curFrame(), 0);
+    EXPECT_EQ(second->animation->curAnim->curFrame(), 2);
+    auto once = third->animation->getByName("once");
+    ASSERT_TRUE(once);
+    EXPECT_EQ(once->frameRate(), 5);
+    EXPECT_FALSE(once->looped);
+    EXPECT_TRUE(once->flipX);
+    once->setFrameRate(1);
+    EXPECT_EQ(second->animation->getByName("once")->frameRate(), 5);
+
+    // Adding or removing turns the borrowed set into the sprite's own, in order.
+    second->animation->addByPrefix("x", "x0");
+    third->animation->remove("idle");
+    EXPECT_EQ(second->animation->getNameList(), (std::vector<std::string>{"idle", "once", "x"}));
+    EXPECT_EQ(second->animation->curAnim->curFrame(), 2);
+    EXPECT_EQ(third->animation->getNameList(), std::vector<std::string>{"once"});
+    EXPECT_EQ(third->animation->getByName("once"), once);
+    EXPECT_FALSE(first->animation->exists("x"));
+
+    // A controller that has animations already builds its own; so does a new frame count.
+    addIdleAndOnce(*second);
+    EXPECT_EQ(builds, 2);
+    sprite->frames->addAtlasFrame(Rectangle(0, 10, 10, 10), Point(10, 10), Point(0, 0), "idle0004");
+    auto later = makeRef<FlxSprite>();
+    later->setFrames(sprite->frames);
+    addIdleAndOnce(*later);
+    EXPECT_EQ(builds, 3);
+    later->animation->play("idle");
+    EXPECT_EQ(later->animation->curAnim->numFrames(), 5);
+    // New frames drop the borrowed set.
+    first->makeGraphic(3, 3);
+    EXPECT_FALSE(first->animation->exists("idle"));
+    EXPECT_TRUE(first->animation->getNameList().empty());
+}
+
 TEST_F(Animation, IndicesSkipMissingOnesAndAllowRepeats) {
     sprite->animation->addByIndices("dance", "idle", {3, 9, 0, 0});
     sprite->animation->play("dance");

@@ -1,5 +1,7 @@
 #include "flixel/graphics/frames/FlxFramesCollection.h"
 
+#include "flixel/animation/FlxAnimationSet.h"
+
 Ref<FlxFrame> FlxFramesCollection::getByName(const std::string& name) const {
     auto it = framesByName.find(name);
     return it == framesByName.end() ? nullptr : it->second;
@@ -38,16 +40,32 @@ Ref<FlxFrame> FlxFramesCollection::addAtlasFrame(const Rectangle& rect, const Po
     return pushFrame(frame);
 }
 
+void FlxFramesCollection::forgetIfFramesChanged() const {
+    if (learntFrames_ == frames.size()) return;
+    prefixIndices_.clear();
+    animationSets_.clear();
+    learntFrames_ = frames.size();
+}
+
 const std::vector<int>* FlxFramesCollection::knownPrefix(const std::string& prefix) const {
-    if (prefixIndicesFrames_ != frames.size()) return nullptr;
+    if (learntFrames_ != frames.size()) return nullptr;
     auto it = prefixIndices_.find(prefix);
     return it == prefixIndices_.end() ? nullptr : &it->second;
 }
 
 void FlxFramesCollection::rememberPrefix(const std::string& prefix, const std::vector<int>& indices) const {
-    if (prefixIndicesFrames_ != frames.size()) {
-        prefixIndices_.clear();
-        prefixIndicesFrames_ = frames.size();
-    }
+    forgetIfFramesChanged();
     prefixIndices_[prefix] = indices;
+}
+
+std::shared_ptr<const FlxAnimationSet> FlxFramesCollection::knownAnimations(const std::string& key) const {
+    if (learntFrames_ != frames.size()) return nullptr;
+    auto it = animationSets_.find(key);
+    return it == animationSets_.end() ? nullptr : it->second;
+}
+
+void FlxFramesCollection::rememberAnimations(const std::string& key,
+                                             std::shared_ptr<const FlxAnimationSet> set) const {
+    forgetIfFramesChanged();
+    animationSets_[key] = std::move(set);
 }

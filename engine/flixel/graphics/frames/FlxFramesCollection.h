@@ -1,5 +1,6 @@
 #pragma once
 // An ordered set of frames of one graphic, also reachable by name.
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "flixel/graphics/frames/FlxFrame.h"
 
 class FlxGraphic;
+struct FlxAnimationSet;
 
 enum class FlxFrameCollectionType { IMAGE, TILES, ATLAS, USER };
 
@@ -39,7 +41,17 @@ public:
     const std::vector<int>* knownPrefix(const std::string& prefix) const;
     void rememberPrefix(const std::string& prefix, const std::vector<int>& indices) const;
 
+    // Animation definitions that the sprites of this sheet share, by the
+    // key their builder chose. Forgotten when the frame count changes; null
+    // when not known.
+    std::shared_ptr<const FlxAnimationSet> knownAnimations(const std::string& key) const;
+    void rememberAnimations(const std::string& key, std::shared_ptr<const FlxAnimationSet> set) const;
+
 private:
+    // Drops what was learnt about an earlier frame count.
+    void forgetIfFramesChanged() const;
+
     mutable std::unordered_map<std::string, std::vector<int>> prefixIndices_;
-    mutable std::size_t prefixIndicesFrames_ = 0;
+    mutable std::unordered_map<std::string, std::shared_ptr<const FlxAnimationSet>> animationSets_;
+    mutable std::size_t learntFrames_ = 0;
 };
