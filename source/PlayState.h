@@ -569,6 +569,8 @@ private:
     void handlePauseKey(bool countdownRunningAtFrameStart);
     void followCamera(double elapsed);
     void updateScoreText();
+    // The argument list of the frame's script events: the frame's seconds.
+    const std::vector<Value>& frameArgs(double elapsed);
     void updateIcons(double elapsed);
     void advanceSongClock();
     void spawnNotes();
@@ -622,4 +624,15 @@ private:
     bool endedOnClock_ = false;
     int keyDownListener_ = 0;
     int keyUpListener_ = 0;
+    // Kept between frames so that a steady frame allocates nothing: the score
+    // line is built into the same text, the note pass walks a copy of the
+    // notes made in the same vector, the per-frame script events reuse their
+    // argument list.
+    std::string scoreTextBuffer_;
+    std::vector<Ref<Note>> notePassWalk_;
+    std::vector<Value> frameEventArgs_;
+    // The copy of luaArray a script pass walks, kept for the next pass.
+    ScriptHostList hostWalk_;
+    ScriptHostList takeHostWalk();
+    void giveBackHostWalk(ScriptHostList hosts);
 };

@@ -23,12 +23,13 @@ Value PlayState::callOnLuas(const std::string& event, const std::vector<Value>& 
     Value result = continueValue;
     // The hosts listed when the pass starts, each called once while it is
     // still listed; hosts added meanwhile wait for the next event.
-    const ScriptHostList hosts = luaArray;
+    ScriptHostList hosts = takeHostWalk();
     for (const auto& host : hosts) {
         if (!listed(luaArray, host)) continue;
         Value answer = host->call(event, args);
         if (!(answer == continueValue)) result = answer;
     }
+    giveBackHostWalk(std::move(hosts));
     // Hosts that asked to close leave now; the handles above keep them
     // alive until the pass is over.
     const ScriptHostList closing = std::move(closeLuas);
@@ -41,9 +42,22 @@ Value PlayState::callOnLuas(const std::string& event, const std::vector<Value>& 
 }
 
 void PlayState::setOnLuas(const std::string& variable, const Value& arg) {
-    const ScriptHostList hosts = luaArray;
+    ScriptHostList hosts = takeHostWalk();
     for (const auto& host : hosts)
         if (listed(luaArray, host)) host->set(variable, arg);
+    giveBackHostWalk(std::move(hosts));
+}
+
+ScriptHostList PlayState::takeHostWalk() {
+    // A pass started within a pass finds the kept vector gone and makes its own.
+    ScriptHostList hosts = std::move(hostWalk_);
+    hosts.assign(luaArray.begin(), luaArray.end());
+    return hosts;
+}
+
+void PlayState::giveBackHostWalk(ScriptHostList hosts) {
+    hosts.clear();
+    hostWalk_ = std::move(hosts);
 }
 
 void PlayState::removeLua(const Ref<TambleLua>& lua) {

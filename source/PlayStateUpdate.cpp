@@ -72,11 +72,19 @@ void PlayState::followCamera(double elapsed) {
 
 void PlayState::updateScoreText() {
     if (!scoreTxt) return;
-    std::string text = "Score: " + std::to_string(songScore) + " | Misses: " + std::to_string(songMisses) +
-                       " | Rating: " + ratingName;
-    if (ratingName != "?")
-        text += " (" + Std::string(Value(Highscore::floorDecimal(ratingPercent * 100, 2))) + "%) - " +
-                ratingFC.value_or("null");
+    std::string& text = scoreTextBuffer_;
+    text.assign("Score: ");
+    text += std::to_string(songScore);
+    text += " | Misses: ";
+    text += std::to_string(songMisses);
+    text += " | Rating: ";
+    text += ratingName;
+    if (ratingName != "?") {
+        text += " (";
+        text += Std::string(Value(Highscore::floorDecimal(ratingPercent * 100, 2)));
+        text += "%) - ";
+        text += ratingFC ? *ratingFC : "null";
+    }
     if (scoreTxt->text() != text) scoreTxt->setText(text);
 }
 
@@ -201,7 +209,11 @@ void PlayState::removeNote(const Ref<Note>& note) {
 
 void PlayState::notePass() {
     const double fakeCrochet = 1000 * (60 / Song::tempoOf(SONG));
-    for (const Ref<Note>& note : notes->members.snapshot()) {
+    // The walk sees the notes listed when it starts (the pass removes notes);
+    // a nested pass gets a vector of its own.
+    std::vector<Ref<Note>> walk = std::move(notePassWalk_);
+    walk.assign(notes->members.begin(), notes->members.end());
+    for (const Ref<Note>& note : walk) {
         if (!note || !note->alive || !note->exists || note->destroyed()) continue;
         followReceptor(note, fakeCrochet);
 
@@ -228,6 +240,14 @@ void PlayState::notePass() {
             removeNote(note);
         }
     }
+    walk.clear();
+    notePassWalk_ = std::move(walk);
+}
+
+const std::vector<Value>& PlayState::frameArgs(double elapsed) {
+    frameEventArgs_.resize(1);
+    frameEventArgs_[0] = elapsed;
+    return frameEventArgs_;
 }
 
 void PlayState::update(double elapsed) {
@@ -239,7 +259,7 @@ void PlayState::update(double elapsed) {
     // ENTER both accepts and pauses: the press that closes a dialogue starts the
     // countdown during this frame's update and must not pause it as well.
     const bool countdownRunningAtFrameStart = startedCountdown;
-    callOnLuas("onUpdate", {elapsed});
+    callOnLuas("onUpdate", frameArgs(elapsed));
     updateStageEffects(elapsed);
     if (!inCutscene) followCamera(elapsed);
     MusicBeatState::update(elapsed);
@@ -294,5 +314,5 @@ void PlayState::update(double elapsed) {
         setOnLuas("cameraY", camFollowPos->y);
     }
     setOnLuas("botPlay", cpuControlled);
-    callOnLuas("onUpdatePost", {elapsed});
+    callOnLuas("onUpdatePost", frameArgs(elapsed));
 }

@@ -131,9 +131,8 @@ double FlxCamera::fadeAlpha() const {
 
 void FlxCamera::update(double elapsed) {
     if (target) {
-        Ref<FlxPoint> mid = target->getMidpoint();
-        double desiredX = mid->x + targetOffset->x - width * 0.5;
-        double desiredY = mid->y + targetOffset->y - height * 0.5;
+        double desiredX = target->midpointX() + targetOffset->x - width * 0.5;
+        double desiredY = target->midpointY() + targetOffset->y - height * 0.5;
         if (followLerp >= 1) {
             scroll->set(desiredX, desiredY);
         } else {

@@ -51,7 +51,7 @@ void FlxObject::updateMotion(double elapsed) {
 }
 
 Ref<FlxPoint> FlxObject::getMidpoint() const {
-    return makeRef<FlxPoint>(x + getWidth() / 2, y + getHeight() / 2);
+    return makeRef<FlxPoint>(midpointX(), midpointY());
 }
 
 Ref<FlxPoint> FlxObject::getScreenPosition(const Ref<FlxCamera>& camera) const {

@@ -48,6 +48,9 @@ public:
     void update(double elapsed) override;
 
     Ref<FlxPoint> getMidpoint() const;
+    // The same without a new point.
+    double midpointX() const { return x + getWidth() / 2; }
+    double midpointY() const { return y + getHeight() / 2; }
     // Position on the camera's view before zoom: x − scroll × scrollFactor.
     virtual Ref<FlxPoint> getScreenPosition(const Ref<FlxCamera>& camera = nullptr) const;
     FlxObject& screenCenter(FlxAxes axes = FlxAxes::XY);

@@ -1,0 +1,155 @@
+// One song frame's costs: the heap allocations of a steady frame (update and
+// draw, headless) of a pack song and of the 100 000-note chart past their
+// countdowns (goal: none), and the fragments a frame draws through GL.
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+#include <malloc.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "AllocationCounter.h"
+#include "DiscordClient.h"
+#include "Paths.h"
+#include "PlayState.h"
+#include "Song.h"
+#include "core/Trace.h"
+#include "core/ValueArray.h"
+#include "core/ValueRecord.h"
+#include "flixel/FlxG.h"
+#include "render/Renderer.h"
+#include "test/TestDriver.h"
+
+namespace {
+
+// A chart of 100 000 notes in 16-note sections, one in five with a hold.
+Value denseChart() {
+    ArrayRef sections = ValueArray::make();
+    for (int s = 0; s < 100000 / 16; ++s) {
+        ArrayRef rows = ValueArray::make();
+        for (int n = 0; n < 16; ++n)
+            rows->push(ValueArray::make({(s * 16 + n) * 93.75, n % 8, n % 5 == 0 ? 187.5 : 0.0}));
+        sections->push(ValueRecord::make({{"sectionNotes", rows}, {"mustHitSection", s % 2 == 0}}));
+    }
+    return Value(ValueRecord::make({{"song", "Benchmark"}, {"bpm", 160}, {"speed", 2.7}, {"needsVoices", false},
+                                    {"notes", sections}}));
+}
+
+// Frames of the song under bot play, counting each frame's allocations on
+// the game thread: the median frame is the steady one (frames that hit a
+// note rebuild the score line, as they should); the mean is shown beside it.
+// The song past its countdown, under bot play, drawn through GL or not.
+std::unique_ptr<TestDriver> startSong(const Value& chart, bool gl) {
+    Log::setEcho(false);
+    DiscordClient::isInitialized = true;
+    PlayState::resetForTests();
+    Paths::setCurrentLevel("shared");
+    PlayState::SONG = chart;
+    auto play = makeRef<PlayState>();
+    play->cpuControlled = true;
+    EngineConfig config = TestDriver::defaultConfig();
+    config.render = gl ? EngineConfig::Render::Offscreen : EngineConfig::Render::None;
+    auto driver = std::make_unique<TestDriver>([play] { return play; }, config);
+    driver->step(300);
+    return driver;
+}
+
+void runSongFrames(benchmark::State& state, const Value& chart) {
+    auto driver = startSong(chart, false);
+    std::vector<std::uint64_t> perFrame;
+    perFrame.reserve(static_cast<std::size_t>(state.max_iterations));
+    for (auto _ : state) {
+        const std::uint64_t before = AllocationCounter::thisThread();
+        driver->step();
+        perFrame.push_back(AllocationCounter::thisThread() - before);
+    }
+    if (!perFrame.empty()) {
+        double total = 0;
+        for (std::uint64_t made : perFrame) total += static_cast<double>(made);
+        std::sort(perFrame.begin(), perFrame.end());
+        state.counters["medianAllocationsPerFrame"] = static_cast<double>(perFrame[perFrame.size() / 2]);
+        state.counters["meanAllocationsPerFrame"] = total / static_cast<double>(perFrame.size());
+    }
+    PlayState::resetForTests();
+}
+
+void BM_SongFrameAllocationsTutorial(benchmark::State& state) {
+    runSongFrames(state, Song::loadFromJson("tutorial", "tutorial"));
+}
+BENCHMARK(BM_SongFrameAllocationsTutorial)->Unit(benchmark::kMicrosecond)->Iterations(600);
+
+void BM_SongFrameAllocationsDenseChart(benchmark::State& state) {
+    runSongFrames(state, denseChart());
+}
+BENCHMARK(BM_SongFrameAllocationsDenseChart)->Unit(benchmark::kMicrosecond)->Iterations(600);
+
+}  // namespace
+
+namespace {
+
+// Fragments one song frame draws (an occlusion query over the frame, so
+// every blended pixel of every draw counts, layer blits included), against
+// one 1280 × 720 screen. Goal: at most two screens.
+void BM_SongFrameFragmentsTutorial(benchmark::State& state) {
+    auto driver = startSong(Song::loadFromJson("tutorial", "tutorial"), true);
+    if (!Renderer::get()) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    GLuint query = 0;
+    glGenQueries(1, &query);
+    double fragments = 0;
+    for (auto _ : state) {
+        glBeginQuery(GL_SAMPLES_PASSED, query);
+        driver->step();
+        glEndQuery(GL_SAMPLES_PASSED);
+        GLuint64 passed = 0;
+        glGetQueryObjectui64v(query, GL_QUERY_RESULT, &passed);
+        fragments = static_cast<double>(passed);
+    }
+    glDeleteQueries(1, &query);
+    state.counters["fragmentsPerFrame"] = fragments;
+    state.counters["screens"] = fragments / (1280.0 * 720.0);
+    state.counters["drawCalls"] = Renderer::get()->drawCalls();
+    PlayState::resetForTests();
+}
+BENCHMARK(BM_SongFrameFragmentsTutorial)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+}  // namespace
+
+namespace {
+
+// A pack song's creation to its first countdown frame (stage, characters,
+// scripts, HUD, notes), headless: the time and the heap bytes it leaves in
+// use. Goal: 0.25 s and 80 MB for every pack song.
+void BM_CreatePackSong(benchmark::State& state, const char* song) {
+    Log::setEcho(false);
+    DiscordClient::isInitialized = true;
+    double heldBytes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        PlayState::resetForTests();
+        Paths::setCurrentLevel("shared");
+        PlayState::SONG = Song::loadFromJson(song, song);
+        const std::size_t before = mallinfo2().uordblks;
+        state.ResumeTiming();
+        auto play = makeRef<PlayState>();
+        auto driver = std::make_unique<TestDriver>([play] { return play; });
+        driver->step();
+        benchmark::DoNotOptimize(play->startedCountdown);
+        state.PauseTiming();
+        heldBytes = static_cast<double>(mallinfo2().uordblks) - static_cast<double>(before);
+        driver.reset();
+        play.reset();
+        state.ResumeTiming();
+    }
+    state.counters["heldMB"] = heldBytes / 1e6;
+    PlayState::resetForTests();
+}
+BENCHMARK_CAPTURE(BM_CreatePackSong, tutorial, "tutorial")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_CreatePackSong, daybreak, "daybreak")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_CreatePackSong, eggnog, "eggnog")->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
