@@ -84,6 +84,17 @@ bool drawsDirectly(const FlxCamera& camera) {
            camera.angle == 0 && camera.alpha >= 1 && camera.shakeOffsetX() == 0 && camera.shakeOffsetY() == 0;
 }
 
+// A camera above the first adds to the frame exactly what its layer would
+// when it has no backdrop of its own and draws only with normal blending
+// (other blends would meet the layer's transparency, not the cameras below):
+// it can then draw straight into the frame, without a layer and a blit.
+bool drawsOverDirectly(const FlxCamera& camera) {
+    if (!drawsDirectly(camera) || (camera.bgColor >> 24) != 0) return false;
+    for (const DrawItem& item : camera.drawList())
+        if (item.blend != BlendMode::NORMAL) return false;
+    return true;
+}
+
 // The camera's background over the game view's black.
 std::uint32_t overBlack(std::uint32_t argb) {
     std::uint32_t a = argb >> 24, out = 0xFF000000;
@@ -97,11 +108,14 @@ void composeGameView(Renderer& renderer, RenderTarget* target) {
     const auto& list = FlxG::cameras->list;
     std::size_t first = 0;
     while (first < list.size() && !drawable(list[first])) ++first;
-    const bool direct = first < list.size() && drawsDirectly(*list[first]);
+    const bool firstDirect = first < list.size() && drawsDirectly(*list[first]);
+    auto direct = [&](std::size_t i) {
+        return i == first ? firstDirect : drawsOverDirectly(*list[i]);
+    };
     // Layers of their own first (a target switch ends any batch).
     for (std::size_t i = first; i < list.size(); ++i) {
         const Ref<FlxCamera>& camera = list[i];
-        if (!drawable(camera) || (direct && i == first)) continue;
+        if (!drawable(camera) || direct(i)) continue;
         RenderTarget& layer = camera->renderTarget();
         layer.ensure(camera->width, camera->height);
         renderer.begin(&layer, camera->width, camera->height, camera->bgColor);
@@ -109,11 +123,11 @@ void composeGameView(Renderer& renderer, RenderTarget* target) {
         renderer.flush();
     }
     if (target) target->ensure(FlxG::width, FlxG::height);
-    renderer.begin(target, FlxG::width, FlxG::height, direct ? overBlack(list[first]->bgColor) : 0xFF000000);
+    renderer.begin(target, FlxG::width, FlxG::height, firstDirect ? overBlack(list[first]->bgColor) : 0xFF000000);
     for (std::size_t i = first; i < list.size(); ++i) {
         const Ref<FlxCamera>& camera = list[i];
         if (!drawable(camera)) continue;
-        if (direct && i == first) {
+        if (direct(i)) {
             renderer.drawList(camera->drawList());
             continue;
         }
