@@ -4,10 +4,23 @@
 
 #include "core/ClassBuilder.h"
 
-ColorSwap::ColorSwap() {
-    shader->setFloatArray("uTime", {0, 0, 0});
-    shader->setBoolArray("awesomeOutline", {false});
+namespace {
+
+// The values every colour shift starts from, shared by the shifts until
+// they change (a song's notes in their lane colours mostly keep them).
+const ColorSwapShader& startingValues() {
+    static const Ref<ColorSwapShader> shader = [] {
+        auto made = makeRef<ColorSwapShader>();
+        made->setFloatArray("uTime", {0, 0, 0});
+        made->setBoolArray("awesomeOutline", {false});
+        return made;
+    }();
+    return *shader;
 }
+
+}  // namespace
+
+ColorSwap::ColorSwap() { shader->shareParamsWith(startingValues()); }
 
 void ColorSwap::writeComponent(std::size_t index, double value) {
     std::vector<double> values = shader->getFloatArray("uTime");

@@ -40,13 +40,15 @@ public:
     void setIntArray(const std::string& name, const std::vector<int>& values);
     void setBool(const std::string& name, bool value);
     void setBoolArray(const std::string& name, const std::vector<bool>& values);
+    // Takes the other shader's values (shared until either writes).
+    void shareParamsWith(const DrawShader& other);
     // Empty when never set.
     std::vector<double> getFloatArray(const std::string& name) const;
     double getFloat(const std::string& name) const;
     int getInt(const std::string& name) const;
     bool getBool(const std::string& name) const;
-    bool hasParam(const std::string& name) const { return params_.count(name) != 0; }
-    const std::map<std::string, Param>& params() const { return params_; }
+    bool hasParam(const std::string& name) const { return params_->count(name) != 0; }
+    const std::map<std::string, Param>& params() const { return *params_; }
 
     // The renderer's compiled program for this shader (0: not built or failed).
     struct Program {
@@ -74,7 +76,11 @@ public:
 private:
     SourceText fragmentSource_;
     SourceText vertexSource_;
-    std::map<std::string, Param> params_;
+    // Uniform values, shared between shaders until one of them writes a
+    // different value (a song's notes all start with the same few).
+    using ParamTable = std::map<std::string, Param>;
+    void writeParam(const std::string& name, ParamKind kind, std::vector<double> values);
+    std::shared_ptr<const ParamTable> params_;
     std::uint64_t sourceVersion_ = 1;
     mutable Program program_;
 };
