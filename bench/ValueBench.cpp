@@ -28,6 +28,7 @@
 //     runs, load 30–50): compact 1.61–1.62×, tabbed 1.88–1.89×, dense 1.85×. All three
 //     within the goal; tabbed and dense have the least room (about 5 %).
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <ctime>
@@ -224,5 +225,32 @@ void BM_ChartWrite(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(Json::stringify(chart, "\t"));
 }
 BENCHMARK(BM_ChartWrite)->Unit(benchmark::kMillisecond);
+
+// Heap bytes a small document (a week's file, 570 bytes of text) holds once
+// read and kept, as a week list keeps one per week: a thousand are read and
+// kept, and glibc's count of bytes in use is divided among them. Goal: the
+// reader's storage sized from the text, not a 64 KB block each.
+void BM_SmallDocumentKeptBytes(benchmark::State& state) {
+    const std::string text = R"({
+	"songs": [["Test", "bf-pixel", [123, 214, 246]], ["Pulse", "dad", [224, 58, 140]],
+		["Copyright", "dad", [75, 123, 255]], ["Inferno", "dad", [255, 90, 31]], ["Victim", "dad", [106, 106, 138]]],
+	"hiddenUntilUnlocked": false, "hideFreeplay": false, "weekBackground": "stage", "difficulties": "Normal",
+	"weekCharacters": ["dad", "bf", "gf"], "storyName": "Extras", "weekName": "Extras",
+	"freeplayColor": [146, 113, 253], "hideStoryMode": true, "weekBefore": "", "startUnlocked": true
+})";
+    constexpr int documents = 1000;
+    double bytesPerDocument = 0;
+    for (auto _ : state) {
+        std::vector<Value> kept;
+        kept.reserve(documents);
+        const std::size_t before = mallinfo2().uordblks;
+        for (int i = 0; i < documents; ++i) kept.push_back(Json::parse(text).value);
+        bytesPerDocument = (static_cast<double>(mallinfo2().uordblks) - static_cast<double>(before)) / documents;
+        benchmark::DoNotOptimize(kept.data());
+    }
+    state.counters["textBytes"] = static_cast<double>(text.size());
+    state.counters["bytesPerDocument"] = bytesPerDocument;
+}
+BENCHMARK(BM_SmallDocumentKeptBytes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

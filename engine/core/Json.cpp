@@ -63,7 +63,9 @@ struct ItemSink {
 
 class Reader {
 public:
-    explicit Reader(std::string_view text) : text_(text) {
+    // The containers of a document take a few times its text (records and
+    // lists of 16-byte values, their control blocks).
+    explicit Reader(std::string_view text) : text_(text), arena_(text.size() * 4) {
         // Reserved up front: frames hold references to their own depth's list
         // while deeper frames add theirs, so the outer lists never move.
         arrayItems_.reserve(maxDepth + 2);

@@ -1,5 +1,6 @@
 #include "core/ValueArena.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <new>
 
@@ -18,6 +19,9 @@ void freeBlock(void* block) {
 
 }  // namespace
 
+ValueArena::ValueArena(std::size_t expectedBytes)
+    : nextBlockBytes_(std::clamp(rounded(expectedBytes), kSmallestBlockBytes, kBlockBytes)) {}
+
 ValueArena::Block* ValueArena::openBlock(std::size_t bytes, std::uint64_t live) {
     void* memory = ::operator new(rounded(sizeof(Block)) + bytes);
     blocks.fetch_add(1, std::memory_order_relaxed);
@@ -31,9 +35,11 @@ void* ValueArena::allocateSlow(std::size_t need) {
         return cut(own, reinterpret_cast<char*>(own) + rounded(sizeof(Block)));
     }
     close();
-    current_ = openBlock(kBlockBytes, kReserve);
+    const std::size_t bytes = std::max(nextBlockBytes_, need);
+    nextBlockBytes_ = std::min(kBlockBytes, nextBlockBytes_ * 2);
+    current_ = openBlock(bytes, kReserve);
     next_ = reinterpret_cast<char*>(current_) + rounded(sizeof(Block));
-    end_ = next_ + kBlockBytes;
+    end_ = next_ + bytes;
     given_ = 1;
     char* at = next_;
     next_ += need;

@@ -10,7 +10,10 @@
 
 class ValueArena {
 public:
-    ValueArena() = default;
+    // A document's first block is sized from what it is expected to need
+    // (a small kept document holds no full block); later blocks double up
+    // to the full size.
+    explicit ValueArena(std::size_t expectedBytes = kBlockBytes);
     ~ValueArena() { close(); }
     ValueArena(const ValueArena&) = delete;
     ValueArena& operator=(const ValueArena&) = delete;
@@ -45,6 +48,7 @@ private:
         std::atomic<std::uint64_t> live;
     };
     static constexpr std::size_t kBlockBytes = 64 * 1024;
+    static constexpr std::size_t kSmallestBlockBytes = 512;
     static constexpr std::uint64_t kReserve = std::uint64_t{1} << 40;
 
     // Every piece starts with the address of its block (for release).
@@ -63,4 +67,5 @@ private:
     char* next_ = nullptr;
     char* end_ = nullptr;
     std::uint64_t given_ = 0;
+    std::size_t nextBlockBytes_ = kBlockBytes;
 };
