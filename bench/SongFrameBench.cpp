@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "Conductor.h"
 #include "DiscordClient.h"
 #include "Paths.h"
 #include "PlayState.h"
@@ -58,6 +59,11 @@ std::unique_ptr<TestDriver> startSong(const Value& chart, bool gl) {
 
 void runSongFrames(benchmark::State& state, const Value& chart) {
     auto driver = startSong(chart, false);
+    auto play = refCast<PlayState>(FlxG::state);
+    if (!play || play->startingSong) {
+        state.SkipWithError("the song did not start");
+        return;
+    }
     std::vector<std::uint64_t> perFrame;
     perFrame.reserve(static_cast<std::size_t>(state.max_iterations));
     for (auto _ : state) {
@@ -72,6 +78,8 @@ void runSongFrames(benchmark::State& state, const Value& chart) {
         state.counters["medianAllocationsPerFrame"] = static_cast<double>(perFrame[perFrame.size() / 2]);
         state.counters["meanAllocationsPerFrame"] = total / static_cast<double>(perFrame.size());
     }
+    state.counters["notesOnScreen"] = play->notes ? play->notes->length() : 0;
+    state.counters["songPosition"] = Conductor::songPosition;
     PlayState::resetForTests();
 }
 

@@ -6,11 +6,14 @@
 #include <utility>
 #include <vector>
 
+// buffer is the sort's working room (a caller that sorts every frame keeps
+// one, so the sort allocates nothing once it has grown); it is left holding
+// copies of the items.
 template <class T, class Less>
-void stableMergeSort(std::vector<T>& items, Less less) {
+void stableMergeSort(std::vector<T>& items, Less less, std::vector<T>& buffer) {
     const std::size_t n = items.size();
     if (n < 2) return;
-    std::vector<T> buffer(n);
+    buffer.resize(n);
     for (std::size_t width = 1; width < n; width *= 2) {
         for (std::size_t left = 0; left < n; left += 2 * width) {
             std::size_t mid = std::min(left + width, n);
@@ -28,4 +31,10 @@ void stableMergeSort(std::vector<T>& items, Less less) {
         }
         items.swap(buffer);
     }
+}
+
+template <class T, class Less>
+void stableMergeSort(std::vector<T>& items, Less less) {
+    std::vector<T> buffer;
+    stableMergeSort(items, less, buffer);
 }

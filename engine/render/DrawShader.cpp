@@ -30,8 +30,9 @@ DrawShader::DrawShader(SourceText fragmentSource)
       params_(emptyParams()) {}
 
 DrawShader::~DrawShader() {
-    if (program_.id && !program_.shared && program_.context != 0 && program_.context == Renderer::contextId())
-        glDeleteProgram(program_.id);
+    if (program_ && program_->id && !program_->shared && program_->context != 0 &&
+        program_->context == Renderer::contextId())
+        glDeleteProgram(program_->id);
 }
 
 void DrawShader::setSources(std::string fragmentSource, std::string vertexSource) {

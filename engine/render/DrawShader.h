@@ -50,14 +50,13 @@ public:
     bool hasParam(const std::string& name) const { return params_->count(name) != 0; }
     const std::map<std::string, Param>& params() const { return *params_; }
 
-    // The renderer's compiled program for this shader (0: not built or failed).
+    // The renderer's compiled program for this shader's sources.
     struct Program {
         unsigned id = 0;
         std::uint64_t context = 0;
         // The program belongs to the renderer's table of programs by source,
         // shared by every shader with the same sources (not deleted here).
         bool shared = false;
-        std::uint64_t sourceVersion = 0;
         bool failed = false;
         // name → (location, GL type)
         std::map<std::string, std::pair<int, unsigned>> uniforms;
@@ -70,8 +69,17 @@ public:
         float textureHeight = -1;
         int colorTransform = -1;
     };
-    Program& program() const { return program_; }
+    // Null until the renderer first draws with this shader; shaders of the
+    // same sources hold the same program.
+    std::shared_ptr<Program>& program() const { return program_; }
     std::uint64_t sourceVersion() const { return sourceVersion_; }
+    // The source version the program was chosen for.
+    std::uint64_t programVersion() const { return programVersion_; }
+    void setProgramVersion(std::uint64_t version) const { programVersion_ = version; }
+    // The source texts themselves: shaders made from one shared text hold the
+    // same objects, which the renderer keys its programs by.
+    const SourceText& fragmentText() const { return fragmentSource_; }
+    const SourceText& vertexText() const { return vertexSource_; }
 
 private:
     SourceText fragmentSource_;
@@ -82,5 +90,6 @@ private:
     void writeParam(const std::string& name, ParamKind kind, std::vector<double> values);
     std::shared_ptr<const ParamTable> params_;
     std::uint64_t sourceVersion_ = 1;
-    mutable Program program_;
+    mutable std::shared_ptr<Program> program_;
+    mutable std::uint64_t programVersion_ = 0;
 };

@@ -211,9 +211,9 @@ Renderer::Renderer()
 Renderer::~Renderer() {
     gameView_->release();
     window_->release();
-    if (defaultShader_->program().id) glDeleteProgram(defaultShader_->program().id);
-    if (plainShader_->program().id) glDeleteProgram(plainShader_->program().id);
-    for (const auto& [sources, program] : sharedPrograms_) glDeleteProgram(program.id);
+    for (const Ref<DrawShader>& own : {defaultShader_, plainShader_})
+        if (own->program() && own->program()->id) glDeleteProgram(own->program()->id);
+    for (const auto& [sources, program] : sharedPrograms_) glDeleteProgram(program->id);
     glDeleteSamplers(1, &samplerNearest_);
     glDeleteSamplers(1, &samplerLinear_);
     glDeleteTextures(1, &whiteTexture_);
@@ -355,43 +355,57 @@ void Renderer::applyBlend(BlendMode blend) {
     glBlendFuncSeparate(src, dst, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-unsigned Renderer::useProgram(const DrawShader& shader) {
-    DrawShader::Program& program = shader.program();
-    if (program.context != contextId() || program.sourceVersion != shader.sourceVersion()) {
-        if (program.id && !program.shared && program.context == contextId()) glDeleteProgram(program.id);
-        const bool shareable = &shader != defaultShader_.get() && &shader != plainShader_.get();
-        const std::string sources = shader.vertexSource() + '\0' + shader.fragmentSource();
-        auto known = shareable ? sharedPrograms_.find(sources) : sharedPrograms_.end();
-        if (known != sharedPrograms_.end()) {
-            program = known->second;
-            program.sourceVersion = shader.sourceVersion();
-        } else {
-            program = {};
-            program.context = contextId();
-            program.sourceVersion = shader.sourceVersion();
-            std::string log;
-            program.id = linkProgram(ShaderSource::buildVertex(shader.vertexSource()),
-                                     ShaderSource::buildFragment(shader.fragmentSource()), log);
-            ++programsLinked_;
-            if (program.id) {
-                readUniforms(program);
-                prepareStandardInputs(program);
-                currentProgram_ = program.id;
-                if (shareable && sharedPrograms_.size() < kMaxSharedPrograms) {
-                    program.shared = true;
-                    sharedPrograms_.emplace(sources, program);
-                }
-            } else {
-                program.failed = true;
-                Log::engine("shader failed to compile, drawing without it: " + log);
-                // Remembered too: every note with this source would link and log it again.
-                if (shareable && sharedPrograms_.size() < kMaxSharedPrograms) {
-                    program.shared = true;
-                    sharedPrograms_.emplace(sources, program);
-                }
-            }
-        }
+std::shared_ptr<DrawShader::Program> Renderer::linkShaderProgram(const DrawShader& shader,
+                                                                         bool shared) {
+    auto program = std::make_shared<DrawShader::Program>();
+    program->context = contextId();
+    program->shared = shared;
+    std::string log;
+    program->id = linkProgram(ShaderSource::buildVertex(shader.vertexSource()),
+                              ShaderSource::buildFragment(shader.fragmentSource()), log);
+    ++programsLinked_;
+    if (program->id) {
+        readUniforms(*program);
+        prepareStandardInputs(*program);
+        currentProgram_ = program->id;
+    } else {
+        program->failed = true;
+        Log::engine("shader failed to compile, drawing without it: " + log);
     }
+    return program;
+}
+
+std::shared_ptr<DrawShader::Program> Renderer::programFor(const DrawShader& shader) {
+    const bool shareable = &shader != defaultShader_.get() && &shader != plainShader_.get();
+    if (!shareable) return linkShaderProgram(shader, false);
+    const std::pair<const std::string*, const std::string*> objects{shader.vertexText().get(),
+                                                                    shader.fragmentText().get()};
+    if (auto known = programsBySource_.find(objects); known != programsBySource_.end())
+        return known->second.program;
+    // Texts of their own: compare them whole (a failed source is remembered
+    // too, or every note with it would link and log it again).
+    std::string sources = shader.vertexSource() + '\0' + shader.fragmentSource();
+    std::shared_ptr<DrawShader::Program> program;
+    if (auto known = sharedPrograms_.find(sources); known != sharedPrograms_.end()) {
+        program = known->second;
+    } else {
+        const bool keep = sharedPrograms_.size() < kMaxSharedPrograms;
+        program = linkShaderProgram(shader, keep);
+        if (keep) sharedPrograms_.emplace(std::move(sources), program);
+    }
+    if (program->shared && programsBySource_.size() < kMaxSourceObjects)
+        programsBySource_.emplace(objects, ProgramOfSources{shader.vertexText(), shader.fragmentText(), program});
+    return program;
+}
+
+unsigned Renderer::useProgram(const DrawShader& shader) {
+    std::shared_ptr<DrawShader::Program>& slot = shader.program();
+    if (!slot || slot->context != contextId() || shader.programVersion() != shader.sourceVersion()) {
+        if (slot && slot->id && !slot->shared && slot->context == contextId()) glDeleteProgram(slot->id);
+        slot = programFor(shader);
+        shader.setProgramVersion(shader.sourceVersion());
+    }
+    const DrawShader::Program& program = *slot;
     if (program.failed) return &shader == defaultShader_.get() ? 0 : useProgram(*defaultShader_);
     if (currentProgram_ != program.id) {
         glUseProgram(program.id);
@@ -413,9 +427,9 @@ void Renderer::flush() {
         runPending_ = false;
         return;
     }
-    DrawShader::Program& program = shader.program().failed ? defaultShader_->program() : shader.program();
+    DrawShader::Program& program = shader.program()->failed ? *defaultShader_->program() : *shader.program();
     // User parameters first, so the standard inputs always win.
-    if (runShader_ && !shader.program().failed) {
+    if (runShader_ && !shader.program()->failed) {
         for (const auto& [name, param] : shader.params()) {
             auto it = program.uniforms.find(name);
             if (it != program.uniforms.end()) applyParam(it->second.first, it->second.second, param);

@@ -4,6 +4,7 @@
 // mode and filter. It exists only while a GL context is current.
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -89,6 +90,9 @@ private:
     void drawTriangles(const DrawItem& item, const BatchKey& key);
     // The program to draw shader with (the default one when it fails).
     unsigned useProgram(const DrawShader& shader);
+    // The program of the shader's sources: a known one or a newly linked one.
+    std::shared_ptr<DrawShader::Program> programFor(const DrawShader& shader);
+    std::shared_ptr<DrawShader::Program> linkShaderProgram(const DrawShader& shader, bool shared);
     void applyBlend(BlendMode blend);
     void ensureIndexCapacity(std::size_t quads);
     // Copies the collected vertices into the stream buffer; returns the
@@ -100,7 +104,18 @@ private:
     // program when first drawn. Bounded; past the bound a shader links its
     // own program as before.
     static constexpr std::size_t kMaxSharedPrograms = 256;
-    std::unordered_map<std::string, DrawShader::Program> sharedPrograms_;
+    std::unordered_map<std::string, std::shared_ptr<DrawShader::Program>> sharedPrograms_;
+    // The same programs by the source objects themselves (shaders made from
+    // one shared text, as a song's notes are, find theirs without building a
+    // key from the text). The entry holds the texts, so an address is never
+    // reused by another text while listed.
+    struct ProgramOfSources {
+        DrawShader::SourceText vertex;
+        DrawShader::SourceText fragment;
+        std::shared_ptr<DrawShader::Program> program;
+    };
+    static constexpr std::size_t kMaxSourceObjects = 4 * kMaxSharedPrograms;
+    std::map<std::pair<const std::string*, const std::string*>, ProgramOfSources> programsBySource_;
     int programsLinked_ = 0;
 
     std::unique_ptr<RenderTarget> gameView_;

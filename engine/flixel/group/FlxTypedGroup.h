@@ -257,13 +257,23 @@ public:
     // Stable merge sort; cmp(a, b) < 0 means a comes first. Safe with an
     // inconsistent comparator. Holes go last.
     void sort(const std::function<int(const Ref<T>&, const Ref<T>&)>& cmp) {
-        std::vector<Ref<T>> sorted = members.snapshot();
-        stableMergeSort(sorted, [&](const Ref<T>& a, const Ref<T>& b) {
-            if (!a || !b) return a && !b;
-            return cmp(a, b) < 0;
-        });
+        // Kept between sorts (groups sorted every beat); a sort started from
+        // within a sort makes its own.
+        std::vector<Ref<T>> sorted = std::move(sortItems_), buffer = std::move(sortBuffer_);
+        sorted.assign(members.begin(), members.end());
+        stableMergeSort(
+            sorted,
+            [&](const Ref<T>& a, const Ref<T>& b) {
+                if (!a || !b) return a && !b;
+                return cmp(a, b) < 0;
+            },
+            buffer);
         for (std::size_t i = 0; i < sorted.size(); ++i) members.set(i, sorted[i]);
         forgetIndex();
+        sorted.clear();
+        buffer.clear();
+        sortItems_ = std::move(sorted);
+        sortBuffer_ = std::move(buffer);
     }
     // The comparator form of FlxSort (byY(order, a, b)); order -1 ascending.
     void sort(const std::function<int(int, const Ref<T>&, const Ref<T>&)>& cmp, int order = -1) {
@@ -287,6 +297,10 @@ public:
     }
 
 private:
+    // The working room of sort().
+    std::vector<Ref<T>> sortItems_;
+    std::vector<Ref<T>> sortBuffer_;
+
     static Ref<T> makeDefault() {
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
             return makeRef<T>();
