@@ -121,6 +121,15 @@ BENCHMARK(BM_GenerateSong100kNotes)->Unit(benchmark::kMillisecond)->Iterations(3
 // Heap bytes the notes of the 100 000-note chart hold once built (glibc's
 // count of bytes in use, so allocator overhead is included), per note object
 // (heads and hold pieces), with no GL. Goal: 1 KB per note.
+// Measured 2027-01-01 (RelWithDebInfo, shared machine, old and new binaries
+// run one after the other): before 4.69 KB and 57.3 allocations per note
+// (every note its own animation objects, frame lists and uniform table);
+// after 2.29 KB and 27.1 (animation definitions shared per sheet, uniform
+// values shared until they differ). What is left is the note object itself
+// (904 bytes: its by-name fields, seven texts among them), its six live
+// points (64 bytes each), its animation controller, colour shift and shader
+// objects, and the animations it plays: 1 KB is out of reach while every
+// note is a full sprite object with those fields.
 void BM_NoteMemory100kNotes(benchmark::State& state) {
     FlxG::initServices();
     Paths::setCurrentLevel("shared");
@@ -165,6 +174,8 @@ namespace {
 // Since every note's colour shader shares one copy of its source text (each
 // note copied about 2 KB before, some 280 MB for this chart): creation 1.18 s,
 // the notes alone 1.09 s (CPU time, load about 22).
+// 2027-01-01, old and new binaries one after the other (CPU time, load 50+):
+// 766 ms before, 540 ms with shared animation definitions and uniform values.
 void BM_CreateScene100kNotes(benchmark::State& state) {
     Log::setEcho(false);
     DiscordClient::isInitialized = true;  // no presence thread in a benchmark

@@ -1,6 +1,16 @@
 // One song frame's costs: the heap allocations of a steady frame (update and
 // draw, headless) of a pack song and of the 100 000-note chart past their
-// countdowns (goal: none), and the fragments a frame draws through GL.
+// countdowns (goal: none), the fragments a frame draws through GL (goal: two
+// screens) and a pack song's creation (goal: 0.25 s and 80 MB).
+// Measured 2027-01-01 (RelWithDebInfo, llvmpipe, shared machine, old and new
+// binaries one after the other):
+//   allocations, median frame: tutorial 6 before, 0 after (mean 6.97 to 0.92:
+//   frames that hit a note rebuild the score line); the dense chart 6 to 0.
+//   fragments: 4.32 M (4.69 screens) before, 2.48 M (2.69 screens) after,
+//   since the HUD cameras draw straight into the frame; the rest is the
+//   stage's own overlapping full-screen pieces, so the goal is not met.
+//   creation (warm caches: the last of three runs): tutorial 20 ms, daybreak
+//   77 ms, eggnog 83–89 ms, about 16.5 MB held, before and after alike.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 #include <malloc.h>
@@ -121,6 +131,7 @@ void BM_SongFrameFragmentsTutorial(benchmark::State& state) {
     state.counters["fragmentsPerFrame"] = fragments;
     state.counters["screens"] = fragments / (1280.0 * 720.0);
     state.counters["drawCalls"] = Renderer::get()->drawCalls();
+    state.counters["passes"] = Renderer::get()->passes();
     PlayState::resetForTests();
 }
 BENCHMARK(BM_SongFrameFragmentsTutorial)->Unit(benchmark::kMillisecond)->Iterations(30);
