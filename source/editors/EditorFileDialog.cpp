@@ -16,6 +16,7 @@ bool holdsType(const Value& value, EditorFileDialog::Holds holds) {
         case Holds::Number: return value.isNumber();
         case Holds::Bool: return value.isBool();
         case Holds::List: return value.isArray();
+        case Holds::NonEmptyList: return value.isArray() && value.size() > 0;
         case Holds::Record: return value.isRecord();
     }
     return false;

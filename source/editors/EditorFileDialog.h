@@ -36,7 +36,7 @@ public:
     };
 
     // What a required key must hold (besides not being null).
-    enum class Holds { Anything, String, Number, Bool, List, Record };
+    enum class Holds { Anything, String, Number, Bool, List, NonEmptyList, Record };
     struct RequiredKey {
         std::string_view name;
         Holds holds = Holds::Anything;

@@ -67,7 +67,7 @@ bool TextEntryGuard::blocksKeys(FlxUIState& editor, const Watched& watched) {
         Ref<FlxUIInputText> field = *focused;
         silenceVolumeKeys();
         if (watched.pastes) paste(editor, field);
-        if (justPressed(FlxKey::ENTER)) field->setHasFocus(false);
+        if (justPressed(FlxKey::ENTER) && !(watched.onEnter && watched.onEnter(*field))) field->setHasFocus(false);
         return true;
     }
     const bool stepperTyping =

@@ -7,6 +7,7 @@
 // objects). An open drop-down list also holds the editor's keys back, with
 // the volume keys left working. CONTROL+V pastes the clipboard's text at the
 // end of the focused field, for the editors that paste.
+#include <functional>
 #include <span>
 #include <string>
 
@@ -27,6 +28,10 @@ public:
         std::span<const Ref<FlxUIDropDownMenuCustom>> dropDowns = {};
         // CONTROL+V pastes into the focused input text.
         bool pastes = false;
+        // ENTER in the focused input text: when given and it answers true,
+        // the editor gave ENTER a meaning of its own there and the field
+        // keeps the focus.
+        std::function<bool(FlxUIInputText&)> onEnter = nullptr;
     };
 
     // Runs the guard for this frame on editor's fields; true when the
