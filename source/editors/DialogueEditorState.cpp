@@ -538,9 +538,15 @@ void DialogueEditorState::onSaveCancel(const Event&) { dialog_.endSave(_file); }
 void DialogueEditorState::onSaveError(const Event&) { dialog_.failSave(_file); }
 
 void DialogueEditorState::onLoadComplete(const Event&) {
-    std::optional<Value> loaded = dialog_.takeLoaded(_file, kRequiredKeys);
-    if (!loaded) return;
-    dialogueFile = std::move(*loaded);
+    if (std::optional<Value> loaded = dialog_.takeLoaded(_file, kRequiredKeys)) adopt(std::move(*loaded));
+}
+
+bool DialogueEditorState::isDialogueFile(const Value& record) {
+    return EditorFileDialog::hasRequiredKeys(record, kRequiredKeys);
+}
+
+void DialogueEditorState::adopt(Value record) {
+    dialogueFile = std::move(record);
     changeText(0);
 }
 

@@ -90,6 +90,13 @@ public:
     void onLoadCancel(const Event& event);
     void onLoadError(const Event& event);
 
+    // Whether a read record is a dialogue file the editor takes: a non-empty
+    // "dialogue" list (its entries are not looked at).
+    static bool isDialogueFile(const Value& record);
+    // Takes a read file as the edited one and shows it, on the same line
+    // number when the file has that line.
+    void adopt(Value record);
+
     // The presence state for a text: "(Empty)" for none, a text of one or
     // two characters padded with two blanks.
     static std::string presenceState(const std::string& text);
