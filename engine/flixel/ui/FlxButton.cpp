@@ -114,12 +114,14 @@ void FlxButton::clicked() {
     }
 }
 
+double FlxButton::labelDrop() const { return (height - HEIGHT) / 2; }
+
 void FlxButton::placeLabel() {
     if (!label) return;
     if (label->fieldWidth() != width && width > 0) label->setFieldWidth(width);
     const Ref<FlxPoint>& shift = labelOffsets[static_cast<std::size_t>(std::clamp(status, 0, 2))];
     label->x = x + (shift ? shift->x : 0);
-    label->y = y + (shift ? shift->y : 0) + (height - HEIGHT) / 2;
+    label->y = y + (shift ? shift->y : 0) + labelDrop();
     label->setAlpha(alpha() * labelAlphas[static_cast<std::size_t>(std::clamp(status, 0, 2))]);
     label->scrollFactor->set(scrollFactor->x, scrollFactor->y);
     if (const auto* own = ownCameras())

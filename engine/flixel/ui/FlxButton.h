@@ -40,7 +40,10 @@ public:
 
 protected:
     // Puts the label over the button for the current status.
-    virtual void placeLabel();
+    void placeLabel();
+    // How far the label sits below the button's top before its offsets: a
+    // plain button centres its one-line label in a taller button.
+    virtual double labelDrop() const;
     // A finished click: onUp, then onClick.
     virtual void clicked();
     void setStatus(int next);

@@ -103,20 +103,6 @@ void FlxUIButton::autoCenterLabel() {
         labelOffsets[i] = makeRef<FlxPoint>(0, dy + (i == PRESSED ? 1 : 0));
 }
 
-void FlxUIButton::placeLabel() {
-    if (!label) return;
-    if (label->fieldWidth() != width && width > 0) label->setFieldWidth(width);
-    const Ref<FlxPoint>& shift = labelOffsets[static_cast<std::size_t>(std::clamp(status, 0, 2))];
-    label->x = x + (shift ? shift->x : 0);
-    label->y = y + (shift ? shift->y : 0);
-    label->setAlpha(alpha() * labelAlphas[static_cast<std::size_t>(std::clamp(status, 0, 2))]);
-    label->scrollFactor->set(scrollFactor->x, scrollFactor->y);
-    if (const auto* own = ownCameras())
-        label->setCameras(*own);
-    else
-        label->clearCameras();
-}
-
 void FlxUIButton::applyLabelColor() {
     if (!label) return;
     const std::optional<unsigned int>& wanted = status == PRESSED ? down_color

@@ -46,7 +46,8 @@ public:
     void draw() override;
 
 protected:
-    void placeLabel() override;
+    // The label offsets centre the label already (autoCenterLabel).
+    double labelDrop() const override { return 0; }
     void clicked() override;
 
 private:
