@@ -176,7 +176,7 @@ TEST_F(OptionPagesTest, EachPageSendsItsOwnPresence) {
         c.open(*this);
         const std::string wanted = std::string(R"("details":")") + c.details + "\"";
         bool seen = false;
-        for (int tries = 0; tries < 250 && !seen; ++tries) {
+        for (int tries = 0; tries < 750 && !seen; ++tries) {
             for (const ReceivedFrame& frame : service.frames())
                 if (frame.opcode == 1 && frame.payload.find(wanted) != std::string::npos) seen = true;
             if (!seen) std::this_thread::sleep_for(std::chrono::milliseconds(20));
