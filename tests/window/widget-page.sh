@@ -5,63 +5,10 @@
 # (ENTER writes, ESCAPE cancels). Checks the traced events and captured
 # windows.
 set -euo pipefail
-program="$1"; gamedir="$2"
-work="$(mktemp -d)"
-shots="$PWD/program-output/widget-page"
-xpid=""; gpid=""
-cleanup() {
-  [ -n "$gpid" ] && kill "$gpid" 2>/dev/null || true
-  [ -n "$xpid" ] && kill "$xpid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "$1"; cat "$work/out.log"; exit 1; }
-
-Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xpid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-# The windowed program opens the desktop libraries (D-Bus, the X and GL drivers), which keep allocations
-# until exit; leak checking of the widgets themselves is done by the engine tests.
-export DISPLAY=":$(cat "$work/display")" SDL_AUDIODRIVER=dummy ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-
-(cd "$gamedir" && exec "$program" --save-root="$work/saves" --file-dialog=prompt >"$work/out.log" 2>&1) &
-gpid=$!
-window=""
-for _ in $(seq 600); do
-  window="$(xdotool search --name "Widget Page" 2>/dev/null | head -n1 || true)"
-  [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || fail "no window appeared"
-xdotool windowfocus --sync "$window" 2>/dev/null || true
-
-wait_log() {  # wait_log PATTERN SECONDS
-  local deadline=$(($(date +%s) + $2))
-  while [ "$(date +%s)" -le "$deadline" ]; do
-    grep -qE -- "$1" "$work/out.log" && return 0
-    kill -0 "$gpid" 2>/dev/null || fail "the program ended while waiting for $1"
-    sleep 0.1
-  done
-  return 1
-}
-# Clicks at game pixels of the page (the window shows the game 1:1).
-click_at() {
-  xdotool mousemove --window "$window" "$1" "$2"
-  sleep 0.1
-  xdotool mousedown 1
-  sleep 0.1
-  xdotool mouseup 1
-  sleep 0.1
-}
-shot() {
-  mkdir -p "$shots"
-  last_shot="$shots/$1.png"
-  timeout 10 import -window "$window" "$last_shot" 2>/dev/null
-}
-# The colour of one pixel of the last shot as "R G B" (0..255).
-pixel() {
-  convert "$last_shot" -format "%[fx:int(255*p{$1,$2}.r)] %[fx:int(255*p{$1,$2}.g)] %[fx:int(255*p{$1,$2}.b)]" info:
-}
+binary="$1"; gamedir="$2"
+xgame_window_name="Widget Page"
+xgame_args=(--file-dialog=prompt)
+source "$(dirname "${BASH_SOURCE[0]}")/../program/lib/xgame.sh"
 
 wait_log "\[page\] ready" 60 || fail "the page never came up"
 sleep 0.5
@@ -119,9 +66,5 @@ sleep 0.5
 xdotool key Escape
 wait_log "\[page\] file cancel" 10 || fail "ESCAPE did not cancel the prompt"
 
-kill -TERM "$gpid"
-status=0
-wait "$gpid" || status=$?
-gpid=""
-[ "$status" -eq 0 ] || fail "exit status $status"
+stop_cleanly
 echo "widget page walk passed; shots in $shots"

@@ -9,6 +9,10 @@
 # itself; it may stop and start the game again on the same save folder.
 # Screenshots (shot NAME) are kept in $shots, below the folder the test ran
 # from, for a person to look at.
+# A test program other than the game sets xgame_window_name (its window's
+# title) and may set xgame_args (its arguments after --save-root) first.
+xgame_window_name="${xgame_window_name:-Ashenmoor Lullcrest}"
+if [ -z "${xgame_args+set}" ]; then xgame_args=(--trace-input); fi
 start_dir="$PWD"
 work="$(mktemp -d)"
 shots="$start_dir/program-output/$(basename "${BASH_SOURCE[1]:-walk}" .sh)"
@@ -54,7 +58,7 @@ write_slot() {
 # Starts the game from the run folder on the save folder and focuses its
 # window; the output of every start goes on in $work/out.log.
 start_game() {
-  (cd "$gamedir" && exec "$binary" --save-root="$work/saves" --trace-input >>"$work/out.log" 2>&1) &
+  (cd "$gamedir" && exec "$binary" --save-root="$work/saves" "${xgame_args[@]}" >>"$work/out.log" 2>&1) &
   gpid=$!
   window=""
   # A loaded machine can take long to start an instrumented build: the game
@@ -68,7 +72,7 @@ start_game() {
     sleep 0.1
   done
   for _ in $(seq 300); do
-    window="$(xdotool search --name "Ashenmoor Lullcrest" 2>/dev/null | head -n1 || true)"
+    window="$(xdotool search --name "$xgame_window_name" 2>/dev/null | head -n1 || true)"
     [ -n "$window" ] && break
     sleep 0.1
   done
@@ -129,6 +133,21 @@ wait_screen() {
     sleep 0.2
   done
   return 1
+}
+
+# The colour of one pixel of the last screenshot as "R G B" (0..255): pixel X Y.
+pixel() {
+  convert "$last_shot" -format "%[fx:int(255*p{$1,$2}.r)] %[fx:int(255*p{$1,$2}.g)] %[fx:int(255*p{$1,$2}.b)]" info:
+}
+
+# A left click at a point of the window (the window shows the game 1:1): click_at X Y.
+click_at() {
+  xdotool mousemove --window "$window" "$1" "$2"
+  sleep 0.1
+  xdotool mousedown 1
+  sleep 0.1
+  xdotool mouseup 1
+  sleep 0.1
 }
 
 # Holds a key for a few frames: tap KEY.
