@@ -99,20 +99,30 @@ void MenuCharacter::applyFile(const Value& file) {
         hasConfirmAnimation = animation->exists("confirm");
     }
 
-    const Value& flip = file.get("flipX");
-    flipX = flip.isBool() && flip.asBool();
+    flipX = readFlipX(file);
 
-    // A file without a scale draws the character at no size.
-    const Value& size = file.get("scale");
-    const double factor = size.isNumber() ? size.asFloat() : 0;
-    if (!size.isNumber() || factor != 1) {
+    const double factor = readScale(file);
+    if (factor != 1) {
         scale->set(factor, factor);
         updateHitbox();
     }
 
-    const Value& position = file.get("position");
-    offset->set(position.at(0).isNumber() ? position.at(0).asFloat() : 0,
-                position.at(1).isNumber() ? position.at(1).asFloat() : 0);
+    offset->set(readPositionEntry(file, 0).asFloat(), readPositionEntry(file, 1).asFloat());
 
     animation->play("idle");
+}
+
+bool MenuCharacter::readFlipX(const Value& file) {
+    const Value& flip = file.get("flipX");
+    return flip.isBool() && flip.asBool();
+}
+
+double MenuCharacter::readScale(const Value& file) {
+    const Value& size = file.get("scale");
+    return size.isNumber() ? size.asFloat() : 0;
+}
+
+Value MenuCharacter::readPositionEntry(const Value& file, std::size_t index) {
+    const Value& entry = file.get("position").at(index);
+    return entry.isNumber() ? entry : Value(0);
 }

@@ -35,4 +35,13 @@ public:
     // base assets, then the base file of DEFAULT_CHARACTER; null when none
     // of them can be read as a JSON record.
     static Value loadCharacterFile(const std::string& name);
+
+    // How a parsed file is read, shared with the menu-character editor's
+    // preview so that both show a file alike.
+    // Mirrored only for the Boolean true.
+    static bool readFlipX(const Value& file);
+    // A missing or mistyped scale is 0: the character is drawn at no size.
+    static double readScale(const Value& file);
+    // Entry 0 or 1 of `position`; a missing or mistyped one reads 0.
+    static Value readPositionEntry(const Value& file, std::size_t index);
 };
