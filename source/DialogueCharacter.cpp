@@ -99,13 +99,17 @@ DialogueCharacter::DialogueCharacter(double x, double y, const std::optional<std
     if (jsonFile.no_antialiasing) antialiasing = false;
 }
 
-void DialogueCharacter::reloadCharacterJson(const std::string& character) {
+Value DialogueCharacter::readCharacterFile(const std::string& character) {
     // A file that cannot be read or parsed counts as missing.
     const std::string file = "images/dialogue/" + character + ".json";
     Value record = parsedFile(Paths::modFolders(file));
     if (record.isNull()) record = parsedFile(Paths::getPreloadPath(file));
     if (record.isNull()) record = parsedFile(Paths::getPreloadPath("images/dialogue/" + DEFAULT_CHARACTER + ".json"));
-    jsonFile = DialogueCharacterFileRecord::fromValue(record);
+    return record;
+}
+
+void DialogueCharacter::reloadCharacterJson(const std::string& character) {
+    jsonFile = DialogueCharacterFileRecord::fromValue(readCharacterFile(character));
 }
 
 void DialogueCharacter::reloadAnimations() {

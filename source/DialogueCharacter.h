@@ -68,6 +68,9 @@ public:
     // Reads the portrait's file: the mod folders, then the base assets, then
     // the default portrait's base file. Frames and animations stay as they are.
     void reloadCharacterJson(const std::string& character);
+    // The file reloadCharacterJson reads, as parsed (key order and unknown
+    // keys kept); null when no file of the name, nor the default's, can be read.
+    static Value readCharacterFile(const std::string& character);
     // Registers the animations of jsonFile and rebuilds the expression map.
     void reloadAnimations();
     // Plays an expression, talking or idle, with its offset. An unknown (or

@@ -1,15 +1,142 @@
 #pragma once
-// The dialogue portrait editor. For now the least of it: its name, and BACK to the editor
-// menu with the menu music.
-#include "MenuStandIn.h"
+// The dialogue portrait editor: one portrait file (images/dialogue/<name>.json)
+// shown as the speech-bubble dialogue shows it, on its side of the screen
+// beside the bubble of that side, with a sample text typing. Two tinted copies
+// (the ghosts, red for the talking animation, blue for the idle one) line up
+// the two animations of an entry. Two tab boxes edit the side, the sheet, the
+// position, the scale, the smoothing and the entries, and load and save the
+// file.
+//
+// The file is edited as read: `record` holds it with its key order and any
+// keys the game does not know, and every change writes there first. The
+// portrait and the ghosts take a typed copy of it (`jsonFile`) after each
+// change, which is what they draw from.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
-class DialogueCharacterEditorState : public MenuStandIn {
+#include "MusicBeatState.h"
+#include "core/Value.h"
+#include "editors/EditorFileDialog.h"
+#include "flixel/group/FlxSpriteGroup.h"
+
+class Alphabet;
+class DialogueCharacter;
+class FileReference;
+class FlxCamera;
+class FlxText;
+class FlxUICheckBox;
+class FlxUIDropDownMenuCustom;
+class FlxUIInputText;
+class FlxUINumericStepper;
+class FlxUITabMenu;
+
+class DialogueCharacterEditorState : public MusicBeatState {
 public:
     REFLECTED_CLASS()
 
-    DialogueCharacterEditorState() : MenuStandIn("Dialogue portrait editor") {}
+    // Key help of the "Character" and "Character Type" tabs, and of "Animations".
+    static std::string TIP_TEXT_MAIN;
+    static std::string TIP_TEXT_OFFSET;
+    // The sample text of the preview.
+    static std::string DEFAULT_TEXT;
+
+    Ref<FlxSprite> box;
+    Ref<Alphabet> daText;
+    Ref<FlxText> tipText;
+    Ref<FlxText> offsetLoopText;
+    Ref<FlxText> offsetIdleText;
+    Ref<FlxText> animText;
+    Ref<FlxCamera> camGame;
+    Ref<FlxCamera> camOther;
+    Ref<FlxSpriteGroup> mainGroup;
+    Ref<FlxSpriteGroup> hudGroup;
+    Ref<DialogueCharacter> character;
+    Ref<DialogueCharacter> ghostLoop;
+    Ref<DialogueCharacter> ghostIdle;
+    int curAnim = 0;
+    Ref<FlxUITabMenu> UI_typebox;
+    Ref<FlxUITabMenu> UI_mainbox;
+    Ref<FlxUICheckBox> leftCheckbox;
+    Ref<FlxUICheckBox> centerCheckbox;
+    Ref<FlxUICheckBox> rightCheckbox;
+    std::optional<std::string> curSelectedAnim;
+    std::vector<std::string> animationArray;
+    Ref<FlxUIDropDownMenuCustom> animationDropDown;
+    Ref<FlxUIInputText> animationInputText;
+    Ref<FlxUIInputText> loopInputText;
+    Ref<FlxUIInputText> idleInputText;
+    Ref<FlxUIInputText> imageInputText;
+    Ref<FlxUINumericStepper> scaleStepper;
+    Ref<FlxUINumericStepper> xStepper;
+    Ref<FlxUINumericStepper> yStepper;
+    std::vector<Ref<FlxUIInputText>> blockPressWhileTypingOn;
+    int currentGhosts = 0;
+    std::string lastTab = "Character";
+    bool transitioning = false;
+    Ref<FileReference> _file;
+
+    // The portrait file as read (a record), edited in place.
+    Value record;
+
+    DialogueCharacterEditorState() = default;
+
+    void create() override;
+    void update(double elapsed) override;
+    void getEvent(const std::string& id, const Ref<Object>& sender, const Value& data,
+                  const std::vector<Value>& params) override;
     Ref<FlxState> newInstance() const override;
 
-protected:
-    void leave() override;
+    // The preview.
+    void reloadCharacter();
+    void reloadText();
+    void updateTextBox();
+    void updateCharTypeBox();
+
+    // The tab boxes.
+    void addEditorBox();
+    void addTypeUI();
+    void addCharacterUI();
+    void addAnimationsUI();
+    void reloadAnimationsDropDown();
+
+    // The animation list.
+    void selectAnimation(const std::string& id);
+    void addOrUpdateAnimation();
+    void removeAnimation();
+
+    // The file.
+    void loadCharacter();
+    void saveCharacter();
+    void onLoadComplete(const Event& event);
+    void onLoadCancel(const Event& event);
+    void onLoadError(const Event& event);
+    void onSaveComplete(const Event& event);
+    void onSaveCancel(const Event& event);
+    void onSaveError(const Event& event);
+
+    // The name the save dialog proposes for an image field's text.
+    static std::string suggestedFileName(const std::string& imageField);
+    // "Animation: <anim> (n / count) - Press W or S to scroll", or the
+    // error line when the file has no entries.
+    std::string animationLine() const;
+
+private:
+    // The record's "animations" list (null when it has none).
+    ArrayRef animationEntries() const;
+    // The typed copy of the record into the portrait and both ghosts.
+    void shareRecord();
+    // New animations for the three sprites from the record, each going on
+    // with what it showed when that still exists.
+    void rebuildAnimations();
+    void playOnGhosts(const std::string& anim);
+    void showOffsets(const std::string& anim);
+    // Sets one of the two numbers of "position", making the pair whole.
+    void setPosition(std::size_t index, double value);
+    void takeSide(const std::string& side);
+    template <class Fn>
+    std::function<void()> whileAlive(Fn fn);
+
+    EditorFileDialog dialog_;
 };
