@@ -7,6 +7,7 @@
 #include "Conductor.h"
 #include "Paths.h"
 #include "PlayState.h"
+#include "Song.h"
 #include "core/ClassBuilder.h"
 #include "editors/ChartingStateStatics.h"
 #include "flixel/animation/FlxAnimation.h"
@@ -242,8 +243,8 @@ std::vector<Ref<Note>> Note::makeHoldChain(const Ref<Note>& head, double rowTime
     std::vector<Ref<Note>> pieces;
     if (!head) return pieces;
     const int count = pieceCount >= 0 ? pieceCount : holdPieceCount(head->sustainLength, stepCrochet);
-    double speed = std::round(songSpeed * 100) / 100;
-    double lead = speed != 0 ? stepCrochet / speed : 0;
+    const double speed = std::round(Song::floorScrollSpeed(songSpeed) * 100) / 100;
+    const double lead = stepCrochet / speed;
     Ref<Note> previous = head;
     for (int k = 0; k < count; ++k) {
         auto piece = makeRef<Note>(rowTime + stepCrochet * k + lead, head->noteData, previous, true, head->inEditor);

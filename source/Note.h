@@ -98,8 +98,9 @@ public:
     static int holdPieceCount(double sustainLength, double stepCrochet);
     // The pieces of a head's hold as the gameplay state and the test play make
     // them: piece k at the head's time + step * k + step / speed (speed
-    // rounded to 2 decimals), each with the previous piece, the head's side,
-    // singer and type. The head keeps its own fields. pieceCount, when not
+    // floored by Song::floorScrollSpeed and rounded to 2 decimals), each with
+    // the previous piece, the head's side, singer and type. The head keeps
+    // its own fields. pieceCount, when not
     // negative, replaces holdPieceCount of the head's length (a chart's
     // budget may cut a hold short).
     static std::vector<Ref<Note>> makeHoldChain(const Ref<Note>& head, double rowTime, double stepCrochet,

@@ -3,6 +3,7 @@
 
 #include "Note.h"
 #include "PlayState.h"
+#include "Song.h"
 #include "flixel/FlxG.h"
 #include "flixel/animation/FlxAnimationController.h"
 #include "flixel/math/FlxPoint.h"
@@ -36,7 +37,7 @@ double PlayState::set_songSpeed(double value) {
     // A speed that is no finite number is refused; one too close to 0 is
     // kept at 0.01 of its sign, so notes still leave the screen.
     if (!std::isfinite(value)) return songSpeed;
-    if (std::fabs(value) < 0.01) value = std::signbit(value) ? -0.01 : 0.01;
+    value = Song::floorScrollSpeed(value);
     if (generatedMusic && songSpeed != 0 && std::isfinite(songSpeed)) {
         double ratio = value / songSpeed;
         if (notes) {

@@ -84,6 +84,11 @@ double Song::tempoOf(const Value& song) {
     return bpm.isNumber() && isTempo(bpm.asFloat()) ? bpm.asFloat() : kFallbackBpm;
 }
 
+double Song::floorScrollSpeed(double speed) {
+    if (std::fabs(speed) >= 0.01) return speed;
+    return speed < 0 ? -0.01 : 0.01;
+}
+
 void Song::traceOutOfRange(const Value& song, std::string_view file) {
     const std::string maxBpm = Std::string(Value(kMaxBpm));
     const Value& songBpm = song.get("bpm");

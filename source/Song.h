@@ -70,6 +70,10 @@ public:
     static bool isTempo(double bpm);
     // The chart's "bpm" when it is a tempo, else kFallbackBpm.
     static double tempoOf(const Value& song);
+    // A scroll speed that divides: a magnitude below 0.01 becomes 0.01 with
+    // the speed's sign (0 and -0 give +0.01), so hold leads and spawn
+    // windows stay finite. Negative speeds are kept.
+    static double floorScrollSpeed(double speed);
     // One trace line for each kind of chart number out of range (the song's
     // "bpm", a section's "bpm" and "lengthInSteps", a note's sustain length),
     // naming the file and the field. The chart keeps its values; its readers

@@ -238,9 +238,10 @@ TEST_F(PlayStateDataTest, SongSpeedRunsItsSetterOnlyThroughThePropertyPath) {
     EXPECT_EQ(state->songSpeed, 2);
     EXPECT_EQ(state->noteKillOffset, 175);
 
-    // Speeds near 0 keep 0.01 of their sign; a speed that is no number is refused.
+    // Speeds near 0 keep 0.01 of their sign (0 and -0 both give +0.01); a
+    // speed that is no number is refused.
     const std::vector<std::pair<double, double>> floors = {
-        {0, 0.01}, {-0.0, -0.01}, {0.004, 0.01}, {-0.001, -0.01}, {-2, -2}, {0.01, 0.01}};
+        {0, 0.01}, {-0.0, 0.01}, {0.004, 0.01}, {-0.001, -0.01}, {-2, -2}, {0.01, 0.01}};
     for (auto [written, stored] : floors) {
         SCOPED_TRACE(written);
         Reflect::setProperty(target, "songSpeed", written);
