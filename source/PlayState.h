@@ -17,6 +17,7 @@
 // creation loads its scripts), PlayStateStages.cpp (built-in scenery),
 // PlayStateCountdown.cpp (countdown and song start) and PlayStateInput.cpp
 // (key input).
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -313,6 +314,20 @@ public:
     void keyShit();
     // The lane bound to a key code (the lower lane when two share it), else -1.
     int getKeyFromEvent(int key) const;
+    // The lane search of a press, shared with the chart editor's test play.
+    // laneOfKey: the first lane of keysArray (lists of key codes) that holds
+    // the key, else -1 (also for -1).
+    static int laneOfKey(const ArrayRef& keysArray, int key);
+    // The live player heads of the lane that can be hit now, earliest first
+    // (notes of one time keep their group order); anyHittable becomes true
+    // when a player head of any lane can be hit.
+    static std::vector<Ref<Note>> pressCandidates(const Ref<FlxTypedGroup<Note>>& notes, int lane, bool& anyHittable);
+    // One press hits the first candidate and each next one that lies under
+    // 1 ms from every note this press has hit; the first that does not ends
+    // it. Hit notes are remembered by time (hitting destroys them); a
+    // candidate destroyed meanwhile is passed over.
+    static void hitStackedCandidates(const std::vector<Ref<Note>>& candidates,
+                                     const std::function<void(const Ref<Note>&)>& hit);
     // The built-in stages' per-frame effects and the poison note's pictures
     // (PlayStateStageEffects.cpp, PlayStateSongEffects.cpp).
     void updateStageEffects(double elapsed);

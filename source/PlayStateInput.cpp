@@ -33,7 +33,7 @@ std::string animName(const FlxSprite& sprite) {
 
 }  // namespace
 
-int PlayState::getKeyFromEvent(int key) const {
+int PlayState::laneOfKey(const ArrayRef& keysArray, int key) {
     if (key == -1 || !keysArray) return -1;
     for (std::size_t lane = 0; lane < keysArray->size(); ++lane) {
         const Value& codes = keysArray->at(lane);
@@ -43,23 +43,43 @@ int PlayState::getKeyFromEvent(int key) const {
     return -1;
 }
 
+int PlayState::getKeyFromEvent(int key) const { return laneOfKey(keysArray, key); }
+
+std::vector<Ref<Note>> PlayState::pressCandidates(const Ref<FlxTypedGroup<Note>>& notes, int lane,
+                                                  bool& anyHittable) {
+    std::vector<Ref<Note>> candidates;
+    if (!notes) return candidates;
+    notes->forEachAlive([&](const Ref<Note>& note) {
+        if (!note->canBeHit || !note->mustPress || note->tooLate || note->wasGoodHit || note->isSustainNote) return;
+        if (note->noteData == lane) candidates.push_back(note);
+        anyHittable = true;
+    });
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const Ref<Note>& a, const Ref<Note>& b) { return a->strumTime < b->strumTime; });
+    return candidates;
+}
+
+void PlayState::hitStackedCandidates(const std::vector<Ref<Note>>& candidates,
+                                     const std::function<void(const Ref<Note>&)>& hit) {
+    std::vector<double> hitTimes;
+    for (const Ref<Note>& candidate : candidates) {
+        if (!candidate || candidate->destroyed()) continue;
+        const double time = candidate->strumTime;
+        for (double earlier : hitTimes)
+            if (std::abs(earlier - time) >= 1) return;
+        hit(candidate);
+        hitTimes.push_back(time);
+    }
+}
+
 Ref<StrumNote> PlayState::playerStrum(int lane) const {
     if (!playerStrums || lane < 0 || static_cast<std::size_t>(lane) >= playerStrums->members.size()) return nullptr;
     return playerStrums->members[static_cast<std::size_t>(lane)];
 }
 
 void PlayState::hitNotesOfLane(int lane, bool& canMiss) {
-    // The hittable heads of the lane, earliest first; a hittable head in any
-    // lane makes a press that hits nothing count as a miss.
-    std::vector<Ref<Note>> candidates;
-    notes->forEachAlive([&](const Ref<Note>& note) {
-        if (!note->canBeHit || !note->mustPress || note->tooLate || note->wasGoodHit || note->isSustainNote) return;
-        if (note->noteData == lane) candidates.push_back(note);
-        canMiss = true;
-    });
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [](const Ref<Note>& a, const Ref<Note>& b) { return a->strumTime < b->strumTime; });
-
+    // A hittable head in any lane makes a press that hits nothing count as a miss.
+    const std::vector<Ref<Note>> candidates = pressCandidates(notes, lane, canMiss);
     if (candidates.empty()) {
         if (canMiss) {
             noteMissPress(lane);
@@ -67,22 +87,14 @@ void PlayState::hitNotesOfLane(int lane, bool& canMiss) {
         }
         return;
     }
-    // One press takes the earliest note and every note stacked on it (under
-    // 1 ms apart); the first note further away ends the press.
-    // The notes hit are kept by their times (a hit note is destroyed).
-    std::vector<double> hitTimes;
-    bool stop = false;
-    for (const Ref<Note>& candidate : candidates) {
-        for (double time : hitTimes)
-            if (std::abs(time - candidate->strumTime) >= 1) stop = true;
-        if (stop) break;
-        goodNoteHit(candidate);
-        hitTimes.push_back(candidate->strumTime);
+    hitStackedCandidates(candidates, [this, lane](const Ref<Note>& note) {
+        const double time = note->strumTime;
+        goodNoteHit(note);
         // Diagnostics for whole-program tests (--trace-input).
         if (Engine::config().traceInput)
-            Log::trace("note hit: lane " + std::to_string(lane) + " at " +
-                       std::to_string(static_cast<long>(candidate->strumTime)) + " ms, " + candidate->rating);
-    }
+            Log::trace("note hit: lane " + std::to_string(lane) + " at " + std::to_string(static_cast<long>(time)) +
+                       " ms, " + note->rating);
+    });
 }
 
 void PlayState::onKeyPress(const KeyboardEvent& event) {
