@@ -18,15 +18,25 @@
 #include "flixel/FlxG.h"
 #include "flixel/animation/FlxAnimation.h"
 #include "flixel/animation/FlxAnimationController.h"
+#include "flixel/input/FlxInputState.h"
+#include "flixel/input/FlxKey.h"
+#include "flixel/input/FlxKeyboard.h"
 #include "flixel/input/FlxMouse.h"
 #include "flixel/math/FlxMath.h"
 #include "flixel/math/FlxPoint.h"
 #include "flixel/math/FlxRandom.h"
+#include "flixel/math/FlxRect.h"
 #include "flixel/sound/FlxSound.h"
 #include "flixel/system/FlxSoundFrontEnd.h"
 #include "flixel/text/FlxText.h"
+#include "flixel/tweens/FlxEase.h"
+#include "flixel/tweens/FlxTween.h"
+#include "flixel/tweens/misc/VarTween.h"
 #include "flixel/util/FlxColor.h"
+#include "flixel/util/FlxSort.h"
 #include "flixel/util/FlxTimer.h"
+#include "openfl/Event.h"
+#include "openfl/Stage.h"
 
 namespace {
 
@@ -45,6 +55,28 @@ ArrayRef boundKeys(const char* action) {
 std::string currentAnim(const FlxSprite& sprite) {
     return sprite.animation && sprite.animation->curAnim ? sprite.animation->curAnim->name : std::string();
 }
+
+// A HUD text: white with a black outline, fixed on screen.
+Ref<FlxText> hudText(double x, double y, double width, const std::string& text, int size, double border,
+                     const std::string& alignment) {
+    auto t = makeRef<FlxText>(x, y, width, text, size);
+    t->setFormat(Paths::font("vcr.ttf"), size, 0xFFFFFFFF, alignment, FlxTextBorderStyle::OUTLINE, 0xFF000000);
+    t->scrollFactor->set(0, 0);
+    t->setBorderSize(border);
+    return t;
+}
+
+// The rating of a hit by its timing difference, in quarters of the hit
+// window (each bound belongs to the better rating).
+std::string ratingFor(double difference, double window) {
+    if (difference <= window * 0.25) return "sick";
+    if (difference <= window * 0.5) return "good";
+    if (difference <= window * 0.75) return "bad";
+    return "shit";
+}
+
+int randomInt(int min, int max) { return FlxG::random ? FlxG::random->int_(min, max) : min; }
+double randomFloat(double min, double max) { return FlxG::random ? FlxG::random->float_(min, max) : min; }
 
 Ref<StrumNote> receptorOfLane(const Ref<FlxTypedGroup<StrumNote>>& strums, int lane) {
     if (!strums || lane < 0 || static_cast<std::size_t>(lane) >= strums->members.size()) return nullptr;
@@ -85,7 +117,17 @@ REFLECT_CLASS(EditorPlayState, "editors.EditorPlayState", MusicBeatState) {
     c.method("generateSong", &EditorPlayState::generateSong);
     c.method("startSong", &EditorPlayState::startSong);
     c.method("endSong", &EditorPlayState::endSong);
-    c.method("sortByShit", [](EditorPlayState&, Ref<Note> a, Ref<Note> b) { return PlayState::sortByShit(a, b); });
+    c.method("sortByShit", [](EditorPlayState&, Ref<Note> a, Ref<Note> b) { return EditorPlayState::sortByShit(a, b); });
+    c.method("sayGo", &EditorPlayState::sayGo);
+    c.method("getKeyFromEvent", &EditorPlayState::getKeyFromEvent);
+    c.method("keyShit", &EditorPlayState::keyShit);
+    c.method("goodNoteHit", &EditorPlayState::goodNoteHit);
+    c.method("noteMiss", &EditorPlayState::noteMiss, {0});
+    c.method("StrumPlayAnim", &EditorPlayState::StrumPlayAnim);
+    c.method("spawnNoteSplashOnNote", &EditorPlayState::spawnNoteSplashOnNote);
+    c.method("spawnNoteSplash", &EditorPlayState::spawnNoteSplash, {Ref<Note>()});
+    c.method("popUpScore", &EditorPlayState::popUpScore);
+    c.method("resyncVocals", &EditorPlayState::resyncVocals);
 }
 
 EditorPlayState::EditorPlayState(double startPos) : startPos(startPos) {
@@ -129,8 +171,10 @@ void EditorPlayState::create() {
 
     generateSong(song);
     startNoteTypeScripts();
+    addHudTexts();
 
     if (FlxG::mouse) FlxG::mouse->visible = false;
+    addKeyListeners();
     MusicBeatState::create();
 }
 
@@ -144,6 +188,41 @@ void EditorPlayState::addBackground() {
         background->setColor(FlxColor::fromHSB(hue, saturation, brightness));
     }
     add(background);
+}
+
+void EditorPlayState::addHudTexts() {
+    scoreTxt = hudText(0, FlxG::height - 50, FlxG::width, "Hits: 0 | Misses: 0", 20, 1.25, "center");
+    scoreTxt->visible = !ClientPrefs::hideHud;
+    add(scoreTxt);
+    beatTxt = hudText(10, 610, FlxG::width, "Beat: 0", 20, 1.25, "center");
+    add(beatTxt);
+    stepTxt = hudText(10, 640, FlxG::width, "Step: 0", 20, 1.25, "center");
+    add(stepTxt);
+    add(hudText(10, FlxG::height - 24, 0, "Press ESC to Go Back to Chart Editor", 16, 2, "left"));
+    shownHits_ = shownMisses_ = shownBeat_ = shownStep_ = 0;
+}
+
+void EditorPlayState::addKeyListeners() {
+    if (ClientPrefs::controllerMode || !FlxG::stage) return;
+    WeakRef<EditorPlayState> self = weakSelf<EditorPlayState>();
+    keyDownListener_ = FlxG::stage->addEventListener(EventType::KEY_DOWN, [self](const Event& event) {
+        auto state = self.lock();
+        if (auto key = dynamic_cast<const KeyboardEvent*>(&event); state && key) state->onKeyPress(*key);
+    });
+    keyUpListener_ = FlxG::stage->addEventListener(EventType::KEY_UP, [self](const Event& event) {
+        auto state = self.lock();
+        if (auto key = dynamic_cast<const KeyboardEvent*>(&event); state && key) state->onKeyRelease(*key);
+    });
+    keyListenersAdded_ = true;
+}
+
+void EditorPlayState::removeKeyListeners() {
+    if (!keyListenersAdded_) return;
+    if (FlxG::stage) {
+        FlxG::stage->removeEventListener(EventType::KEY_DOWN, keyDownListener_);
+        FlxG::stage->removeEventListener(EventType::KEY_UP, keyUpListener_);
+    }
+    keyListenersAdded_ = false;
 }
 
 void EditorPlayState::generateStaticArrows(int player) {
@@ -183,7 +262,7 @@ void EditorPlayState::generateSong(const std::string& song) {
             music->pause();
             WeakRef<EditorPlayState> self = weakSelf<EditorPlayState>();
             music->onComplete = [self] {
-                if (auto state = self.lock()) state->endSong();
+                if (auto state = self.lock(); state && !state->destroyed()) state->endSong();
             };
         }
     }
@@ -237,12 +316,14 @@ void EditorPlayState::generateSong(const std::string& song) {
 
     // Equal times keep their chart order (the sort is stable).
     std::vector<Ref<Note>> sorted = unspawnNotes.snapshot();
-    stableMergeSort(sorted, [](const Ref<Note>& a, const Ref<Note>& b) { return PlayState::sortByShit(a, b) < 0; });
+    stableMergeSort(sorted, [](const Ref<Note>& a, const Ref<Note>& b) { return sortByShit(a, b) < 0; });
     unspawnNotes.clear();
     unspawnNotes.reserve(sorted.size());
     for (const auto& note : sorted) unspawnNotes.push_back(note);
     generatedMusic = true;
 }
+
+int EditorPlayState::sortByShit(const Ref<Note>& a, const Ref<Note>& b) { return PlayState::sortByShit(a, b); }
 
 void EditorPlayState::startSong() {
     startingSong = false;
@@ -258,11 +339,56 @@ void EditorPlayState::startSong() {
     }
 }
 
-void EditorPlayState::endSong() { LoadingState::loadAndSwitchState(makeRef<ChartingState>()); }
+void EditorPlayState::sayGo() {
+    auto go = makeRef<FlxSprite>();
+    go->loadGraphic(Paths::image("go"));
+    go->scrollFactor->set(0, 0);
+    go->updateHitbox();
+    go->screenCenter();
+    go->y += 100;
+    go->antialiasing = ClientPrefs::globalAntialiasing;
+    add(go);
+    WeakRef<EditorPlayState> self = weakSelf<EditorPlayState>();
+    TweenOptions fade;
+    fade.ease = FlxEase::cubeInOut;
+    fade.onComplete = [self, go](const Ref<FlxTween>&) {
+        if (auto state = self.lock()) state->remove(go, true);
+        go->destroy();
+    };
+    FlxTween::tween(go, {{"alpha", 0.0}}, Conductor::crochet / 1000, fade);
+    if (FlxG::sound) FlxG::sound->play(Paths::sound("introGo"), 0.6);
+}
 
-double EditorPlayState::roundedSpeed() { return FlxMath::roundDecimal(PlayState::SONG.getFloat("speed", 1), 2); }
+void EditorPlayState::endSong() { returnToEditor(); }
+
+void EditorPlayState::returnToEditor() {
+    // ESC and the instrumental's end can both come in one frame: the second
+    // would open a wipe over a screen that is already being left, whose end
+    // would switch again. Both mean the same new editor, so one is made.
+    if (returning_) return;
+    returning_ = true;
+    LoadingState::loadAndSwitchState(makeRef<ChartingState>());
+}
+
+double EditorPlayState::roundedSpeed() {
+    return FlxMath::roundDecimal(Song::floorScrollSpeed(PlayState::SONG.getFloat("speed", 1)), 2);
+}
+
+Ref<FlxSound> EditorPlayState::playingTrack() {
+    Ref<FlxSound> music = FlxG::sound ? FlxG::sound->music : nullptr;
+    return music && music->length() > 0 ? music : nullptr;
+}
+
+// ---- the frame ----
 
 void EditorPlayState::update(double elapsed) {
+    if (FlxG::keys && FlxG::keys->justPressed(FlxKey::ESCAPE)) {
+        if (FlxG::sound && FlxG::sound->music) FlxG::sound->music->pause();
+        if (vocals) vocals->pause();
+        // The rest of the frame still runs; the switch happens after it.
+        returnToEditor();
+    }
+
     if (startingSong) {
         timerToStart -= elapsed * 1000;
         Conductor::songPosition = startPos - timerToStart;
@@ -273,17 +399,23 @@ void EditorPlayState::update(double elapsed) {
     const double speed = roundedSpeed();
     spawnNotes(speed);
     if (generatedMusic && notes) {
-        const double bpm = PlayState::SONG.getFloat("bpm", 0);
-        const double fakeCrochet = bpm != 0 ? 60 / bpm * 1000 : 0;
-        // Following a receptor never changes the list: no copy needed.
-        for (const Ref<Note>& note : notes->members)
-            if (note && note->alive && !note->destroyed()) followReceptor(note, speed, fakeCrochet);
+        const double fakeCrochet = 60 / Song::tempoOf(PlayState::SONG) * 1000;
+        // A copy: the step kills, removes and destroys notes as it goes.
+        noteWalk_.clear();
+        for (const Ref<Note>& note : notes->members) noteWalk_.push_back(note);
+        for (const Ref<Note>& note : noteWalk_) {
+            if (!note || !note->alive || !note->exists || note->destroyed() || !notes->contains(note)) continue;
+            stepNote(note, speed, fakeCrochet);
+        }
+        noteWalk_.clear();
     }
+    keyShit();
+    refreshHud();
     MusicBeatState::update(elapsed);
 }
 
 void EditorPlayState::spawnNotes(double speed) {
-    if (!notes) return;
+    if (!notes || unspawnNotes.empty()) return;
     const double window = speed < 1 ? SPAWN_WINDOW_MS / speed : SPAWN_WINDOW_MS;
     while (!unspawnNotes.empty() && unspawnNotes[0] && unspawnNotes[0]->strumTime - Conductor::songPosition < window) {
         // The newest note goes to the front, so it draws below older ones.
@@ -292,11 +424,25 @@ void EditorPlayState::spawnNotes(double speed) {
     }
 }
 
-void EditorPlayState::followReceptor(const Ref<Note>& note, double speed, double fakeCrochet) const {
-    Ref<StrumNote> strum = receptorOfLane(note->mustPress ? playerStrums : opponentStrums, note->noteData);
-    if (!strum) return;  // no receptor for this lane: the note stays where it is
-    const double strumX = strum->x + note->offsetX;
-    const double strumY = strum->y + note->offsetY;
+void EditorPlayState::stepNote(const Ref<Note>& note, double speed, double fakeCrochet) {
+    // A script may have removed the receptor: the note is then neither
+    // placed nor clipped, and is hit or leaves as any other.
+    if (Ref<StrumNote> strum = receptorOfLane(note->mustPress ? playerStrums : opponentStrums, note->noteData)) {
+        followReceptor(note, *strum, speed, fakeCrochet);
+        clipHold(note, *strum);
+    }
+    if (!note->mustPress && note->wasGoodHit && !note->hitByOpponent && !note->ignoreNote) {
+        opponentHit(note);
+        if (note->destroyed()) return;
+    }
+    const bool gone = ClientPrefs::downScroll ? note->y > FlxG::height : note->y < -note->height;
+    if (gone) leaveScreen(note);
+}
+
+void EditorPlayState::followReceptor(const Ref<Note>& note, const StrumNote& strum, double speed,
+                                     double fakeCrochet) const {
+    const double strumX = strum.x + note->offsetX;
+    const double strumY = strum.y + note->offsetY;
     const double travelled = PIXELS_PER_MS * (Conductor::songPosition - note->strumTime) * speed;
     if (note->copyX) note->x = strumX;
     if (!note->copyY) return;
@@ -312,16 +458,130 @@ void EditorPlayState::followReceptor(const Ref<Note>& note, double speed, double
         note->y += PlayState::isPixelStage ? 8 : -19;
     }
     note->y += Note::swagWidth / 2 - 60.5 * (speed - 1);
-    note->y += 27.5 * (PlayState::SONG.getFloat("bpm", 0) / 100 - 1) * (speed - 1);
+    note->y += 27.5 * (Song::tempoOf(PlayState::SONG) / 100 - 1) * (speed - 1);
+}
+
+void EditorPlayState::clipHold(const Ref<Note>& note, const StrumNote& strum) const {
+    if (!note->copyY || !note->isSustainNote) return;
+    if (!(note->mustPress || !note->ignoreNote)) return;
+    const bool previousHit = note->prevNote && note->prevNote->wasGoodHit && !note->canBeHit;
+    if (!(!note->mustPress || note->wasGoodHit || previousHit)) return;
+    if (note->scale->x == 0 || note->scale->y == 0) return;
+    const double center = strum.y + note->offsetY + Note::swagWidth / 2;
+    // One rectangle per note, set again each frame (no frame allocates).
+    auto clip = [&note](double x, double y, double width, double height) {
+        if (!note->clipRect) note->clipRect = makeRef<FlxRect>();
+        note->clipRect->set(x, y, width, height);
+    };
+    if (ClientPrefs::downScroll) {
+        if (note->y - note->offset->y * note->scale->y + note->height >= center) {
+            const double h = (center - note->y) / note->scale->y;
+            clip(0, note->frameHeight - h, note->frameWidth, h);
+        }
+    } else if (note->y + note->offset->y * note->scale->y <= center) {
+        const double r = (center - note->y) / note->scale->y;
+        clip(0, r, note->width / note->scale->x, note->height / note->scale->y - r);
+    }
+}
+
+void EditorPlayState::opponentHit(const Ref<Note>& note) {
+    if (PlayState::SONG.getBool("needsVoices") && vocals) vocals->setVolume(1);
+    const bool holdBody = note->isSustainNote && !currentAnim(*note).ends_with("end");
+    StrumPlayAnim(true, std::abs(note->noteData) % 4, holdBody ? 0.3 : 0.15);
+    note->hitByOpponent = true;
+    if (!note->isSustainNote) removeNote(note);
+}
+
+void EditorPlayState::leaveScreen(const Ref<Note>& note) {
+    if (note->mustPress && (note->tooLate || !note->wasGoodHit)) {
+        // Its duplicates (same lane and kind, under 10 ms apart) go with it.
+        for (std::size_t i = 0; i < notes->members.size(); ++i) {
+            Ref<Note> other = notes->members[i];
+            if (!other || other == note || !other->alive || other->destroyed()) continue;
+            if (other->noteData == note->noteData && other->isSustainNote == note->isSustainNote &&
+                std::abs(note->strumTime - other->strumTime) < 10) {
+                removeNote(other);
+                --i;  // the removal closed the gap
+            }
+        }
+        if (!note->ignoreNote) {
+            ++songMisses;
+            if (vocals) vocals->setVolume(0);
+        }
+    }
+    note->active = false;
+    note->visible = false;
+    removeNote(note);
+}
+
+void EditorPlayState::removeNote(const Ref<Note>& note) {
+    note->kill();
+    if (notes) notes->remove(note, true);
+    note->destroy();
+}
+
+void EditorPlayState::refreshHud() {
+    if (scoreTxt && (songHits != shownHits_ || songMisses != shownMisses_)) {
+        scoreTxt->setText("Hits: " + std::to_string(songHits) + " | Misses: " + std::to_string(songMisses));
+        shownHits_ = songHits;
+        shownMisses_ = songMisses;
+    }
+    if (beatTxt && curBeat != shownBeat_) {
+        beatTxt->setText("Beat: " + std::to_string(curBeat));
+        shownBeat_ = curBeat;
+    }
+    if (stepTxt && curStep != shownStep_) {
+        stepTxt->setText("Step: " + std::to_string(curStep));
+        shownStep_ = curStep;
+    }
+}
+
+void EditorPlayState::stepHit() {
+    MusicBeatState::stepHit();
+    Ref<FlxSound> music = playingTrack();
+    if (music && std::abs(music->time() - Conductor::songPosition) > 20) resyncVocals();
+}
+
+void EditorPlayState::beatHit() {
+    MusicBeatState::beatHit();
+    if (!generatedMusic || !notes) return;
+    const int order = ClientPrefs::downScroll ? FlxSort::ASCENDING : FlxSort::DESCENDING;
+    notes->sort([order](const Ref<Note>& a, const Ref<Note>& b) { return FlxSort::byY(order, a, b); });
+}
+
+void EditorPlayState::resyncVocals() {
+    if (vocals) vocals->pause();
+    Ref<FlxSound> music = FlxG::sound ? FlxG::sound->music : nullptr;
+    if (music) music->play();
+    // Without an instrumental the frame clock is the song's time.
+    if (playingTrack()) Conductor::songPosition = music->time();
+    if (vocals) {
+        vocals->setTime(Conductor::songPosition);
+        vocals->play();
+    }
+}
+
+void EditorPlayState::onFocusLost() {
+    if (vocals) vocals->pause();
+    MusicBeatState::onFocusLost();
+}
+
+void EditorPlayState::onFocus() {
+    if (vocals) vocals->play();
+    MusicBeatState::onFocus();
 }
 
 void EditorPlayState::destroy() {
     if (destroyed()) return;
-    if (Ref<FlxSound> music = FlxG::sound ? FlxG::sound->music : nullptr) music->stop();
+    if (Ref<FlxSound> music = FlxG::sound ? FlxG::sound->music : nullptr) {
+        music->onComplete = nullptr;
+        music->stop();
+    }
     if (vocals) {
         vocals->stop();
         vocals->destroy();
     }
+    removeKeyListeners();
     // The screen switch clears the timers without their callbacks.
     for (const auto& host : luaHosts_) host->stop();
     luaHosts_.clear();
@@ -348,4 +608,249 @@ void EditorPlayState::startNoteTypeScripts() {
     }
     noteTypeMap->clear();
     noteTypeMap = nullptr;
+}
+
+// ---- the keys ----
+
+int EditorPlayState::getKeyFromEvent(int key) const { return PlayState::laneOfKey(keysArray, key); }
+
+void EditorPlayState::onKeyPress(const KeyboardEvent& event) {
+    const int key = event.keyCode;
+    const int lane = getKeyFromEvent(key);
+    if (lane < 0) return;
+    // Repeats of a held key are no new presses.
+    if (!ClientPrefs::controllerMode && !(FlxG::keys && FlxG::keys->checkStatus(key, FlxInputState::JUST_PRESSED)))
+        return;
+
+    if (generatedMusic && notes) {
+        // Judged against the instrumental at the moment of the press (during
+        // the lead-in it stands silent where it was, not at the lead-in clock).
+        const double frameClock = Conductor::songPosition;
+        if (Ref<FlxSound> music = playingTrack()) Conductor::songPosition = music->time();
+        bool anyHittable = false;
+        const std::vector<Ref<Note>> candidates = PlayState::pressCandidates(notes, lane, anyHittable);
+        if (candidates.empty()) {
+            // With ghost tapping an empty press is never a miss.
+            if (!ClientPrefs::ghostTapping) noteMiss(lane);
+        } else {
+            PlayState::hitStackedCandidates(candidates, [this](const Ref<Note>& note) { goodNoteHit(note); });
+        }
+        Conductor::songPosition = frameClock;
+    }
+
+    if (Ref<StrumNote> strum = receptorOfLane(playerStrums, lane); strum && currentAnim(*strum) != "confirm") {
+        strum->playAnim("pressed");
+        strum->resetAnim = 0;
+    }
+}
+
+void EditorPlayState::onKeyRelease(const KeyboardEvent& event) {
+    const int lane = getKeyFromEvent(event.keyCode);
+    if (lane < 0) return;
+    if (Ref<StrumNote> strum = receptorOfLane(playerStrums, lane)) {
+        strum->playAnim("static");
+        strum->resetAnim = 0;
+    }
+}
+
+void EditorPlayState::keyShit() {
+    Ref<Controls> keys = controls();
+    const bool held[4] = {keys && keys->NOTE_LEFT(), keys && keys->NOTE_DOWN(), keys && keys->NOTE_UP(),
+                          keys && keys->NOTE_RIGHT()};
+
+    // In controller mode the note actions stand for the keys: a lane's first
+    // bound key code carries the press (a lane without one cannot be pressed).
+    auto sendLanes = [this](const bool (&lanes)[4], const char* type, bool down) {
+        for (int lane = 0; lane < 4; ++lane) {
+            if (!lanes[lane] || !keysArray || static_cast<std::size_t>(lane) >= keysArray->size()) continue;
+            const Value& codes = keysArray->at(static_cast<std::size_t>(lane));
+            if (codes.size() == 0) continue;
+            KeyboardEvent synthetic(type, codes.at(0).toInt(), -1);
+            synthetic.cancelable = true;
+            if (down) onKeyPress(synthetic);
+            else onKeyRelease(synthetic);
+        }
+    };
+    if (ClientPrefs::controllerMode && keys) {
+        const bool pressed[4] = {keys->NOTE_LEFT_P(), keys->NOTE_DOWN_P(), keys->NOTE_UP_P(), keys->NOTE_RIGHT_P()};
+        sendLanes(pressed, EventType::KEY_DOWN, true);
+    }
+
+    if (generatedMusic && notes && (held[0] || held[1] || held[2] || held[3])) {
+        // By index: a hit hold piece stays in the list.
+        for (std::size_t i = 0; i < notes->members.size(); ++i) {
+            Ref<Note> note = notes->members[i];
+            if (!note || !note->alive || !note->exists || note->destroyed()) continue;
+            if (note->isSustainNote && note->noteData >= 0 && note->noteData < 4 && held[note->noteData] &&
+                note->canBeHit && note->mustPress && !note->tooLate && !note->wasGoodHit)
+                goodNoteHit(note);
+        }
+    }
+
+    if (ClientPrefs::controllerMode && keys) {
+        const bool released[4] = {keys->NOTE_LEFT_R(), keys->NOTE_DOWN_R(), keys->NOTE_UP_R(), keys->NOTE_RIGHT_R()};
+        sendLanes(released, EventType::KEY_UP, false);
+    }
+}
+
+void EditorPlayState::goodNoteHit(const Ref<Note>& note) {
+    if (!note || note->wasGoodHit) return;
+    if (note->noteType == "Hurt Note") {
+        // A miss for the combo and the voices, but not for the count.
+        noteMiss(note->noteData);
+        --songMisses;
+        if (!note->isSustainNote && !note->noteSplashDisabled) spawnNoteSplashOnNote(note);
+        note->wasGoodHit = true;
+        if (vocals) vocals->setVolume(0);
+        if (!note->isSustainNote) removeNote(note);
+        return;
+    }
+
+    // Hold pieces count neither as hits nor in the combo.
+    if (!note->isSustainNote) {
+        popUpScore(note);
+        combo = std::min(combo + 1, MAX_COMBO);
+        ++songHits;
+    }
+    // The receptor stays lit until its key is released.
+    const int lane = std::abs(note->noteData);
+    if (playerStrums) {
+        playerStrums->forEach([lane](const Ref<StrumNote>& strum) {
+            if (strum->ID == lane) strum->playAnim("confirm", true);
+        });
+    }
+    note->wasGoodHit = true;
+    if (vocals) vocals->setVolume(1);
+    if (!note->isSustainNote) removeNote(note);
+}
+
+void EditorPlayState::noteMiss(int /*direction*/) {
+    ++songMisses;
+    combo = 0;
+    if (FlxG::sound && FlxG::random) {
+        const int which = FlxG::random->int_(1, 3);
+        FlxG::sound->play(Paths::sound("missnote" + std::to_string(which)), FlxG::random->float_(0.1, 0.2));
+    }
+    if (vocals) vocals->setVolume(0);
+}
+
+void EditorPlayState::StrumPlayAnim(bool isDad, int id, double time) {
+    Ref<StrumNote> strum = receptorOfLane(isDad ? strumLineNotes : playerStrums, id);
+    if (!strum) return;
+    strum->playAnim("confirm", true);
+    strum->resetAnim = time;
+}
+
+void EditorPlayState::spawnNoteSplashOnNote(const Ref<Note>& note) {
+    if (!ClientPrefs::noteSplashes || !note) return;
+    if (Ref<StrumNote> strum = receptorOfLane(playerStrums, note->noteData))
+        spawnNoteSplash(strum->x, strum->y, note->noteData, note);
+}
+
+void EditorPlayState::spawnNoteSplash(double x, double y, int data, const Ref<Note>& note) {
+    if (!grpNoteSplashes) return;
+    std::string texture = PlayState::SONG.getString("splashSkin");
+    if (texture.empty()) texture = "noteSplashes";
+    const int lane = ((data % 4) + 4) % 4;
+    double hue = ClientPrefs::arrowHSVAt(lane, 0) / 360.0;
+    double sat = ClientPrefs::arrowHSVAt(lane, 1) / 100.0;
+    double brt = ClientPrefs::arrowHSVAt(lane, 2) / 100.0;
+    if (note) {
+        texture = note->noteSplashTexture;
+        hue = note->noteSplashHue;
+        sat = note->noteSplashSat;
+        brt = note->noteSplashBrt;
+    }
+    Ref<NoteSplash> splash = grpNoteSplashes->recycle([] { return makeRef<NoteSplash>(); });
+    splash->setupNoteSplash(x, y, data, texture, hue, sat, brt);
+    grpNoteSplashes->add(splash);
+}
+
+// ---- the pop-ups ----
+
+Ref<FlxSprite> EditorPlayState::popUpPicture(const std::string& key) const {
+    const std::string name = PlayState::isPixelStage ? "pixelUI/" + key + "-pixel" : key;
+    auto picture = makeRef<FlxSprite>();
+    picture->loadGraphic(Paths::image(name));
+    picture->scrollFactor->set(0, 0);
+    picture->screenCenter();
+    return picture;
+}
+
+void EditorPlayState::popUpScore(const Ref<Note>& note) {
+    if (!note) return;
+    const double difference = std::abs(note->strumTime - Conductor::songPosition + ClientPrefs::ratingOffset);
+    if (vocals) vocals->setVolume(1);
+
+    const std::string rating = ratingFor(difference, Conductor::safeZoneOffset);
+    if (rating == "sick" && !note->noteSplashDisabled) spawnNoteSplashOnNote(note);
+    const bool shown = !ClientPrefs::hideHud;
+
+    Ref<FlxSprite> picture = popUpPicture(rating);
+    picture->x = COMBO_X - 40;
+    picture->y -= 60;
+    picture->acceleration->y = 550;
+    picture->velocity->y = -randomInt(140, 175);
+    picture->velocity->x = -randomInt(0, 10);
+    picture->visible = shown;
+    picture->x += ClientPrefs::comboOffsetAt(0);
+    picture->y -= ClientPrefs::comboOffsetAt(1);
+    if (comboGroup) comboGroup->add(picture);
+    if (PlayState::isPixelStage) {
+        picture->setGraphicSize(toInt32(picture->width * PlayState::daPixelZoom * 0.85));
+    } else {
+        picture->setGraphicSize(toInt32(picture->width * 0.7));
+        picture->antialiasing = ClientPrefs::globalAntialiasing;
+    }
+    picture->updateHitbox();
+
+    // The combo before this hit: shown from 10 on, and at 0; three digits,
+    // four from 1000 on.
+    if (combo >= 10 || combo == 0) {
+        std::vector<int> digits;
+        if (combo >= 1000) digits.push_back(combo / 1000 % 10);
+        digits.push_back(combo / 100 % 10);
+        digits.push_back(combo / 10 % 10);
+        digits.push_back(combo % 10);
+        for (std::size_t i = 0; i < digits.size(); ++i) addComboDigit(digits[i], i, shown);
+    }
+
+    WeakRef<EditorPlayState> self = weakSelf<EditorPlayState>();
+    TweenOptions fade;
+    fade.startDelay = Conductor::crochet * 0.001;
+    fade.onComplete = [self, picture](const Ref<FlxTween>&) {
+        if (auto state = self.lock(); state && state->comboGroup) state->comboGroup->remove(picture, true);
+        picture->destroy();
+    };
+    FlxTween::tween(picture, {{"alpha", 0.0}}, 0.2, fade);
+}
+
+void EditorPlayState::addComboDigit(int digit, std::size_t index, bool shown) {
+    Ref<FlxSprite> number = popUpPicture("num" + std::to_string(digit));
+    number->x = COMBO_X + 43.0 * static_cast<double>(index) - 90;
+    number->y += 80;
+    number->x += ClientPrefs::comboOffsetAt(2);
+    number->y -= ClientPrefs::comboOffsetAt(3);
+    if (PlayState::isPixelStage) {
+        number->setGraphicSize(toInt32(number->width * PlayState::daPixelZoom));
+    } else {
+        number->antialiasing = ClientPrefs::globalAntialiasing;
+        number->setGraphicSize(toInt32(number->width * 0.5));
+    }
+    number->updateHitbox();
+    number->acceleration->y = randomInt(200, 300);
+    number->velocity->y = -randomInt(140, 160);
+    number->velocity->x = randomFloat(-5, 5);
+    number->visible = shown;
+    // Behind the receptors.
+    insert(indexOf(strumLineNotes), number);
+
+    WeakRef<EditorPlayState> self = weakSelf<EditorPlayState>();
+    TweenOptions fade;
+    fade.startDelay = Conductor::crochet * 0.002;
+    fade.onComplete = [self, number](const Ref<FlxTween>&) {
+        if (auto state = self.lock()) state->remove(number, true);
+        number->destroy();
+    };
+    FlxTween::tween(number, {{"alpha", 0.0}}, 0.2, fade);
 }

@@ -12,6 +12,7 @@
 
 #include "ClientPrefs.h"
 #include "Conductor.h"
+#include "EditorPlayFixture.h"
 #include "FrameChecks.h"
 #include "Note.h"
 #include "Paths.h"
@@ -43,55 +44,8 @@ const char* const kPoisonScript =
     "  end\n"
     "end\n";
 
-Value row(double time, double lane, double sustain = 0, const Value& type = Value("")) {
-    return Value(ValueArray::make({Value(time), Value(lane), Value(sustain), type}));
-}
-Value section(bool mustHit, std::vector<Value> rows) {
-    return Value(ValueRecord::make(
-        {{"mustHitSection", mustHit}, {"sectionNotes", Value(ValueArray::make(std::move(rows)))}}));
-}
-Value chart(std::vector<Value> sections, double speed = 1) {
-    return Value(ValueRecord::make({{"song", "Test Play"},
-                                    {"bpm", 120},
-                                    {"speed", speed},
-                                    {"needsVoices", false},
-                                    {"notes", Value(ValueArray::make(std::move(sections)))}}));
-}
-
-class EditorPlayStateTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Conductor::changeBPM(120);  // as the chart editor leaves it: a beat of 500 ms
-        skipFades();
-    }
-    void TearDown() override {
-        driver.reset();
-        EditorPlayState::instance.reset();
-        FlxTransitionableState::skipNextTransIn = false;
-        FlxTransitionableState::skipNextTransOut = false;
-    }
-    // The screen's fade-in would hold its updates back.
-    static void skipFades() {
-        FlxTransitionableState::skipNextTransIn = true;
-        FlxTransitionableState::skipNextTransOut = true;
-    }
-
-    // The test play of that chart from startPos, created in the first frame.
-    void start(const Value& song, double startPos = 0, EngineConfig config = TestDriver::defaultConfig()) {
-        PlayState::SONG = song;
-        play = makeRef<EditorPlayState>(startPos);
-        driver = std::make_unique<TestDriver>([p = play] { return p; }, config);
-        driver->step();
-    }
-    std::vector<Ref<Note>> unspawned() const { return play->unspawnNotes.snapshot(); }
-
-    // The content pack's assets, a mods folder of the test's own, the
-    // song screens' statics reset before and after.
-    PlayStateFolder folder{"editor-play"};
-    TraceCapture trace;
-    Ref<EditorPlayState> play;
-    std::unique_ptr<TestDriver> driver;
-};
+using namespace editor_play;
+using EditorPlayStateTest = EditorPlayFixture;
 
 TEST_F(EditorPlayStateTest, TheChartFromTheStartTimeOnBecomesNotesInTimeOrder) {
     start(chart({section(true,
