@@ -22,27 +22,6 @@ namespace {
 constexpr std::string_view kModList = "modsList.txt";
 constexpr int kFixedRoots = 2;
 
-// A text field takes strings as they are and numbers or flags in text form.
-std::string textField(const Value& v) {
-    if (v.isString()) return v.asString();
-    if (v.isNumber() || v.isBool()) return v.toString();
-    return {};
-}
-
-// A flag is true for JSON true or a number whose whole part is not 0.
-bool flagField(const Value& v) {
-    if (v.isBool()) return v.asBool();
-    if (v.isNumber()) return v.toInt() != 0;
-    return false;
-}
-
-std::vector<std::string> textList(const Value& v) {
-    std::vector<std::string> out;
-    if (!v.isArray()) return out;
-    for (const Value& item : *v.asArray()) out.push_back(item.toString());
-    return out;
-}
-
 std::vector<int> intList(const Value& v) {
     std::vector<int> out;
     if (!v.isArray()) return out;
@@ -79,6 +58,27 @@ Ref<WeekData> loadWeek(const std::string& name, const std::string& path, const s
 }
 
 }  // namespace
+
+bool WeekData::readsAsText(const Value& v) { return v.isString() || v.isNumber() || v.isBool(); }
+
+std::string WeekData::textField(const Value& v) {
+    if (v.isString()) return v.asString();
+    if (readsAsText(v)) return v.toString();
+    return {};
+}
+
+bool WeekData::flagField(const Value& v) {
+    if (v.isBool()) return v.asBool();
+    if (v.isNumber()) return v.toInt() != 0;
+    return false;
+}
+
+std::vector<std::string> WeekData::textList(const Value& v) {
+    std::vector<std::string> out;
+    if (!v.isArray()) return out;
+    for (const Value& item : *v.asArray()) out.push_back(item.toString());
+    return out;
+}
 
 WeekData::WeekData(const Value& weekFile, std::string_view name) : fileName(name) {
     const Value& rows = weekFile.get("songs");
@@ -176,19 +176,20 @@ Value WeekData::createWeekFile() {
     auto row = [](const char* song) {
         return Value(ValueArray::make({song, "dad", ValueArray::make({146, 113, 253})}));
     };
+    // The order the week editor writes a new week in.
     return ValueRecord::make({
         {"songs", ValueArray::make({row("Bopeebo"), row("Fresh"), row("Dad Battle")})},
-        {"weekCharacters", ValueArray::make({"dad", "bf", "gf"})},
+        {"hiddenUntilUnlocked", false},
+        {"hideFreeplay", false},
         {"weekBackground", "stage"},
-        {"weekBefore", "tutorial"},
+        {"difficulties", ""},
+        {"weekCharacters", ValueArray::make({"dad", "bf", "gf"})},
         {"storyName", "Your New Week"},
         {"weekName", "Custom Week"},
         {"freeplayColor", ValueArray::make({146, 113, 253})},
-        {"startUnlocked", true},
-        {"hiddenUntilUnlocked", false},
         {"hideStoryMode", false},
-        {"hideFreeplay", false},
-        {"difficulties", ""},
+        {"weekBefore", "tutorial"},
+        {"startUnlocked", true},
     });
 }
 

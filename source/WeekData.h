@@ -63,6 +63,16 @@ public:
     // The active mod folder becomes the first "modsList.txt" line marked "|1".
     static void loadTheFirstEnabledMod();
 
+    // How the catalogue reads the fields of a week file, for every reader of
+    // week records (the week editor too). A text field takes strings as they
+    // are and numbers or flags in their text form; anything else reads "".
+    static bool readsAsText(const Value& v);
+    static std::string textField(const Value& v);
+    // A flag is true for JSON true or a number whose whole part is not 0.
+    static bool flagField(const Value& v);
+    // Every entry in its text form; no list reads as no entries.
+    static std::vector<std::string> textList(const Value& v);
+
     // The search roots reloadWeekFiles uses, in order (also for tests).
     static std::vector<std::string> searchRoots();
 

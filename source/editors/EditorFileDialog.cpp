@@ -46,7 +46,8 @@ std::string EditorFileDialog::suggestedFileName(std::string_view name) {
 bool EditorFileDialog::hasRequiredKeys(const Value& record, std::span<const RequiredKey> required) {
     if (!record.isRecord()) return false;
     for (const RequiredKey& key : required)
-        if (!holdsType(record.get(key.name), key.holds)) return false;
+        if (key.accepts ? !key.accepts(record.get(key.name)) : !holdsType(record.get(key.name), key.holds))
+            return false;
     return true;
 }
 

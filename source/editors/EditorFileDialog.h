@@ -40,6 +40,9 @@ public:
     struct RequiredKey {
         std::string_view name;
         Holds holds = Holds::Anything;
+        // When given, decides in place of holds (a reader's own notion of
+        // a field, such as a text that may be written as a number).
+        bool (*accepts)(const Value&) = nullptr;
     };
 
     // A handler that calls owner's method while owner lives.

@@ -163,6 +163,10 @@ TEST_F(WeekTree, FieldConversionAndDefaults) {
     EXPECT_FALSE(week.hideStoryMode);
     EXPECT_EQ(week.difficulties, "Easy,Hard");
     EXPECT_EQ(week.folder, "");
+    // What counts as a text field (the week editor's check of a chosen file too).
+    for (const char* text : {R"("x")", "5", "2.5", "true", "false"})
+        EXPECT_TRUE(WeekData::readsAsText(Json::parse(text).value)) << text;
+    for (const char* other : {"null", "[]", "{}"}) EXPECT_FALSE(WeekData::readsAsText(Json::parse(other).value)) << other;
 
     WeekData empty(Json::parse("{}").value, "e");
     EXPECT_FALSE(empty.songs);

@@ -18,9 +18,10 @@ constexpr int MAX_DECIMALS = 15;
 }  // namespace
 
 FlxUINumericStepper::FlxUINumericStepper(double x, double y, double stepSize, double defaultValue, double min,
-                                         double max, int decimals)
+                                         double max, int decimals, double fieldWidth)
     : FlxUIGroup(x, y), stepSize(stepSize), min(min), max(max), decimals(decimals) {
-    text_field = makeRef<FlxUIInputText>(0, 0, FIELD_WIDTH, "", 8);
+    if (!(fieldWidth >= 1)) fieldWidth = FIELD_WIDTH;
+    text_field = makeRef<FlxUIInputText>(0, 0, fieldWidth, "", 8);
     text_field->broadcastToFlxUI = false;
     auto makeButton = [&](const char* image, double at) {
         auto button = makeRef<FlxUIButton>(at, 0, "");
@@ -29,8 +30,8 @@ FlxUINumericStepper::FlxUINumericStepper(double x, double y, double stepSize, do
                                   static_cast<int>(BUTTON_SIZE), static_cast<int>(BUTTON_SIZE));
         return button;
     };
-    button_minus = makeButton(FlxUIAssets::IMG_BUTTON_MINUS, FIELD_WIDTH + GAP);
-    button_plus = makeButton(FlxUIAssets::IMG_BUTTON_PLUS, FIELD_WIDTH + GAP + BUTTON_SIZE + GAP);
+    button_minus = makeButton(FlxUIAssets::IMG_BUTTON_MINUS, fieldWidth + GAP);
+    button_plus = makeButton(FlxUIAssets::IMG_BUTTON_PLUS, fieldWidth + GAP + BUTTON_SIZE + GAP);
     // Field and buttons share one middle line.
     const double rowHeight = std::max(text_field->height, BUTTON_SIZE);
     text_field->y = std::round((rowHeight - text_field->height) / 2);

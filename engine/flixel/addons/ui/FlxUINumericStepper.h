@@ -30,8 +30,9 @@ public:
     Ref<FlxUIButton> button_minus;
     Ref<FlxUIButton> button_plus;
 
+    // fieldWidth: the number field's width (the buttons follow it).
     FlxUINumericStepper(double x = 0, double y = 0, double stepSize = 1, double defaultValue = 0, double min = -999,
-                        double max = 999, int decimals = 0);
+                        double max = 999, int decimals = 0, double fieldWidth = FIELD_WIDTH);
 
     double value() const { return value_; }
     // Kept in [min, max]; the text shows it; no event. NaN is ignored.
