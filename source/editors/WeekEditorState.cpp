@@ -405,12 +405,8 @@ void WeekEditorState::loadWeek() {
 
 void WeekEditorState::onLoadComplete(const Event& event) {
     (void)event;
-    static constexpr EditorFileDialog::RequiredKey REQUIRED[] = {
-        {"weekCharacters", EditorFileDialog::Holds::List},
-        {"weekName", EditorFileDialog::Holds::Anything, WeekData::readsAsText},
-    };
     const std::string chosen = _file ? _file->name : std::string();
-    std::optional<Value> loaded = fileDialog_.takeLoaded(_file, REQUIRED);
+    std::optional<Value> loaded = fileDialog_.takeLoaded(_file, WeekFileFields::requiredKeys());
     loadError = !loaded;
     if (!loaded) {
         loadedWeek = Value();

@@ -11,7 +11,14 @@ constexpr std::size_t NAME = 0;
 constexpr std::size_t ICON = 1;
 constexpr std::size_t COLOUR = 2;
 
+constexpr EditorFileDialog::RequiredKey REQUIRED_KEYS[] = {
+    {"weekCharacters", EditorFileDialog::Holds::List},
+    {"weekName", EditorFileDialog::Holds::Anything, WeekData::readsAsText},
+};
+
 }  // namespace
+
+std::span<const EditorFileDialog::RequiredKey> WeekFileFields::requiredKeys() { return REQUIRED_KEYS; }
 
 std::string WeekFileFields::text(const Value& week, std::string_view key) {
     return WeekData::textField(week.get(key));

@@ -10,10 +10,12 @@
 // touched is whole when it is saved.
 #include <array>
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "core/Value.h"
+#include "editors/EditorFileDialog.h"
 
 class WeekFileFields {
 public:
@@ -21,6 +23,10 @@ public:
     static constexpr std::array<int, 3> DEFAULT_COLOUR{146, 113, 253};
     // The icon of a song the editor adds.
     static constexpr std::string_view DEFAULT_ICON = "dad";
+
+    // What a chosen file must hold to be taken as a week: weekCharacters as a
+    // list and weekName as a text (a number or a flag counts).
+    static std::span<const EditorFileDialog::RequiredKey> requiredKeys();
 
     static std::string text(const Value& week, std::string_view key);
     static bool flag(const Value& week, std::string_view key);

@@ -20,6 +20,9 @@ mkdir -p "$gamedir/mods/alpha" "$gamedir/mods/Beta"
 
 # A screen the editor menu opens (not built yet): the tinted purple background.
 is_stand_in() { leans 20 300 200 200 b r 0.1 && bright 20 300 200 200 0.1 0.6; }
+# The week editor: the story menu's black bar over a lit band, and its light
+# panel in the bottom-right corner.
+is_week_editor() { bright 450 4 380 48 0 0.03 && bright 450 64 380 40 0.25 1 && bright 1040 600 200 80 0.6 1; }
 
 # The folder line: the strip at the foot of the screen, kept as an image to
 # compare with later ones: keep_line NAME.
@@ -61,7 +64,7 @@ keep_line alpha
 press_until Right folder-beta line_shows_beta 3 4 || fail "RIGHT did not show the second mod folder"
 press_until Right folder-none line_shows_none 3 4 || fail "a third RIGHT did not return to the no-folder line"
 
-press_until Return week-editor is_stand_in 3 6 || fail "ENTER on Week Editor opened nothing"
+press_until Return week-editor is_week_editor 3 6 || fail "ENTER on Week Editor opened nothing"
 wait_times "$silenced" 1 5 || fail "opening an editor did not silence the menu music"
 press_until Escape back-to-editor-menu is_editor_menu_first_row 3 6 || fail "BACK from the week editor did not return"
 wait_times "$restarted" 1 5 || fail "the way back did not start the menu music again"
