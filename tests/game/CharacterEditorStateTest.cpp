@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -14,6 +16,8 @@
 
 #include "BGSprite.h"
 #include "Character.h"
+#include "DiscordClient.h"
+#include "FakePresenceService.h"
 #include "FlxUIDropDownHeader.h"
 #include "FlxUIDropDownMenuCustom.h"
 #include "FrameChecks.h"
@@ -561,6 +565,34 @@ TEST_F(CharacterEditorTest, GetIconColorTakesTheIconsMostFrequentColour) {
     EXPECT_DOUBLE_EQ(editor->healthColorStepperB->value(), 209);
     EXPECT_EQ(editor->char_->healthColorArray, (std::vector<int>{49, 176, 209}));
     EXPECT_EQ(editor->healthBarBG->color(), 0xFF31B0D1u);
+}
+
+TEST_F(CharacterEditorTest, PresenceNamesTheEditorTheCharacterAndItsIcon) {
+    PresenceFolder folder;
+    FakePresenceService service(folder.path());
+    service.start();
+    DiscordClient::initialize();
+    ASSERT_TRUE(service.waitForFrames(1, 1, std::chrono::milliseconds(5000)));  // the first presence
+    // Whether an activity with all these parts has been sent.
+    const auto sent = [&](const std::vector<std::string>& parts) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (std::chrono::steady_clock::now() < deadline) {
+            for (const auto& frame : service.frames()) {
+                if (frame.opcode != 1) continue;
+                if (std::all_of(parts.begin(), parts.end(),
+                                [&](const std::string& part) { return frame.payload.find(part) != std::string::npos; }))
+                    return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    };
+    ASSERT_TRUE(open("dad"));
+    EXPECT_TRUE(sent({"\"details\":\"Character Editor\"", "\"state\":\"Character: dad\"", "\"small_image\":\"dad\""}));
+    typeInto(*editor->healthIconInputText, "bf-old");
+    EXPECT_TRUE(sent({"\"state\":\"Character: dad\"", "\"small_image\":\"bf-old\""}));
+    choose(*editor->charDropDown, "gf");
+    EXPECT_TRUE(sent({"\"state\":\"Character: gf\"", "\"small_image\":\"gf\""}));
 }
 
 TEST_F(CharacterEditorTest, FlipAndAntialiasingBoxesActOnBothCopies) {
