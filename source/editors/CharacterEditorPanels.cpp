@@ -61,8 +61,7 @@ void CharacterEditorState::addSettingsUI() {
         loadChar(!check_player->checked());
         reloadCharacterDropDown();
     });
-    // Filled in with the template record.
-    auto templateCharacter = makeRef<FlxButton>(140, 50, "Load Template", [] {});
+    auto templateCharacter = makeRef<FlxButton>(140, 50, "Load Template", [this] { loadTemplate(); });
     templateCharacter->setColor(0xFFFF0000);
     if (templateCharacter->label) templateCharacter->label->setColor(0xFFFFFFFF);
 
@@ -106,7 +105,7 @@ void CharacterEditorState::addCharacterUI() {
                                                           char_->cameraPosition[1], -9000, 9000, 0);
 
     auto saveCharacterButton =
-        makeRef<FlxButton>(reloadImage->x, noAntialiasingCheckBox->y + 40, "Save Character", [] {});
+        makeRef<FlxButton>(reloadImage->x, noAntialiasingCheckBox->y + 40, "Save Character", [this] { saveCharacter(); });
     const std::vector<int>& colors = char_->healthColorArray;
     healthColorStepperR = makeRef<FlxUINumericStepper>(singDurationStepper->x, saveCharacterButton->y, 20,
                                                        entryOr0(colors, 0), 0, 255, 0);

@@ -8,13 +8,10 @@
 #include "DiscordClient.h"
 #include "FlxUIDropDownMenuCustom.h"
 #include "HealthIcon.h"
-#include "LoadingState.h"
 #include "Paths.h"
-#include "PlayState.h"
 #include "core/ClassBuilder.h"
 #include "core/Std.h"
 #include "core/StringTools.h"
-#include "editors/MasterEditorMenu.h"
 #include "flixel/FlxCamera.h"
 #include "flixel/FlxG.h"
 #include "flixel/FlxObject.h"
@@ -23,8 +20,6 @@
 #include "flixel/animation/FlxAnimation.h"
 #include "flixel/animation/FlxAnimationController.h"
 #include "flixel/graphics/frames/FlxAtlasFrames.h"
-#include "flixel/input/FlxKey.h"
-#include "flixel/input/FlxKeyboard.h"
 #include "flixel/input/FlxMouse.h"
 #include "flixel/math/FlxPoint.h"
 #include "flixel/system/FlxCameraFrontEnd.h"
@@ -218,22 +213,6 @@ void CharacterEditorState::create() {
     reloadCharacterOptions();
 
     MusicBeatState::create();
-}
-
-void CharacterEditorState::update(double elapsed) {
-    if (leaveOnEscape()) return;
-    if (ghostChar && char_) ghostChar->setPosition(char_->x, char_->y);
-    MusicBeatState::update(elapsed);
-}
-
-bool CharacterEditorState::leaveOnEscape() {
-    if (!FlxG::keys || !FlxG::keys->justPressed(FlxKey::ESCAPE)) return false;
-    if (goToPlayState)
-        MusicBeatState::switchState(LoadingState::getNextState(makeRef<PlayState>()));
-    else
-        MasterEditorMenu::returnFromEditor();
-    if (FlxG::mouse) FlxG::mouse->visible = false;
-    return true;
 }
 
 // ---- The character and the ghost --------------------------------------------

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "MusicBeatState.h"
+#include "editors/EditorFileDialog.h"
 #include "flixel/group/FlxTypedGroup.h"
 
 class Character;
@@ -22,6 +23,7 @@ class FlxUINumericStepper;
 class FlxUITabMenu;
 class HealthIcon;
 class FlxCamera;
+class FileReference;
 
 class CharacterEditorState : public MusicBeatState {
 public:
@@ -35,7 +37,7 @@ public:
     // Leaving goes back to a new gameplay screen instead of the editor menu.
     bool goToPlayState = true;
     // The template record's JSON text ("Load Template").
-    std::string TemplateCharacter;
+    std::string TemplateCharacter = TEMPLATE_CHARACTER;
     bool onPixelBG = false;
     // Index into the character's animation records of the one the keys act on.
     int curAnim = 0;
@@ -83,6 +85,10 @@ public:
     Ref<FlxUICheckBox> animationLoopCheckBox;
     Ref<FlxUIDropDownMenuCustom> ghostDropDown;
     Ref<FlxUIDropDownMenuCustom> animationDropDown;
+    // The save dialog while one is open.
+    Ref<FileReference> _file;
+
+    static const char* const TEMPLATE_CHARACTER;
 
     explicit CharacterEditorState(std::string daAnim = "spooky", bool goToPlayState = true);
     Ref<FlxState> newInstance() const override;
@@ -112,6 +118,14 @@ public:
     // Rebuilds the offsets list.
     void genBoyOffsets();
 
+    // Writes the character file through the save dialog.
+    void saveCharacter();
+    void onSaveComplete(const Event& event);
+    void onSaveCancel(const Event& event);
+    void onSaveError(const Event& event);
+    // Replaces the character's file values by the template record's.
+    void loadTemplate();
+
 private:
     // The character's animation records as read (and edited here).
     std::vector<Value>& records() const;
@@ -132,5 +146,14 @@ private:
     void setHealthColorEntry(std::size_t index, double value);
     void tintHealthBar();
     void playCurrentAgain();
-    bool leaveOnEscape();
+    void showCurrentAnimName();
+    void leave();
+    void cameraKeys(double elapsed);
+    void animationKeys();
+    void moveOffset(int dx, int dy);
+    void setOffsets(const std::string& anim, double x, double y);
+
+    EditorFileDialog fileDialog_;
+    // TemplateCharacter parsed, at its first use.
+    Value templateRecord_;
 };

@@ -9,6 +9,8 @@
 #include <chrono>
 #include <thread>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -27,6 +29,9 @@
 #include "TraceCapture.h"
 #include "core/StringTools.h"
 #include "editors/CharacterEditorState.h"
+#include "editors/MasterEditorMenu.h"
+#include "lime/system/Clipboard.h"
+#include "platform/headless/HeadlessPlatform.h"
 #include "sys/FileSystem.h"
 #include "flixel/FlxCamera.h"
 #include "flixel/FlxObject.h"
@@ -152,6 +157,9 @@ public:
                 if (auto button = std::dynamic_pointer_cast<FlxButton>(widget)) out.push_back(button);
         }
         return out;
+    }
+    bool hasAnimationFrames() const {
+        return editor->char_->animation->curAnim && editor->char_->animation->curAnim->numFrames() > 0;
     }
     std::string currentAnim() const {
         return editor->char_->animation->curAnim ? editor->char_->animation->curAnim->name : "";
@@ -806,6 +814,317 @@ TEST_F(CharacterEditorAnimationsTest, TheGhostListShowsTheTintedGhostAtTheCharac
     choose(*editor->ghostDropDown, "late");
     EXPECT_TRUE(ghost->visible);
     EXPECT_EQ(ghost->animation->curAnim->name, "late");
+}
+
+}  // namespace
+
+// ---- Keys, leaving, the file and the template ----------------------------------
+
+namespace {
+
+// Three records on bf's sheet: offsets [0, 0], [15, -4], and none at all.
+constexpr const char* KEYS_CHARACTER = R"({"image": "characters/BOYFRIEND", "animations": [
+    {"offsets": [0, 0], "indices": [], "fps": 24, "anim": "idle", "loop": false, "name": "BF idle dance"},
+    {"offsets": [15, -4], "indices": [], "fps": 24, "anim": "singLEFT", "loop": false, "name": "BF NOTE LEFT"},
+    {"indices": [], "fps": 24, "anim": "singUP", "loop": false, "name": "BF NOTE UP"}]})";
+
+class CharacterEditorKeysTest : public CharacterEditorTest {
+public:
+    Ref<CharacterEditorState> openKeys() {
+        write("mods/characters/keys.json", KEYS_CHARACTER);
+        return open("keys");
+    }
+    // Keys held down together for some frames.
+    void hold(std::initializer_list<int> keys, int frames) {
+        for (int key : keys) driver->keyDown(key);
+        step(frames);
+        for (int key : keys) driver->keyUp(key);
+        step();
+    }
+    void press(std::initializer_list<int> keys) { hold(keys, 1); }
+    std::string offsetsOf(std::size_t record) const {
+        return Std::string(editor->char_->animationRecords[record].get("offsets"));
+    }
+    std::string lineOf(const std::string& anim) const {
+        for (const std::string& line : offsetLines())
+            if (StringTools::startsWith(line, anim + ": ")) return line;
+        return "";
+    }
+    HeadlessPlatform& platform() { return driver->platform(); }
+    std::string read(const fs::path& path) const {
+        std::ifstream in(path);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+};
+
+TEST_F(CharacterEditorKeysTest, CameraKeysZoomAndMoveTheSceneCameraOnly) {
+    ASSERT_TRUE(openKeys());
+    const auto& camera = editor->camEditor;
+    hold({FlxKey::E}, 600);
+    EXPECT_DOUBLE_EQ(camera->zoom, 3);
+    hold({FlxKey::Q}, 600);
+    EXPECT_DOUBLE_EQ(camera->zoom, 0.1);
+    EXPECT_DOUBLE_EQ(editor->camHUD->zoom, 1);
+    EXPECT_DOUBLE_EQ(editor->camMenu->zoom, 1);
+    press({FlxKey::R});
+    EXPECT_DOUBLE_EQ(camera->zoom, 1);
+
+    struct Case {
+        std::initializer_list<int> keys;
+        double dx, dy;
+    };
+    const double d = 500.0 / 60 * 30;  // 30 frames
+    for (const Case& c : {Case{{FlxKey::I, FlxKey::K}, 0, -d}, Case{{FlxKey::K}, 0, d}, Case{{FlxKey::J, FlxKey::L}, -d, 0},
+                          Case{{FlxKey::L}, d, 0}, Case{{FlxKey::L, FlxKey::SHIFT}, 4 * d, 0}}) {
+        const double x = editor->camFollow->x, y = editor->camFollow->y;
+        hold(c.keys, 30);
+        EXPECT_NEAR(editor->camFollow->x - x, c.dx, 1e-6);
+        EXPECT_NEAR(editor->camFollow->y - y, c.dy, 1e-6);
+    }
+}
+
+TEST_F(CharacterEditorKeysTest, WAndSStepThroughTheRecordsAndPlayFromTheFirstFrame) {
+    ASSERT_TRUE(openKeys());
+    EXPECT_EQ(editor->curAnim, 0);
+    EXPECT_EQ(editor->textAnim->text(), "idle");
+    press({FlxKey::W});
+    EXPECT_EQ(editor->curAnim, 2);
+    EXPECT_EQ(currentAnim(), "singUP");
+    EXPECT_LE(editor->char_->animation->curAnim->curFrame(), 1);
+    EXPECT_EQ(editor->textAnim->text(), "singUP");
+    press({FlxKey::W, FlxKey::S});
+    EXPECT_EQ(editor->curAnim, 2);
+    press({FlxKey::S});
+    EXPECT_EQ(editor->curAnim, 0);
+    EXPECT_EQ(currentAnim(), "idle");
+
+    // A record left past the end shows no name until the keys bring it back.
+    editor->curAnim = 7;
+    editor->update(0);
+    EXPECT_EQ(editor->curAnim, 0);
+    // A record without playable frames is marked.
+    showTab(*editor->UI_characterbox, 1);
+    typeInto(*editor->animationInputText, "ghostly");
+    typeInto(*editor->animationNameInputText, "no such prefix");
+    click(*pageButton(*editor->UI_characterbox, "Add/Update"));
+    editor->curAnim = 3;
+    step();
+    EXPECT_EQ(editor->textAnim->text(), "ghostly (ERROR!)");
+}
+
+TEST_F(CharacterEditorKeysTest, ArrowsMoveTheCurrentOffsetAndTResetsIt) {
+    ASSERT_TRUE(openKeys());
+    const Ref<Character>& ch = editor->char_;
+    press({FlxKey::SHIFT, FlxKey::LEFT});
+    EXPECT_EQ(offsetsOf(0), "[10,0]");
+    EXPECT_EQ(lineOf("idle"), "idle: [10,0]");
+    EXPECT_DOUBLE_EQ(ch->offset->x, 10) << "drawn 10 px further left";
+    EXPECT_EQ(editor->ghostChar->animOffsets.at("idle"), (std::array<double, 2>{10, 0}));
+    press({FlxKey::RIGHT});
+    EXPECT_EQ(offsetsOf(0), "[9,0]");
+    press({FlxKey::UP});
+    press({FlxKey::DOWN});
+    press({FlxKey::DOWN});
+    EXPECT_EQ(offsetsOf(0), "[9,-1]");
+    EXPECT_EQ(ch->animationsArray[0].offsets, (std::vector<double>{9, -1}));
+
+    // T on [15, -4]: the lists at once, the drawn sprite once it plays again.
+    press({FlxKey::S});
+    ASSERT_EQ(currentAnim(), "singLEFT");
+    ASSERT_DOUBLE_EQ(ch->offset->x, 15);
+    press({FlxKey::T});
+    EXPECT_EQ(offsetsOf(1), "[0,0]");
+    EXPECT_EQ(ch->animOffsets.at("singLEFT"), (std::array<double, 2>{0, 0}));
+    EXPECT_EQ(editor->ghostChar->animOffsets.at("singLEFT"), (std::array<double, 2>{0, 0}));
+    EXPECT_EQ(lineOf("singLEFT"), "singLEFT: [0,0]");
+    EXPECT_DOUBLE_EQ(ch->offset->x, 15);
+    EXPECT_DOUBLE_EQ(ch->offset->y, -4);
+    press({FlxKey::SPACE});
+    EXPECT_DOUBLE_EQ(ch->offset->x, 0);
+
+    // A record without offsets reads 0 and gets both entries.
+    press({FlxKey::S});
+    press({FlxKey::UP});
+    EXPECT_EQ(offsetsOf(2), "[0,1]");
+    EXPECT_EQ(lineOf("singUP"), "singUP: [0,1]");
+}
+
+TEST_F(CharacterEditorKeysTest, AFocusedFieldOrTheOpenListHoldsTheKeysBack) {
+    ASSERT_TRUE(openKeys());
+    // Typing: W and S go into the field, ENTER only drops the focus.
+    clickAt(editor->imageInputText->x + editor->imageInputText->width - 2, editor->imageInputText->y + 5);
+    ASSERT_TRUE(editor->imageInputText->hasFocus());
+    for (int key : {FlxKey::W, FlxKey::S}) {
+        driver->keyDown(key);
+        driver->text(key == FlxKey::W ? "w" : "s");
+        step();
+        driver->keyUp(key);
+        step();
+    }
+    EXPECT_EQ(editor->imageInputText->text(), "characters/BOYFRIENDws");
+    EXPECT_EQ(editor->curAnim, 0);
+    press({FlxKey::ENTER});
+    EXPECT_FALSE(editor->imageInputText->hasFocus());
+    EXPECT_EQ(current<CharacterEditorState>(), editor);
+
+    // CONTROL+V appends the clipboard's text without a stray "v".
+    Clipboard::setText("a\nb");
+    typeInto(*editor->healthIconInputText, "keys");
+    clickAt(editor->healthIconInputText->x + editor->healthIconInputText->width - 2,
+            editor->healthIconInputText->y + 5);
+    driver->keyDown(FlxKey::CONTROL);
+    driver->keyDown(FlxKey::V);
+    driver->text("v");
+    step();
+    driver->keyUp(FlxKey::V);
+    driver->keyUp(FlxKey::CONTROL);
+    step();
+    EXPECT_EQ(editor->healthIconInputText->text(), "keysab");
+    EXPECT_EQ(editor->char_->healthIcon, "keysab");
+    EXPECT_EQ(editor->leHealthIcon->getCharacter(), "keysab");
+    press({FlxKey::ENTER});
+
+    // The open character list: no leaving, no camera, no offsets.
+    click(*editor->charDropDown->header->button);
+    ASSERT_TRUE(editor->charDropDown->isOpen());
+    press({FlxKey::ESCAPE});
+    hold({FlxKey::E}, 10);
+    press({FlxKey::LEFT});
+    EXPECT_EQ(current<CharacterEditorState>(), editor);
+    EXPECT_FALSE(wipeOpen());
+    EXPECT_DOUBLE_EQ(editor->camEditor->zoom, 1);
+    EXPECT_EQ(offsetsOf(0), "[0,0]");
+    clickAt(640, 710);
+    ASSERT_FALSE(editor->charDropDown->isOpen());
+    press({FlxKey::LEFT});
+    EXPECT_EQ(offsetsOf(0), "[1,0]");
+}
+
+TEST_F(CharacterEditorKeysTest, EscapeFromTheEditorMenuReturnsThereWithItsMusic) {
+    ASSERT_TRUE(openKeys());
+    hold({FlxKey::E}, 30);
+    ASSERT_GT(editor->camEditor->zoom, 1);
+    press({FlxKey::ESCAPE});
+    EXPECT_FALSE(FlxG::mouse->visible);
+    ASSERT_TRUE(stepUntil([this] { return current<MasterEditorMenu>() != nullptr; }, 120));
+    ASSERT_TRUE(FlxG::sound->music);
+    EXPECT_EQ(FlxG::sound->music->sound(), Paths::music("freakyMenu"));
+    EXPECT_TRUE(FlxG::sound->music->playing());
+    ASSERT_EQ(FlxG::cameras->list.size(), 1u);
+    EXPECT_DOUBLE_EQ(FlxG::camera->zoom, 1);
+}
+
+// The written file, byte for byte: the ten keys in order, a key the editor
+// does not write gone, a key inside a record kept, a record added on the
+// page in its own key order, offsets moved by the keys.
+TEST_F(CharacterEditorKeysTest, SaveWritesTheTenKeysAndTheRecordsAsHeld) {
+    write("mods/characters/small.json", R"({"note": "dropped", "image": "characters/BOYFRIEND", "scale": 1,
+        "position": [5, 350], "camera_position": [1, 2], "healthicon": "bf", "sing_duration": 6.1,
+        "flip_x": true, "no_antialiasing": false, "healthbar_colors": [49, 176, 209], "animations": [
+        {"anim": "idle", "name": "BF idle dance", "fps": 24, "loop": false, "indices": [], "offsets": [-5, 0], "comment": "kept"}]})");
+    ASSERT_TRUE(open("small"));
+    press({FlxKey::SHIFT, FlxKey::LEFT});
+    showTab(*editor->UI_characterbox, 1);
+    typeInto(*editor->animationInputText, "hey");
+    typeInto(*editor->animationNameInputText, "BF HEY");
+    typeInto(*editor->animationIndicesInputText, "1,2");
+    click(*pageButton(*editor->UI_characterbox, "Add/Update"));
+    showTab(*editor->UI_characterbox, 0);
+
+    const fs::path target = root() / "saved.json";
+    platform().queueDialogAnswer(target.string());
+    click(*pageButton(*editor->UI_characterbox, "Save Character"));
+    step();
+    ASSERT_FALSE(platform().dialogRequests().empty());
+    EXPECT_EQ(platform().dialogRequests().back().suggestedName, "small.json");
+    EXPECT_FALSE(editor->_file);
+    EXPECT_EQ(read(target),
+              "{\n\t\"animations\": [\n"
+              "\t\t{\n\t\t\t\"anim\": \"idle\",\n\t\t\t\"name\": \"BF idle dance\",\n\t\t\t\"fps\": 24,\n"
+              "\t\t\t\"loop\": false,\n\t\t\t\"indices\": [],\n\t\t\t\"offsets\": [\n\t\t\t\t5,\n\t\t\t\t0\n\t\t\t],\n"
+              "\t\t\t\"comment\": \"kept\"\n\t\t},\n"
+              "\t\t{\n\t\t\t\"offsets\": [\n\t\t\t\t0,\n\t\t\t\t0\n\t\t\t],\n\t\t\t\"indices\": [\n\t\t\t\t1,\n"
+              "\t\t\t\t2\n\t\t\t],\n\t\t\t\"fps\": 24,\n\t\t\t\"anim\": \"hey\",\n\t\t\t\"loop\": false,\n"
+              "\t\t\t\"name\": \"BF HEY\"\n\t\t}\n\t],\n"
+              "\t\"no_antialiasing\": false,\n\t\"image\": \"characters/BOYFRIEND\",\n"
+              "\t\"position\": [\n\t\t5,\n\t\t350\n\t],\n\t\"healthicon\": \"bf\",\n\t\"flip_x\": true,\n"
+              "\t\"healthbar_colors\": [\n\t\t49,\n\t\t176,\n\t\t209\n\t],\n"
+              "\t\"camera_position\": [\n\t\t1,\n\t\t2\n\t],\n\t\"sing_duration\": 6.1,\n\t\"scale\": 1\n}");
+
+    // Read back, the file builds the same character.
+    fs::rename(target, root() / "mods/characters/small.json");
+    Character again(0, 0, "small", true);
+    EXPECT_EQ(again.animOffsets.at("idle"), editor->char_->animOffsets.at("idle"));
+    EXPECT_EQ(again.positionArray, editor->char_->positionArray);
+    EXPECT_EQ(again.singDuration, 6.1);
+    EXPECT_EQ(again.animationsArray.size(), 2u);
+
+    // A cancelled save writes nothing; a failed one says so.
+    platform().queueDialogAnswer(std::nullopt);
+    click(*pageButton(*editor->UI_characterbox, "Save Character"));
+    step();
+    EXPECT_FALSE(editor->_file);
+    EXPECT_FALSE(trace.contains("Problem saving file"));
+    platform().queueDialogAnswer((root() / "no-such-folder" / "x.json").string());
+    click(*pageButton(*editor->UI_characterbox, "Save Character"));
+    step();
+    EXPECT_FALSE(editor->_file);
+    EXPECT_TRUE(trace.contains("Problem saving file"));
+}
+
+TEST_F(CharacterEditorKeysTest, SuggestedNamesAreThePlainLastSegment) {
+    for (const auto& [name, suggested] : std::vector<std::pair<std::string, std::string>>{
+             {"dad", "dad.json"}, {"a/b", "b.json"}, {"bad:name", "bad-name.json"}}) {
+        ASSERT_TRUE(open(name));
+        platform().queueDialogAnswer(std::nullopt);
+        editor->saveCharacter();
+        ASSERT_FALSE(platform().dialogRequests().empty());
+        EXPECT_EQ(platform().dialogRequests().back().suggestedName, suggested);
+        stop();
+    }
+}
+
+TEST_F(CharacterEditorKeysTest, LoadTemplateReplacesTheFileValuesAndKeepsNameAndSide) {
+    ASSERT_TRUE(open("bf"));
+    const bool flipped = editor->char_->flipX;
+    click(*pageButton(*editor->UI_box, "Load Template"));
+    EXPECT_EQ(editor->daAnim, "bf");
+    EXPECT_TRUE(editor->char_->isPlayer);
+    EXPECT_EQ(editor->char_->flipX, flipped);
+    EXPECT_FALSE(editor->flipXCheckBox->checked());
+    EXPECT_FALSE(editor->noAntialiasingCheckBox->checked());
+    EXPECT_EQ(editor->char_->imageFile, "characters/DADDY_DEAREST");
+    EXPECT_EQ(labels(*editor->animationDropDown),
+              (std::vector<std::string>{"idle", "singLEFT", "singDOWN", "singUP", "singRIGHT"}));
+    EXPECT_EQ(editor->ghostChar->animationsArray.size(), 5u);
+    EXPECT_NE(editor->ghostChar->animationRecords[0].asRecord(), editor->char_->animationRecords[0].asRecord());
+    EXPECT_EQ(editor->healthBarBG->color(), 0xFFA1A1A1u);
+    EXPECT_EQ(editor->leHealthIcon->getCharacter(), "face");
+    EXPECT_EQ(currentAnim(), "idle");
+    EXPECT_TRUE(hasAnimationFrames());
+
+    const fs::path target = root() / "template.json";
+    platform().queueDialogAnswer(target.string());
+    click(*pageButton(*editor->UI_characterbox, "Save Character"));
+    step();
+    EXPECT_EQ(platform().dialogRequests().back().suggestedName, "bf.json");
+    std::string records;
+    for (const char* anim : {"idle", "singLEFT", "singDOWN", "singUP", "singRIGHT"}) {
+        const std::string prefix = std::string(anim) == "idle" ? "Dad idle dance"
+                                                                : "Dad Sing Note " + std::string(anim).substr(4);
+        if (!records.empty()) records += ",\n";
+        records += "\t\t{\n\t\t\t\"offsets\": [\n\t\t\t\t0,\n\t\t\t\t0\n\t\t\t],\n\t\t\t\"indices\": [],\n"
+                   "\t\t\t\"fps\": 24,\n\t\t\t\"anim\": \"" + std::string(anim) + "\",\n\t\t\t\"loop\": false,\n"
+                   "\t\t\t\"name\": \"" + prefix + "\"\n\t\t}";
+    }
+    EXPECT_EQ(read(target), "{\n\t\"animations\": [\n" + records +
+                                "\n\t],\n\t\"no_antialiasing\": false,\n\t\"image\": \"characters/DADDY_DEAREST\",\n"
+                                "\t\"position\": [\n\t\t0,\n\t\t0\n\t],\n\t\"healthicon\": \"face\",\n"
+                                "\t\"flip_x\": false,\n\t\"healthbar_colors\": [\n\t\t161,\n\t\t161,\n\t\t161\n\t],\n"
+                                "\t\"camera_position\": [\n\t\t0,\n\t\t0\n\t],\n\t\"sing_duration\": 6.1,\n"
+                                "\t\"scale\": 1\n}");
 }
 
 }  // namespace

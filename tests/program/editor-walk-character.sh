@@ -9,13 +9,30 @@
 #   the right. A typed icon name changes the icon, "Get Icon Color" the bar.
 #   On the "Animations" tab a typed name and prefix and "Add/Update" add an
 #   animation (the game logs it), and choosing an entry of the ghost list
-#   shows the ghost behind the character. ESCAPE returns to the editor menu.
-#   During Daybreak the editor key 8 opens the editor on its opponent, dad,
-#   and ESCAPE leaves it for the song again.
+#   shows the ghost behind the character. "Load Template" and "Save
+#   Character" on bf offer "bf.json" and write the template's values; ESCAPE
+#   returns to the editor menu with its music.
+#   During Daybreak the editor key 8 opens the editor on its opponent, dad:
+#   SHIFT+LEFT draws him 10 px further left, two clicks on the scale's "+"
+#   make him larger, "Save Character" offers "dad.json" and writes the ten
+#   keys to mods/characters/dad.json, and ESCAPE returns to the song, where
+#   dad now stands as saved.
+# The save dialog is a stand-in "zenity" first on PATH that answers with the
+# path the walk last wrote to $work/answer.
 set -euo pipefail
 binary="$1"; gamedir="$2"; slot_reader="$3"
 xgame_defer_start=1
+xgame_args=(--trace-input --file-dialog=zenity)
 source "$(dirname "${BASH_SOURCE[0]}")/lib/xgame.sh"
+
+mkdir -p "$work/bin"
+printf '#!/bin/sh\nFAKE_DIALOG_ANSWER="path:$(cat "%s")" exec "%s" "$@"\n' "$work/answer" \
+  "$(cd "$(dirname "$slot_reader")" && pwd)/fake_dialog" >"$work/bin/zenity"
+chmod +x "$work/bin/zenity"
+export PATH="$work/bin:$PATH" FAKE_DIALOG_LOG="$work/dialog.log"
+# The top-level keys of a written character file, in their order.
+top_keys() { grep -oP '^\t"\K[a-z_]+' "$1" | tr '\n' ' '; }
+ten_keys="animations no_antialiasing image position healthicon flip_x healthbar_colors camera_position sing_duration scale "
 
 # The character editor: the light panels on the right, the purple stage back
 # at the left edge.
@@ -56,6 +73,8 @@ type_into() {
   click_at 640 712
 }
 
+copy_game_folder
+mkdir -p "$gamedir/mods/characters"
 seen_save
 start_game
 to_main_menu
@@ -81,6 +100,18 @@ click_at 960 35
 wait_screen pixel-school stage_changed 5 || fail "\"Pixel BG\" did not show the school"
 click_at 960 35
 wait_screen regular-stage is_character_editor 5 || fail "a second click did not bring the stage back"
+
+# "Load Template" (page 140, 50 of the "Settings" panel at 1005, 45) and
+# "Save Character" (page 225, 190 of the "Character" panel at 905, 185).
+echo "$work/template.json" >"$work/answer"
+click_at $((1005 + 140 + 40)) $((45 + 50 + 10))
+wait_screen template character_changed 5 || fail "\"Load Template\" did not change the character"
+click_at $((905 + 225 + 40)) $((185 + 190 + 10))
+for _ in $(seq 50); do [ -s "$work/template.json" ] && break; sleep 0.2; done
+grep -q -- "--filename=.*/bf.json$" "$work/dialog.log" || fail "the save dialog did not offer bf.json"
+[ "$(top_keys "$work/template.json")" = "$ten_keys" ] || fail "the template file does not hold the ten keys in order"
+grep -q '"image": "characters/DADDY_DEAREST"' "$work/template.json" && grep -q '"sing_duration": 6.1' "$work/template.json" ||
+  fail "the template file does not hold the template's values"
 
 # The character list (page 10, 30 of the "Settings" panel at 1005, 45): dad
 # is its fifth entry, 20 px a row below the header.
@@ -128,8 +159,9 @@ sleep 0.5
 click_at $((905 + 165 + 60)) $((185 + 50 + 20 + 10))
 wait_screen ghost character_changed 5 || fail "choosing an animation in the ghost list showed no ghost"
 
-# Opened from the editor menu, ESCAPE leads back there.
+# Opened from the editor menu, ESCAPE leads back there with the menu music.
 press_until Escape back-to-editor-menu is_editor_menu 3 8 || fail "ESCAPE did not return to the editor menu"
+wait_log "music freakyMenu volume 1.00 playing" 5 || fail "the way back did not start the menu music again"
 press_until Escape main-menu-again is_main_menu 3 6 || fail "BACK from the editor menu did not return to the main menu"
 
 # During Daybreak (the song list's second song) the editor key 8 opens the
@@ -141,13 +173,42 @@ tap Return
 wait_log "CURRENT WEEK: week1" 15 || fail "ENTER did not start a song"
 grep -B1 "CURRENT WEEK: week1" "$work/out.log" | head -n1 | grep -qx "daybreak" || fail "the song started is not Daybreak"
 wait_screen play-screen is_not_song_list 15 || fail "the play screen did not open"
-sleep 2
+# Dad's shirt colour: how much of it shows tells his size.
+shirt() { colour_count 0 0 1280 720 'rgb(138,43,226)'; }
+dad_shows() { [ "$(shirt)" -gt 1000 ]; }
+wait_screen song-before dad_shows 15 || fail "dad does not show in the song"
+sleep 1
+shot song-before
+shirt_before="$(shirt)"
 press_until 8 song-editor is_character_editor 3 10 || fail "the editor key during the song did not open the editor"
 sleep 1.5
 shot song-editor
 [ "$(differs_from dad 250 250 500 400)" -lt 8000 ] || fail "the editor opened from the song does not show dad"
+
+# SHIFT+LEFT: the first animation's offset x 10 higher, dad 10 px further left.
+xdotool keydown shift
+tap Left
+xdotool keyup shift
+sleep 0.5
+shot offset-moved
+convert "$last_shot" -crop 500x400+240+250 +repage "$work/dad-left.png"
+moved="$(compare -metric AE -fuzz 8% "$work/dad-before.png" "$work/dad-left.png" null: 2>&1 | awk '{ print int($1) }' || true)"
+[ "${moved:-999999}" -lt 8000 ] || fail "SHIFT+LEFT did not draw dad 10 px further left ($moved pixels differ)"
+# The scale stepper at page 15, 150: two clicks on its "+".
+for _ in 1 2; do click_at $((905 + 15 + 81)) $((185 + 150 + 10)); done
+sleep 0.5
+echo "$gamedir/mods/characters/dad.json" >"$work/answer"
+click_at $((905 + 225 + 40)) $((185 + 190 + 10))
+for _ in $(seq 50); do [ -s "$gamedir/mods/characters/dad.json" ] && break; sleep 0.2; done
+grep -q -- "--filename=.*/dad.json$" "$work/dialog.log" || fail "the save dialog did not offer dad.json"
+saved="$gamedir/mods/characters/dad.json"
+[ "$(top_keys "$saved")" = "$ten_keys" ] || fail "the saved file does not hold the ten keys in order"
+grep -q '"scale": 1.2' "$saved" || fail "the saved file does not hold the scale raised by 0.2"
 is_not_character_editor() { ! is_character_editor; }
 press_until Escape back-to-song is_not_character_editor 3 10 || fail "ESCAPE did not leave the editor for the song"
+# Saved at scale 1.2, his shirt covers about 1.44 times the pixels.
+dad_larger() { [ "$(shirt)" -gt $((shirt_before * 5 / 4)) ]; }
+wait_screen song-with-saved-dad dad_larger 15 || fail "the song does not show dad as saved (larger)"
 
 stop_cleanly
 echo "screenshots in $shots"
