@@ -31,6 +31,18 @@ bool clipArea(const Rectangle& area, int width, int height, int& x0, int& y0, in
 
 std::uint32_t channel(std::uint32_t argb, int shift) { return (argb >> shift) & 0xFF; }
 
+// The most bytes one upload converts at a time: the renderer's staging
+// buffer stays this small however large the image.
+constexpr std::size_t kUploadBandBytes = std::size_t(1) << 20;
+
+// stb's RGBA bytes as ARGB words.
+void argbFromRgba(const unsigned char* data, std::vector<std::uint32_t>& out) {
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const unsigned char* p = data + i * 4;
+        out[i] = (std::uint32_t(p[3]) << 24) | (std::uint32_t(p[0]) << 16) | (std::uint32_t(p[1]) << 8) | p[2];
+    }
+}
+
 // Straight-alpha "src over dst".
 std::uint32_t blendOver(std::uint32_t src, std::uint32_t dst) {
     std::uint32_t sa = channel(src, 24);
@@ -58,11 +70,7 @@ Ref<BitmapData> fromDecoded(unsigned char* data, int w, int h) {
         stbi_image_free(data);
         return nullptr;
     }
-    std::vector<std::uint32_t>& out = bitmap->mutablePixels();
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        const unsigned char* p = data + i * 4;
-        out[i] = (std::uint32_t(p[3]) << 24) | (std::uint32_t(p[0]) << 16) | (std::uint32_t(p[1]) << 8) | p[2];
-    }
+    argbFromRgba(data, bitmap->mutablePixels());
     stbi_image_free(data);
     return bitmap;
 }
@@ -95,6 +103,9 @@ bool BitmapData::sizeAllowed(double width, double height) {
 }
 
 void BitmapData::touchRows(int top, int bottom) {
+    // Written pixels no longer match the file: they are kept from now on.
+    ensurePixels();
+    sourcePath_.clear();
     ++version_;
     top = std::max(0, top);
     bottom = std::min(height_, bottom);
@@ -118,7 +129,50 @@ Ref<BitmapData> BitmapData::fromFile(const std::string& path) {
         Log::engine("image could not be loaded: " + path + " (" + (reason ? reason : "unknown error") + ")");
         return nullptr;
     }
-    return fromDecoded(data, w, h);
+    Ref<BitmapData> bitmap = fromDecoded(data, w, h);
+    if (bitmap) bitmap->sourcePath_ = path;
+    return bitmap;
+}
+
+void BitmapData::ensurePixels() const {
+    if (!pixelsReleased()) return;
+    const std::size_t count = static_cast<std::size_t>(width_) * height_;
+    if (!sourcePath_.empty()) {
+        int w = 0, h = 0, channels = 0;
+        unsigned char* data = stbi_load(sourcePath_.c_str(), &w, &h, &channels, 4);
+        if (data && w == width_ && h == height_) {
+            pixels_.resize(count);
+            argbFromRgba(data, pixels_);
+            stbi_image_free(data);
+            return;
+        }
+        if (data) stbi_image_free(data);
+        Log::engine("image changed or gone since it was read, its pixels come from the GPU copy: " + sourcePath_);
+    }
+    if (!readBackTexture()) pixels_.assign(count, transparent_ ? 0u : 0xFF000000u);
+}
+
+bool BitmapData::readBackTexture() const {
+    Renderer* renderer = Renderer::get();
+    if (!renderer || !texture_ || textureContext_ != Renderer::contextId() || textureWidth_ != width_ ||
+        textureHeight_ != height_)
+        return false;
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width_) * height_ * 4);
+    renderer->flush();
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    renderer->forgetTextureBinding();
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    // The GPU copy is premultiplied: straight colours are recovered as
+    // closely as its 8 bits allow.
+    pixels_.resize(static_cast<std::size_t>(width_) * height_);
+    for (std::size_t i = 0; i < pixels_.size(); ++i) {
+        const std::uint8_t* p = &rgba[i * 4];
+        const std::uint32_t a = transparent_ ? p[3] : 255;
+        auto straight = [a](std::uint32_t c) { return a == 0 ? 0u : std::min(255u, (c * 255 + a / 2) / a); };
+        pixels_[i] = (a << 24) | (straight(p[0]) << 16) | (straight(p[1]) << 8) | straight(p[2]);
+    }
+    return true;
 }
 
 Ref<BitmapData> BitmapData::fromBytes(const std::vector<std::uint8_t>& bytes) {
@@ -131,12 +185,14 @@ Ref<BitmapData> BitmapData::fromBytes(const std::vector<std::uint8_t>& bytes) {
 
 std::uint32_t BitmapData::getPixel32(int x, int y) const {
     if (disposed_ || x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+    ensurePixels();
     return pixels_[static_cast<std::size_t>(y) * width_ + x];
 }
 
 void BitmapData::setPixel32(int x, int y, std::uint32_t argb) {
     if (disposed_ || x < 0 || y < 0 || x >= width_ || y >= height_) return;
     if (!transparent_) argb |= 0xFF000000;
+    ensurePixels();
     pixels_[static_cast<std::size_t>(y) * width_ + x] = argb;
     touchRows(y, y + 1);
 }
@@ -145,6 +201,7 @@ void BitmapData::fillRect(const Rectangle& area, std::uint32_t argb) {
     int x0, y0, x1, y1;
     if (disposed_ || !clipArea(area, width_, height_, x0, y0, x1, y1)) return;
     if (!transparent_) argb |= 0xFF000000;
+    ensurePixels();
     for (int y = y0; y < y1; ++y)
         std::fill(pixels_.begin() + static_cast<std::ptrdiff_t>(y) * width_ + x0,
                   pixels_.begin() + static_cast<std::ptrdiff_t>(y) * width_ + x1, argb);
@@ -163,6 +220,8 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& srcRect, 
     // Only the source rectangle is read; a copy within one bitmap goes through
     // a snapshot of that rectangle alone.
     const int rectW = sx1 - sx0;
+    source.ensurePixels();
+    ensurePixels();
     std::vector<std::uint32_t> snapshot;
     const std::uint32_t* src = &source.pixels_[static_cast<std::size_t>(sy0) * source.width_ + sx0];
     std::ptrdiff_t srcStride = source.width_;
@@ -202,6 +261,7 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& srcRect, 
 void BitmapData::setPixels(const Rectangle& area, const std::uint8_t* bgra, std::size_t byteCount) {
     int x0, y0, x1, y1;
     if (disposed_ || !bgra || !clipArea(area, width_, height_, x0, y0, x1, y1)) return;
+    ensurePixels();
     // Rows are as wide as the requested area, even where it was clipped.
     const int areaX = static_cast<int>(std::floor(area.x));
     const int areaY = static_cast<int>(std::floor(area.y));
@@ -236,9 +296,11 @@ void BitmapData::setPixels(const Rectangle& area, const std::uint8_t* bgra, std:
 
 Ref<BitmapData> BitmapData::clone() const {
     auto copy = makeRef<BitmapData>(width_, height_, transparent_, 0);
-    copy->pixels_ = pixels_;
+    copy->pixels_ = pixels();
     copy->disposed_ = disposed_;
     copy->touch();
+    // Still the file's pixels: the copy may let go of them as this one does.
+    copy->sourcePath_ = sourcePath_;
     return copy;
 }
 
@@ -246,6 +308,7 @@ void BitmapData::dispose() {
     releaseTexture();
     pixels_.clear();
     pixels_.shrink_to_fit();
+    sourcePath_.clear();
     width_ = height_ = 0;
     disposed_ = true;
     touch();
@@ -253,7 +316,9 @@ void BitmapData::dispose() {
 
 std::vector<std::uint8_t> BitmapData::encodePNG() const {
     std::vector<std::uint8_t> out;
-    if (disposed_ || pixels_.empty()) return out;
+    if (disposed_) return out;
+    ensurePixels();
+    if (pixels_.empty()) return out;
     std::vector<std::uint8_t> rgba(pixels_.size() * 4);
     for (std::size_t i = 0; i < pixels_.size(); ++i) {
         std::uint32_t p = pixels_[i];
@@ -302,11 +367,36 @@ unsigned BitmapData::texture() const {
         // A texture of this size already holds every row but the written ones.
         const int top = sameSize ? std::min(dirtyTop_, height_) : 0;
         const int bottom = sameSize ? std::max(top, std::min(dirtyBottom_, height_)) : height_;
-        const int rows = bottom - top;
-        // Premultiplied RGBA, as every sprite shader expects.
-        std::vector<std::uint8_t>& rgba = renderer->uploadBuffer();
-        rgba.resize(static_cast<std::size_t>(width_) * rows * 4);
-        const std::uint32_t* from = pixels_.data() + static_cast<std::size_t>(top) * width_;
+        uploadRows(top, bottom, !sameSize);
+        lastUploadRows_ = bottom - top;
+        uploadedVersion_ = version_;
+        dirtyTop_ = dirtyBottom_ = 0;
+        // The file's pixels now live on the GPU; they are decoded again when read.
+        if (!sourcePath_.empty()) std::vector<std::uint32_t>().swap(pixels_);
+    }
+    return texture_;
+}
+
+void BitmapData::uploadRows(int top, int bottom, bool wholeTexture) const {
+    ensurePixels();
+    Renderer* renderer = Renderer::get();
+    renderer->flush();
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    renderer->forgetTextureBinding();
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (wholeTexture) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        textureWidth_ = width_;
+        textureHeight_ = height_;
+    }
+    const std::size_t rowBytes = static_cast<std::size_t>(width_) * 4;
+    const int bandRows = static_cast<int>(std::max<std::size_t>(1, kUploadBandBytes / rowBytes));
+    // Premultiplied RGBA, as every sprite shader expects.
+    std::vector<std::uint8_t>& rgba = renderer->uploadBuffer();
+    for (int bandTop = top; bandTop < bottom; bandTop += bandRows) {
+        const int rows = std::min(bandRows, bottom - bandTop);
+        rgba.resize(rowBytes * rows);
+        const std::uint32_t* from = pixels_.data() + static_cast<std::size_t>(bandTop) * width_;
         for (std::size_t i = 0, n = static_cast<std::size_t>(width_) * rows; i < n; ++i) {
             std::uint32_t p = from[i];
             std::uint32_t a = transparent_ ? channel(p, 24) : 255;
@@ -315,23 +405,8 @@ unsigned BitmapData::texture() const {
             rgba[i * 4 + 2] = static_cast<std::uint8_t>((channel(p, 0) * a + 127) / 255);
             rgba[i * 4 + 3] = static_cast<std::uint8_t>(a);
         }
-        renderer->flush();
-        glBindTexture(GL_TEXTURE_2D, texture_);
-        renderer->forgetTextureBinding();
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        if (sameSize) {
-            if (rows > 0)
-                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, width_, rows, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-        } else {
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-            textureWidth_ = width_;
-            textureHeight_ = height_;
-        }
-        lastUploadRows_ = rows;
-        uploadedVersion_ = version_;
-        dirtyTop_ = dirtyBottom_ = 0;
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, bandTop, width_, rows, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     }
-    return texture_;
 }
 
 void BitmapData::releaseTexture() const {

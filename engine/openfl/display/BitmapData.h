@@ -1,7 +1,9 @@
 #pragma once
 // A CPU image in straight (not premultiplied) 32-bit ARGB. The GPU copy is
 // made lazily when the image is first drawn; after pixel writes only the rows
-// they touched are sent again.
+// they touched are sent again. An image read from a file and never written
+// lets go of its CPU pixels once the GPU holds them, and decodes the file
+// again when they are next read or written (the pixels are not kept twice).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -69,8 +71,11 @@ public:
     std::vector<std::uint8_t> encodePNG() const;
     bool savePNG(const std::string& path) const;
 
-    // Straight ARGB pixels, row by row.
-    const std::vector<std::uint32_t>& pixels() const { return pixels_; }
+    // Straight ARGB pixels, row by row (valid until the bitmap is next drawn).
+    const std::vector<std::uint32_t>& pixels() const {
+        ensurePixels();
+        return pixels_;
+    }
     std::vector<std::uint32_t>& mutablePixels() {
         touch();
         return pixels_;
@@ -89,9 +94,21 @@ public:
     Binding textureBinding() const override;
     // Rows sent to the GPU by the last upload (tests).
     int lastUploadRows() const { return lastUploadRows_; }
+    // True while the CPU pixels are let go of, the GPU copy standing for them.
+    bool pixelsReleased() const { return pixels_.empty() && !disposed_ && width_ > 0; }
 
 private:
-    std::vector<std::uint32_t> pixels_;
+    // Brings back pixels let go of after an upload: the file decoded again,
+    // else the GPU copy read back, else transparent.
+    void ensurePixels() const;
+    bool readBackTexture() const;
+    // Sends rows [top, bottom) to the GPU in bands of a bounded size.
+    void uploadRows(int top, int bottom, bool wholeTexture) const;
+
+    mutable std::vector<std::uint32_t> pixels_;
+    // The file the pixels were decoded from while they are unchanged since
+    // (empty once written, or for images made in memory).
+    std::string sourcePath_;
     int width_ = 0;
     int height_ = 0;
     bool transparent_ = true;

@@ -1,11 +1,17 @@
 // Bitmap work that scales with what changed: copies of a rectangle, uploads
-// of the written rows, bars that redraw on a whole pixel, cache look-ups by
-// bitmap; animation names in the order they were added; sizes too large for
-// a texture refused.
+// of the written rows in bounded bands, a file's pixels let go of once the GPU
+// holds them, bars that redraw on a whole pixel, cache look-ups by bitmap;
+// animation names in the order they were added; sizes too large for a texture
+// refused.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
 #include <functional>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -17,6 +23,7 @@
 #include "flixel/system/FlxBitmapFrontEnd.h"
 #include "flixel/ui/FlxBar.h"
 #include "openfl/display/BitmapData.h"
+#include "render/Renderer.h"
 
 namespace {
 
@@ -101,6 +108,115 @@ TEST_F(BitmapUpload, WritesSendOnlyTheRowsTheyTouched) {
         EXPECT_TRUE(colorNear(image->getPixel32(c.x, c.y), c.shown));
         EXPECT_TRUE(colorNear(image->getPixel32(c.x, 0), c.rows == 32 ? c.shown : 0xFF000000));
     }
+}
+
+// A picture file of the test's own, removed afterwards.
+class PictureFile {
+public:
+    explicit PictureFile(const BitmapData& picture)
+        : path_(std::filesystem::temp_directory_path() /
+                ("bitmap-" + std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png")) {
+        EXPECT_TRUE(picture.savePNG(path_.string()));
+    }
+    ~PictureFile() { std::filesystem::remove(path_); }
+    std::string path() const { return path_.string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Every pixel its own colour, with alphas down to 1 (which a premultiplied
+// GPU copy cannot give back).
+Ref<BitmapData> translucentPicture() {
+    auto picture = makeRef<BitmapData>(40, 20, true, 0);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 40; ++x)
+            picture->setPixel32(x, y, (std::uint32_t(1 + (x * 20 + y) % 255) << 24) | (x * 6 << 16) | (y * 12 << 8) | 0x5A);
+    return picture;
+}
+
+TEST_F(BitmapUpload, AFilePictureLetsGoOfItsPixelsOnceDrawnAndReadsThemBackExactly) {
+    auto original = translucentPicture();
+    PictureFile file(*original);
+    Ref<BitmapData> loaded = BitmapData::fromFile(file.path());
+    ASSERT_TRUE(loaded);
+    EXPECT_FALSE(loaded->pixelsReleased());
+    auto sprite = makeRef<FlxSprite>(0, 0);
+    sprite->loadGraphic(loaded);
+    state->add(sprite);
+    auto image = frame();
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(loaded->pixelsReleased());
+    // Drawn from the GPU copy as before: an opaque pixel shows its colour.
+    loaded->setPixel32(3, 2, 0xFF00FF00);
+    EXPECT_FALSE(loaded->pixelsReleased());
+    image = frame();
+    ASSERT_TRUE(image);
+    EXPECT_EQ(loaded->lastUploadRows(), 1);
+    EXPECT_TRUE(colorNear(image->getPixel32(3, 2), 0xFF00FF00));
+    // Written pixels are kept: the next draw lets go of nothing.
+    EXPECT_FALSE(loaded->pixelsReleased());
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 40; ++x)
+            ASSERT_EQ(loaded->getPixel32(x, y), x == 3 && y == 2 ? 0xFF00FF00u : original->getPixel32(x, y))
+                << x << "," << y;
+
+    // A released picture reads every pixel back exactly, through each reader.
+    const std::pair<const char*, std::function<std::vector<std::uint32_t>(const BitmapData&)>> readers[] = {
+        {"pixels", [](const BitmapData& b) { return b.pixels(); }},
+        {"clone", [](const BitmapData& b) { return b.clone()->pixels(); }},
+        {"getPixel32",
+         [](const BitmapData& b) {
+             std::vector<std::uint32_t> read;
+             for (int y = 0; y < b.height(); ++y)
+                 for (int x = 0; x < b.width(); ++x) read.push_back(b.getPixel32(x, y));
+             return read;
+         }},
+        {"encodePNG", [](const BitmapData& b) { return BitmapData::fromBytes(b.encodePNG())->pixels(); }},
+    };
+    for (const auto& [name, read] : readers) {
+        SCOPED_TRACE(name);
+        Ref<BitmapData> again = BitmapData::fromFile(file.path());
+        ASSERT_TRUE(again);
+        sprite->loadGraphic(again);
+        ASSERT_TRUE(frame());
+        ASSERT_TRUE(again->pixelsReleased());
+        EXPECT_EQ(read(*again), original->pixels());
+    }
+}
+
+TEST_F(BitmapUpload, APictureFileGoneSinceItWasReadGivesTheGpuCopy) {
+    auto original = makeRef<BitmapData>(16, 8, true, 0xFF336699);
+    original->fillRect(Rectangle(0, 4, 16, 4), 0xFFCC8844);
+    std::optional<PictureFile> file(std::in_place, *original);
+    Ref<BitmapData> loaded = BitmapData::fromFile(file->path());
+    ASSERT_TRUE(loaded);
+    auto sprite = makeRef<FlxSprite>(0, 0);
+    sprite->loadGraphic(loaded);
+    state->add(sprite);
+    ASSERT_TRUE(frame());
+    ASSERT_TRUE(loaded->pixelsReleased());
+    file.reset();
+    TraceCapture trace;
+    EXPECT_EQ(loaded->getPixel32(2, 1), 0xFF336699u);
+    EXPECT_EQ(loaded->getPixel32(15, 7), 0xFFCC8844u);
+    EXPECT_TRUE(trace.contains("gone"));
+}
+
+TEST_F(BitmapUpload, ALargePictureGoesUpInBandsOfBoundedSize) {
+    // 4 MB of pixels; the bottom rows differ, so the last band is seen.
+    auto big = makeRef<BitmapData>(1024, 1024, true, 0xFF2040A0);
+    big->fillRect(Rectangle(0, 1000, 1024, 24), 0xFFE0C020);
+    auto sprite = makeRef<FlxSprite>(-960, -992);
+    sprite->loadGraphic(big);
+    state->add(sprite);
+    auto image = frame();
+    ASSERT_TRUE(image);
+    EXPECT_EQ(big->lastUploadRows(), 1024);
+    EXPECT_LE(Renderer::get()->uploadBuffer().capacity(), std::size_t(1) << 20);
+    EXPECT_TRUE(colorNear(image->getPixel32(10, 2), 0xFF2040A0));
+    EXPECT_TRUE(colorNear(image->getPixel32(10, 20), 0xFFE0C020));
 }
 
 TEST(BarRedraw, RedrawsOnlyWhenTheFillMovesByAPixel) {
