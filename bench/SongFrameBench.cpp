@@ -16,6 +16,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -30,6 +31,9 @@
 #include "core/ValueArray.h"
 #include "core/ValueRecord.h"
 #include "flixel/FlxG.h"
+#include "flixel/FlxState.h"
+#include "flixel/system/FlxBitmapFrontEnd.h"
+#include "openfl/system/System.h"
 #include "render/Renderer.h"
 #include "test/TestDriver.h"
 
@@ -170,5 +174,78 @@ void BM_CreatePackSong(benchmark::State& state, const char* song) {
 BENCHMARK_CAPTURE(BM_CreatePackSong, tutorial, "tutorial")->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_CreatePackSong, daybreak, "daybreak")->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_CreatePackSong, eggnog, "eggnog")->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+namespace {
+
+// A pack song's creation to its first countdown frame from cold caches, as
+// the song list starts it: the engine (and its GL context) already runs a
+// blank state, every picture and sound is read afresh. Reports the time, the
+// resident memory it adds (the driver's textures included with GL) and the
+// heap bytes, the first run (fonts and shaders made once per process) beside
+// the later ones. Goal: 0.25 s and 80 MB without GL; with GL at most 1.5
+// times that (a picture's pixels are not kept twice).
+void BM_CreatePackSongCold(benchmark::State& state, const char* song, bool gl) {
+    Log::setEcho(false);
+    DiscordClient::isInitialized = true;
+    PlayState::resetForTests();
+    Paths::resetForTests();
+    EngineConfig config = TestDriver::defaultConfig();
+    config.render = gl ? EngineConfig::Render::Offscreen : EngineConfig::Render::None;
+    TestDriver driver([] { return makeRef<FlxState>(); }, config);
+    driver.step(2);
+    if (gl && !Renderer::get()) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    double residentMB = 0, heapMB = 0, firstMs = 0, firstResidentMB = 0;
+    bool first = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        PlayState::resetForTests();
+        Paths::setCurrentLevel("shared");
+        PlayState::SONG = Song::loadFromJson(song, song);
+        System::gc();
+        const std::int64_t residentBefore = System::totalMemory();
+        const std::size_t heapBefore = mallinfo2().uordblks;
+        auto play = makeRef<PlayState>();
+        const auto started = std::chrono::steady_clock::now();
+        state.ResumeTiming();
+        FlxG::switchState(play);
+        driver.step();
+        benchmark::DoNotOptimize(play->startedCountdown);
+        state.PauseTiming();
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+        System::gc();
+        residentMB = static_cast<double>(System::totalMemory() - residentBefore) / 1e6;
+        heapMB = (static_cast<double>(mallinfo2().uordblks) - static_cast<double>(heapBefore)) / 1e6;
+        if (first) {
+            firstMs = ms;
+            firstResidentMB = residentMB;
+            first = false;
+        }
+        // Back to a blank state with every cache emptied, as between songs.
+        play.reset();
+        FlxG::switchState(makeRef<FlxState>());
+        driver.step();
+        Paths::clearStoredMemory();
+        Paths::clearUnusedMemory();
+        FlxG::bitmap->clearCache();
+        state.ResumeTiming();
+    }
+    state.counters["residentMB"] = residentMB;
+    state.counters["heapMB"] = heapMB;
+    state.counters["firstMs"] = firstMs;
+    state.counters["firstResidentMB"] = firstResidentMB;
+    PlayState::resetForTests();
+}
+BENCHMARK_CAPTURE(BM_CreatePackSongCold, tutorial, "tutorial", false)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_CreatePackSongCold, tutorialGL, "tutorial", true)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_CreatePackSongCold, daybreak, "daybreak", false)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_CreatePackSongCold, daybreakGL, "daybreak", true)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_CreatePackSongCold, eggnog, "eggnog", false)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_CreatePackSongCold, eggnogGL, "eggnog", true)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -148,6 +148,7 @@ TEST_F(BitmapUpload, AFilePictureLetsGoOfItsPixelsOnceDrawnAndReadsThemBackExact
     auto image = frame();
     ASSERT_TRUE(image);
     EXPECT_TRUE(loaded->pixelsReleased());
+    EXPECT_NE(image->getPixel32(30, 10), image->getPixel32(50, 10));
     // Drawn from the GPU copy as before: an opaque pixel shows its colour.
     loaded->setPixel32(3, 2, 0xFF00FF00);
     EXPECT_FALSE(loaded->pixelsReleased());
