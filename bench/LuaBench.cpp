@@ -68,6 +68,24 @@ void HostCallOnUpdateTenHosts(benchmark::State& state) {
 }
 BENCHMARK(HostCallOnUpdateTenHosts);
 
+// The same hosts asked for an event their script does not define (most
+// events of most scripts). Goal: 20 ns for the ten.
+// Measured 2027-01-01 (RelWithDebInfo, shared machine, old and new binaries
+// one after the other): 17.7 us before (each host called the missing
+// function and caught the error), 1.17 us since a missing event is not
+// called; the defined event on the same ten hosts 1.56-1.72 us.
+void HostCallUndefinedEventTenHosts(benchmark::State& state) {
+    ScriptFolder folder;
+    std::vector<std::unique_ptr<TambleLua>> hosts;
+    for (int i = 0; i < 10; ++i) hosts.push_back(std::make_unique<TambleLua>("mods/bench.lua", benchSetup()));
+    std::vector<Value> args{Value(4)};
+    for (auto _ : state) {
+        for (auto& host : hosts) benchmark::DoNotOptimize(host->call("onBeatHit", args));
+    }
+    state.SetItemsProcessed(state.iterations() * 10);
+}
+BENCHMARK(HostCallUndefinedEventTenHosts);
+
 void BareCallOnUpdateTenStates(benchmark::State& state) {
     std::vector<lua_State*> states;
     for (int i = 0; i < 10; ++i) {

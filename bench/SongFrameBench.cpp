@@ -186,6 +186,16 @@ namespace {
 // heap bytes, the first run (fonts and shaders made once per process) beside
 // the later ones. Goal: 0.25 s and 80 MB without GL; with GL at most 1.5
 // times that (a picture's pixels are not kept twice).
+// Measured 2027-01-01 (RelWithDebInfo, llvmpipe, shared machine, old and new
+// binaries one after the other), resident MB added, later runs (first run):
+//   tutorial  no GL 174 (178), GL 280 (344) before, 175 (201) after;
+//   daybreak  no GL 268 (271), GL 461 (561) before, 270 (284) after;
+//   eggnog    no GL 291 (294), GL 515 (615) before, 293 (307) after,
+// since a file's pixels are let go of once uploaded and pictures go up in
+// 1 MB bands. CPU time unchanged: tutorial 0.41 s without GL, 0.51-0.53 s
+// with; daybreak 0.62-0.66 / 0.85-0.87 s; eggnog 0.60-0.64 / 0.85-0.87 s.
+// Most of it is decoding the stage's and characters' pictures, which are
+// also most of the memory: the 0.25 s and 80 MB goal is not met.
 void BM_CreatePackSongCold(benchmark::State& state, const char* song, bool gl) {
     Log::setEcho(false);
     DiscordClient::isInitialized = true;

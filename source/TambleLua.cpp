@@ -232,6 +232,9 @@ Value TambleLua::callFunction(lua_State* L, const std::string& event, const std:
     int count = static_cast<int>(args.size());
     GlobalName global{event.c_str(), count + 4};
     if (LuaProtect::run(L, getGlobalJob, &global, 0, 1) != 0) return Value(Function_Continue);
+    // An event the script does not define answers as a failed call would,
+    // without raising and catching the error (ten times the cost of a call).
+    if (lua_isnil(L, -1)) return Value(Function_Continue);
     for (const Value& argument : args) {
         if (!Convert::toLua(L, argument)) lua_pushnil(L);
     }
