@@ -391,20 +391,22 @@ TEST_F(DialogueEditorTest, SpeedFieldRetypesAndStoresTheInterval) {
     const Case cases[] = {{"0", 0, true}, {"0.005", 0.005, false}, {"0.0001", 0, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        const std::string before = animName();
-        auto* talk = editor->character->animation->curAnim.get();
-        const int frameBefore = talk ? talk->curFrame() : -1;
+        Ref<FlxAnimation> before = editor->character->animation->curAnim;
+        ASSERT_TRUE(before);
+        // A rate no speed gives, to see whether the change sets one.
+        before->setFrameRate(99);
         editor->speedStepper->text_field->setText("");
         typeInto(editor->speedStepper->text_field, c.typed);
         EXPECT_NEAR(line(0).getFloat("speed", -1), c.stored, 1e-12);
         EXPECT_EQ(editor->daText->finishedText, c.atOnce);
+        Ref<FlxAnimation> after = editor->character->animation->curAnim;
         if (c.atOnce) {
-            // No restart of the talking animation and no new rate.
-            EXPECT_EQ(animName(), before);
-            if (talk) EXPECT_GE(talk->curFrame(), 0);
-            (void)frameBefore;
+            // Neither the talking animation nor its rate is touched.
+            EXPECT_EQ(after, before);
+            EXPECT_DOUBLE_EQ(after->frameRate(), 99);
         } else {
             EXPECT_EQ(animName(), "talk") << "typing plays the talking form";
+            EXPECT_NEAR(after->frameRate(), 24 + 0.045 / 5 * 480, 1e-9);
         }
     }
     // SPACE types the text again at the field's value.
