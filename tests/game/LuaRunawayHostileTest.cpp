@@ -12,8 +12,11 @@ namespace {
 // Lowers the bounds of the hosts made while it lives.
 class TightLimits {
 public:
-    TightLimits() : saved_(LuaLimits::standard()) {
-        LuaLimits::standard().callSeconds = 1.0;
+    // Runaway loops are cut off after callSeconds; the cases that end on
+    // their own (the stack and memory bounds) get a long time, so that a
+    // loaded machine running the sanitized build does not stop them first.
+    explicit TightLimits(double callSeconds = 1.0) : saved_(LuaLimits::standard()) {
+        LuaLimits::standard().callSeconds = callSeconds;
         LuaLimits::standard().memoryBytes = std::size_t(32) << 20;
     }
     ~TightLimits() { LuaLimits::standard() = saved_; }
@@ -28,6 +31,9 @@ constexpr const char* kRunaway = "mods/scripts/hostile/runaway.lua";
 
 struct Case {
     const char* event;
+    // Whether the case is stopped by the time bound (the others end on the
+    // stack or memory bound or by themselves).
+    bool timed;
     // What the event's result holds; "" when the whole call is stopped (the
     // host answers Function_Continue).
     const char* result;
@@ -36,23 +42,26 @@ struct Case {
 };
 
 const Case kCases[] = {
-    {"coroutineChain", "stack overflow", ""},
-    {"wrapChain", "stack overflow", ""},
-    {"callbackChain", "stack overflow", ""},
-    {"gsubChain", "stack overflow", ""},
-    {"eventChain", "finished", ""},
-    {"tostringChain", "", "Script ran too long: mods/scripts/hostile/runaway.lua (tostringChain)"},
-    {"loopForever", "", "Script ran too long: mods/scripts/hostile/runaway.lua (loopForever)"},
-    {"loopInsidePcall", "", "Script ran too long: mods/scripts/hostile/runaway.lua (loopInsidePcall)"},
-    {"loopInFinalizer", "queued", "Script ran too long: mods/scripts/hostile/runaway.lua (finalizers)"},
-    {"growTable", "not enough memory", "Script ran out of memory: mods/scripts/hostile/runaway.lua (32 MB per script)"},
-    {"oneHugeString", "not enough memory", ""},
+    {"coroutineChain", false, "stack overflow", ""},
+    {"wrapChain", false, "stack overflow", ""},
+    {"callbackChain", false, "stack overflow", ""},
+    {"gsubChain", false, "stack overflow", ""},
+    {"eventChain", false, "finished", ""},
+    {"tostringChain", true, "", "Script ran too long: mods/scripts/hostile/runaway.lua (tostringChain)"},
+    {"loopForever", true, "", "Script ran too long: mods/scripts/hostile/runaway.lua (loopForever)"},
+    {"loopInsidePcall", true, "", "Script ran too long: mods/scripts/hostile/runaway.lua (loopInsidePcall)"},
+    {"loopInFinalizer", true, "queued", "Script ran too long: mods/scripts/hostile/runaway.lua (finalizers)"},
+    {"growTable", false, "not enough memory",
+     "Script ran out of memory: mods/scripts/hostile/runaway.lua (32 MB per script)"},
+    {"oneHugeString", false, "not enough memory", ""},
 };
 
 using Caller = std::function<Value(const std::string&)>;
 
-void runCases(TraceCapture& trace, const Caller& call) {
+// Runs the cases stopped by the time bound (timed) or the others.
+void runCases(TraceCapture& trace, const Caller& call, bool timed) {
     for (const Case& c : kCases) {
+        if (c.timed != timed) continue;
         SCOPED_TRACE(c.event);
         Value result = call(c.event);
         if (*c.result) {
@@ -69,22 +78,26 @@ void runCases(TraceCapture& trace, const Caller& call) {
 }  // namespace
 
 TEST_F(LuaHostTest, RunawayScriptsAreStopped) {
-    TightLimits limits;
-    auto host = load("hostile/runaway.lua");
-    ASSERT_NE(host->lua, nullptr);
-    runCases(trace, [&](const std::string& event) { return host->call(event, {}); });
+    for (bool timed : {false, true}) {
+        TightLimits limits(timed ? 1.0 : 120.0);
+        auto host = load("hostile/runaway.lua");
+        ASSERT_NE(host->lua, nullptr);
+        runCases(trace, [&](const std::string& event) { return host->call(event, {}); }, timed);
+    }
 }
 
 TEST_F(LuaHostTest, RunawayScriptsAreStoppedInTheEditorHost) {
-    TightLimits limits;
-    EditorLua host(kRunaway);
-    ASSERT_NE(host.lua, nullptr);
-    host.addCallback("echo", [](std::span<const Value> a) { return a.empty() ? Value() : a[0]; });
-    host.addCallback("dispatch", [&host](std::span<const Value> a) {
-        host.call(a.empty() ? "" : Std::string(a[0]), {});
-        return Value();
-    });
-    runCases(trace, [&](const std::string& event) { return host.call(event, {}); });
+    for (bool timed : {false, true}) {
+        TightLimits limits(timed ? 1.0 : 120.0);
+        EditorLua host(kRunaway);
+        ASSERT_NE(host.lua, nullptr);
+        host.addCallback("echo", [](std::span<const Value> a) { return a.empty() ? Value() : a[0]; });
+        host.addCallback("dispatch", [&host](std::span<const Value> a) {
+            host.call(a.empty() ? "" : Std::string(a[0]), {});
+            return Value();
+        });
+        runCases(trace, [&](const std::string& event) { return host.call(event, {}); }, timed);
+    }
 }
 
 // A main chunk that never ends fails to load like any failing script; a
