@@ -175,7 +175,7 @@ void MenuCharacterEditorState::create() {
     add(help);
 
     addEditorBox();
-    FlxG::mouse->visible = true;
+    if (FlxG::mouse) FlxG::mouse->visible = true;
     updateCharTypeBox();
     MusicBeatState::create();
 }
