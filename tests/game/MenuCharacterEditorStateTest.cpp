@@ -543,6 +543,41 @@ TEST_F(MenuCharacterEditorTest, LoadedFilesAreTakenWholeOrNotAtAll) {
     EXPECT_EQ(boyfriend->frames, sheet("Tiny"));
 }
 
+// Values of other types, and numbers at the edges of what a file can hold:
+// the editor keeps running and drawing, and shows what it read.
+TEST_F(MenuCharacterEditorTest, MistypedAndExtremeValuesKeepTheEditorRunning) {
+    EngineConfig config = TestDriver::defaultConfig();
+    config.render = EngineConfig::Render::Offscreen;
+    auto editor = open(config);
+    ASSERT_TRUE(editor);
+    clickBox(editor->boyfriendCheckbox);
+    struct Case {
+        const char* name;
+        std::string keys;
+        std::string shown;
+        std::string image;
+    };
+    const Case cases[] = {
+        {"mistyped", R"("image": 5, "position": "x", "scale": "big", "flipX": "true")", "[0,0]", ""},
+        {"a record for a position", R"("image": "Tiny", "position": {"x": 3}, "scale": 1)", "[0,0]", "Tiny"},
+        {"huge", R"("image": "Tiny", "position": [1e300, -1e300], "scale": 1e308)", "[1e+300,-1e+300]", "Tiny"},
+        {"negative scale", R"("image": "Tiny", "position": [0, 0], "scale": -3)", "[0,0]", "Tiny"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        loadThrough(editor, chosenFile("odd.json", R"({"idle_anim": "Tiny Idle", "confirm_anim": "Tiny Hey", )" + c.keys + "}"));
+        EXPECT_EQ(editor->imageInputText->text(), c.image);
+        EXPECT_EQ(editor->txtOffsets->text(), c.shown);
+        EXPECT_FALSE(editor->flipXCheckbox->checked());
+        EXPECT_GE(editor->scaleStepper->value(), 0.1);
+        EXPECT_LE(editor->scaleStepper->value(), 30);
+        press(FlxKey::SPACE);
+        press(FlxKey::UP);
+        step(30);
+        EXPECT_TRUE(saveThrough(editor).starts_with("{\n\t\"idle_anim\": \"Tiny Idle\""));
+    }
+}
+
 TEST_F(MenuCharacterEditorTest, SheetsOutsideTheContentRootsAreRefused) {
     auto editor = open();
     ASSERT_TRUE(editor);
