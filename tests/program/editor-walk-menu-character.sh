@@ -55,8 +55,9 @@ binary="$work/bin/game"
 # background's yellow (the characters drawn over it), white in $work/mask.png:
 # mask X Y W H.
 mask() {
-  convert "$last_shot" -crop "$3x$4+$1+$2" +repage \
-    -fx "(hue > 0.07 && hue < 0.19 && saturation > 0.25) ? 0 : 1" -colorspace Gray "$work/mask.png"
+  convert "$last_shot" -crop "$3x$4+$1+$2" +repage -colorspace HSL -separate \
+    \( -clone 0 -threshold 7% \) \( -clone 0 -threshold 19% -negate \) \( -clone 1 -threshold 25% \) -delete 0-2 \
+    -background white -compose multiply -flatten -negate -colorspace Gray "$work/mask.png"
 }
 # Per column of the mask, the share of its pixels drawn: "column share" lines.
 column_shares() {
@@ -93,9 +94,9 @@ above_head() {
 # Which hand holds the microphone (its grey, the only grey of the drawing):
 # mic_side prints "left" or "right" for the left slot's box.
 mic_side() {
-  convert "$last_shot" -crop 365x340+160+100 +repage \
-    -fx "(saturation < 0.15 && lightness > 0.35 && lightness < 0.75) ? 1 : 0" -colorspace Gray -scale '2x1!' \
-    -depth 16 txt:- | awk -F'[,:( ]+' 'NR > 1 { v[$1] = $3 } END { print (v[0] > v[1] ? "left" : "right") }'
+  convert "$last_shot" -crop 365x340+160+100 +repage -colorspace HSL -separate \
+    \( -clone 1 -threshold 15% -negate \) \( -clone 2 -threshold 35% \) \( -clone 2 -threshold 75% -negate \) \
+    -delete 0-2 -background white -compose multiply -flatten -colorspace Gray -scale '2x1!' -depth 16 txt:- | awk -F'[,:( ]+' 'NR > 1 { v[$1] = $3 } END { print (v[0] > v[1] ? "left" : "right") }'
 }
 within() { awk -v v="$1" -v lo="$2" -v hi="$3" 'BEGIN { exit !(v >= lo && v <= hi) }'; }
 difference() { awk -v a="$1" -v b="$2" 'BEGIN { print a - b }'; }
