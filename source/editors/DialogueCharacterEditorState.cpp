@@ -1,6 +1,8 @@
 #include "editors/DialogueCharacterEditorState.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 
 #include "Alphabet.h"
 #include "ClientPrefs.h"
@@ -46,6 +48,12 @@ constexpr double SAMPLE_TEXT_SPEED = 0.05;
 constexpr double SAMPLE_TEXT_SCALE = 0.7;
 constexpr double BUBBLE_FRAME_RATE = 24;
 constexpr double POSITION_LIMIT = 2000;
+// The view keys: pixels per second, four times that with SHIFT.
+constexpr double VIEW_SPEED = 300;
+constexpr double FAST_VIEW_SPEED = 1200;
+constexpr double MIN_ZOOM = 0.1;
+constexpr double MAX_ZOOM = 1;
+constexpr double GHOST_ALPHA = 0.6;
 
 // What a required key must be for a chosen file to be taken.
 constexpr EditorFileDialog::RequiredKey REQUIRED_KEYS[] = {{"dialogue_pos", EditorFileDialog::Holds::String}};
@@ -195,16 +203,181 @@ void DialogueCharacterEditorState::create() {
 }
 
 void DialogueCharacterEditorState::update(double elapsed) {
-    if (!transitioning) {
-        const Ref<FlxUIDropDownMenuCustom> dropDowns[] = {animationDropDown};
-        const bool typing = TextEntryGuard::blocksKeys(
-            *this, {.inputTexts = blockPressWhileTypingOn, .dropDowns = dropDowns, .pastes = true});
-        if (!typing && FlxG::keys && FlxG::keys->justPressed(FlxKey::ESCAPE)) {
+    if (transitioning) {
+        MusicBeatState::update(elapsed);
+        return;
+    }
+    followTheText();
+
+    const Ref<FlxUIDropDownMenuCustom> dropDowns[] = {animationDropDown};
+    const bool blocked =
+        TextEntryGuard::blocksKeys(*this, {.inputTexts = blockPressWhileTypingOn, .dropDowns = dropDowns, .pastes = true});
+    if (!blocked) {
+        const std::string tab = UI_mainbox->selected_tab_id();
+        if (tab == "Character" && justPressed(FlxKey::SPACE)) {
+            playEntry(curAnim, false);
+            updateTextBox();
+            reloadText();
+        }
+        const bool fast = held(FlxKey::SHIFT);
+        moveView(elapsed * (fast ? FAST_VIEW_SPEED : VIEW_SPEED));
+        if (tab == "Animations") nudgeOffsets(fast ? 10 : 1);
+        zoomView(elapsed);
+        if (justPressed(FlxKey::H)) {
+            if (tab == "Animations") showGhosts((currentGhosts + 1) % 3);
+            else hudGroup->visible = !hudGroup->visible;
+        }
+        if (justPressed(FlxKey::R)) {
+            camGame->zoom = 1;
+            mainGroup->setPosition(0, 0);
+            hudGroup->visible = true;
+        }
+        if (tab != lastTab) enterTab(tab);
+        if (tab == "Character") stepAnimations();
+        if (justPressed(FlxKey::ESCAPE)) {
             MasterEditorMenu::returnFromEditor();
             transitioning = true;
         }
     }
+
+    for (const Ref<DialogueCharacter>& ghost : {ghostLoop, ghostIdle}) ghost->setPosition(character->x, character->y);
+    hudGroup->setPosition(mainGroup->x, mainGroup->y);
     MusicBeatState::update(elapsed);
+}
+
+bool DialogueCharacterEditorState::justPressed(int key) { return FlxG::keys && FlxG::keys->justPressed(key); }
+bool DialogueCharacterEditorState::held(int key) { return FlxG::keys && FlxG::keys->pressed(key); }
+
+void DialogueCharacterEditorState::followTheText() {
+    // Talking animations do not loop: the portrait talks while the text
+    // types and goes idle once it has finished.
+    const Ref<FlxAnimation>& current = character->animation->curAnim;
+    if (!current || !daText) return;
+    if (daText->finishedText) {
+        if (character->animationIsLoop()) character->playAnim(current->name, true);
+    } else if (current->finished) {
+        character->animation->reset();
+    }
+}
+
+void DialogueCharacterEditorState::moveView(double distance) {
+    if (held(FlxKey::J)) mainGroup->setX(mainGroup->x + distance);
+    if (held(FlxKey::I)) mainGroup->setY(mainGroup->y + distance);
+    if (held(FlxKey::L)) mainGroup->setX(mainGroup->x - distance);
+    if (held(FlxKey::K)) mainGroup->setY(mainGroup->y - distance);
+}
+
+void DialogueCharacterEditorState::zoomView(double elapsed) {
+    double& zoom = camGame->zoom;
+    if (held(FlxKey::Q) && zoom > MIN_ZOOM) zoom = std::max(MIN_ZOOM, zoom - zoom * elapsed);
+    if (held(FlxKey::E) && zoom < MAX_ZOOM) zoom = std::min(MAX_ZOOM, zoom + zoom * elapsed);
+}
+
+void DialogueCharacterEditorState::nudgeOffsets(int step) {
+    if (!curSelectedAnim || !character->expression(*curSelectedAnim)) return;
+    struct Nudge {
+        int key;
+        const char* pair;
+        std::size_t index;
+        int sign;
+    };
+    static constexpr Nudge NUDGES[] = {
+        {FlxKey::A, "loop_offsets", 0, 1},    {FlxKey::W, "loop_offsets", 1, 1},
+        {FlxKey::D, "loop_offsets", 0, -1},   {FlxKey::S, "loop_offsets", 1, -1},
+        {FlxKey::LEFT, "idle_offsets", 0, 1}, {FlxKey::UP, "idle_offsets", 1, 1},
+        {FlxKey::RIGHT, "idle_offsets", 0, -1}, {FlxKey::DOWN, "idle_offsets", 1, -1},
+    };
+    RecordRef entry = entryRecord(*curSelectedAnim);
+    if (!entry) return;
+    bool moved = false;
+    for (const Nudge& nudge : NUDGES) {
+        if (!justPressed(nudge.key)) continue;
+        ArrayRef pair = wholePair(*entry, nudge.pair);
+        pair->set(nudge.index, toInt32(static_cast<std::int64_t>(pair->at(nudge.index).toInt()) + step * nudge.sign));
+        moved = true;
+    }
+    if (!moved) return;
+    shareRecord();
+    showOffsets(*curSelectedAnim);
+    const DialogueAnimRecord* shown = character->expression(*curSelectedAnim);
+    ghostLoop->offset->set(shown->loop_offsets[0], shown->loop_offsets[1]);
+    ghostIdle->offset->set(shown->idle_offsets[0], shown->idle_offsets[1]);
+}
+
+RecordRef DialogueCharacterEditorState::entryRecord(const std::string& anim) const {
+    // The entry the portrait maps the name to: the last of that name.
+    RecordRef found;
+    if (ArrayRef entries = animationEntries())
+        for (const Value& entry : *entries)
+            if (entry.isRecord() && entry.getString("anim") == anim) found = entry.asRecord();
+    return found;
+}
+
+ArrayRef DialogueCharacterEditorState::wholePair(ValueRecord& entry, const char* key) {
+    // Two integers, a missing number read as 0.
+    ArrayRef pair = entry.get(key).asArray();
+    if (pair && pair->size() >= 2 && pair->at(0).isNumber() && pair->at(1).isNumber()) return pair;
+    const Value& old = entry.get(key);
+    auto number = [&old](std::size_t i) { return old.at(i).isNumber() ? old.at(i).toInt() : 0; };
+    pair = ValueArray::make({number(0), number(1)});
+    entry.set(key, Value(pair));
+    return pair;
+}
+
+void DialogueCharacterEditorState::showGhosts(int mode) {
+    currentGhosts = mode;
+    ghostLoop->visible = mode != 1;
+    ghostIdle->visible = mode != 2;
+    ghostLoop->setAlpha(mode == 2 ? 1 : GHOST_ALPHA);
+    ghostIdle->setAlpha(mode == 1 ? 1 : GHOST_ALPHA);
+}
+
+void DialogueCharacterEditorState::enterTab(const std::string& tab) {
+    const bool animations = tab == "Animations";
+    mainGroup->setAlpha(animations ? 0 : 1);
+    hudGroup->setAlpha(animations ? 0 : 1);
+    tipText->setText(animations ? TIP_TEXT_OFFSET : TIP_TEXT_MAIN);
+    offsetLoopText->visible = animations;
+    offsetIdleText->visible = animations;
+    animText->visible = !animations;
+    if (animations) {
+        // Both ghosts again, also one a ghost mode had hidden.
+        showGhosts(0);
+    } else {
+        for (const Ref<DialogueCharacter>& ghost : {ghostLoop, ghostIdle}) ghost->setAlpha(0);
+        updateTextBox();
+        reloadText();
+        curAnim = wrappedEntry(curAnim);
+        playEntry(curAnim, false);
+        animText->setText(animationLine());
+    }
+    lastTab = tab;
+    currentGhosts = 0;
+}
+
+int DialogueCharacterEditorState::wrappedEntry(int index) const {
+    const int count = static_cast<int>(character->jsonFile.animations.size());
+    if (index < 0) return std::max(count - 1, 0);
+    if (index >= count) return 0;
+    return index;
+}
+
+void DialogueCharacterEditorState::playEntry(int index, bool idle) {
+    const auto& animations = character->jsonFile.animations;
+    if (index < 0 || static_cast<std::size_t>(index) >= animations.size()) return;
+    const std::string& anim = animations[static_cast<std::size_t>(index)].anim;
+    if (character->expression(anim)) character->playAnim(anim, idle);
+}
+
+void DialogueCharacterEditorState::stepAnimations() {
+    const bool back = justPressed(FlxKey::W), forward = justPressed(FlxKey::S);
+    if (!back && !forward) return;
+    for (const auto& [pressed, sign] : {std::pair{back, 1}, std::pair{forward, -1}}) {
+        if (!pressed || character->jsonFile.animations.empty()) continue;
+        curAnim = wrappedEntry(curAnim - sign);
+        playEntry(curAnim, daText && daText->finishedText);
+    }
+    animText->setText(animationLine());
 }
 
 // ---- The preview ----
@@ -213,8 +386,14 @@ ArrayRef DialogueCharacterEditorState::animationEntries() const { return record.
 
 void DialogueCharacterEditorState::shareRecord() {
     const DialogueCharacterFileRecord typed = DialogueCharacterFileRecord::fromValue(record);
-    for (const Ref<DialogueCharacter>& sprite : {character, ghostLoop, ghostIdle})
-        if (sprite) sprite->jsonFile = typed;
+    for (const Ref<DialogueCharacter>& sprite : {character, ghostLoop, ghostIdle}) {
+        if (!sprite) continue;
+        sprite->jsonFile = typed;
+        // The entries by name follow the record at once (offsets and names);
+        // the animations only when rebuilt.
+        sprite->dialogueAnimations.clear();
+        for (const DialogueAnimRecord& entry : typed.animations) sprite->dialogueAnimations[entry.anim] = entry;
+    }
 }
 
 void DialogueCharacterEditorState::reloadCharacter() {

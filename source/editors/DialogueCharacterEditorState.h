@@ -138,5 +138,24 @@ private:
     template <class Fn>
     std::function<void()> whileAlive(Fn fn);
 
+    // The frame's steps.
+    static bool justPressed(int key);
+    static bool held(int key);
+    void followTheText();
+    void moveView(double distance);
+    void zoomView(double elapsed);
+    void nudgeOffsets(int step);
+    void showGhosts(int mode);
+    void enterTab(const std::string& tab);
+    void stepAnimations();
+    // index wrapped into the entries (0 when there are none).
+    int wrappedEntry(int index) const;
+    // The portrait plays entry index, when there is one of its name.
+    void playEntry(int index, bool idle);
+    // The record's entry the portrait maps anim to (null: none).
+    RecordRef entryRecord(const std::string& anim) const;
+    // The entry's offset pair as two integers, made whole in the record.
+    static ArrayRef wholePair(ValueRecord& entry, const char* key);
+
     EditorFileDialog dialog_;
 };

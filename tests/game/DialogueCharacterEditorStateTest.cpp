@@ -26,7 +26,11 @@
 #include "core/Reflect.h"
 #include "core/ValueArray.h"
 #include "core/ValueRecord.h"
+#include "TitleState.h"
 #include "editors/DialogueCharacterEditorState.h"
+#include "editors/MasterEditorMenu.h"
+#include "flixel/system/FlxSoundFrontEnd.h"
+#include "lime/system/Clipboard.h"
 #include "flixel/FlxCamera.h"
 #include "flixel/addons/transition/FlxTransitionableState.h"
 #include "flixel/addons/ui/FlxUIButton.h"
@@ -74,9 +78,14 @@ protected:
         frames(1);
     }
     void clickOn(const FlxObject& object) { click(object.x + object.width / 2, object.y + object.height / 2); }
+    // The tab selected at the release; the editor sees the change a frame later.
     void clickTab(const Ref<Editor>& editor, const std::string& name) {
-        for (const auto& tab : editor->UI_mainbox->tabButtons())
-            if (tab->label && tab->label->text() == name) return clickOn(*tab);
+        for (const auto& tab : editor->UI_mainbox->tabButtons()) {
+            if (!tab->label || tab->label->text() != name) continue;
+            clickOn(*tab);
+            frames(1);
+            return;
+        }
         ADD_FAILURE() << "no tab " << name;
     }
     // The shown button of that label in either tab box.
@@ -749,6 +758,370 @@ TEST_F(PortraitEditorTest, AFileOfWrongTypesIsTakenAndEditedWithoutFault) {
     EXPECT_EQ(anims(editor->record), std::vector<std::string>{"talk"});
     EXPECT_EQ(listLabels(editor), std::vector<std::string>{"talk"});
     frames(3);
+}
+
+// ---- The frame's keys ----
+
+// Three entries whose talking and idle prefixes differ.
+const char* THREE_ENTRIES = R"([
+    {"anim": "talk", "loop_name": "BF talk loop", "loop_offsets": [0, 0], "idle_name": "BF talk idle", "idle_offsets": [0, 0]},
+    {"anim": "angry", "loop_name": "BF angry loop", "loop_offsets": [0, 0], "idle_name": "BF angry idle", "idle_offsets": [0, 0]},
+    {"anim": "short", "loop_name": "BF angry loop", "loop_offsets": [5], "idle_name": "BF talk idle"}])";
+
+class PortraitEditorKeysTest : public PortraitEditorTest {
+protected:
+    void hold(int key, int frameCount) {
+        driver->keyDown(key);
+        frames(frameCount);
+        driver->keyUp(key);
+    }
+    void withShift(const std::function<void()> keys) {
+        driver->keyDown(FlxKey::SHIFT);
+        keys();
+        driver->keyUp(FlxKey::SHIFT);
+    }
+    std::string offsets(const Ref<Editor>& editor, const std::string& anim, const char* key) {
+        for (const Value& entry : *editor->record.getArray("animations"))
+            if (entry.getString("anim") == anim) return Json::stringify(entry.get(key));
+        return "none";
+    }
+};
+
+TEST_F(PortraitEditorKeysTest, ViewKeysPanTheViewAndRPutsItBack) {
+    auto editor = open();
+    ASSERT_TRUE(editor);
+    const double portraitX = editor->character->x, portraitY = editor->character->y;
+    struct Case {
+        int key;
+        double dx, dy;
+    };
+    const Case cases[] = {{FlxKey::J, 1, 0}, {FlxKey::I, 0, 1}, {FlxKey::L, -1, 0}, {FlxKey::K, 0, -1}};
+    for (const Case& c : cases) {
+        for (const bool fast : {false, true}) {
+            SCOPED_TRACE(FlxKey::toString(c.key) + (fast ? " with SHIFT" : ""));
+            tap(FlxKey::R);
+            ASSERT_DOUBLE_EQ(editor->character->x, portraitX);
+            if (fast) driver->keyDown(FlxKey::SHIFT);
+            hold(c.key, 60);  // one second
+            driver->keyUp(FlxKey::SHIFT);
+            frames(1);
+            const double speed = fast ? 1200 : 300;
+            EXPECT_NEAR(editor->mainGroup->x, c.dx * speed, 1e-6);
+            EXPECT_NEAR(editor->mainGroup->y, c.dy * speed, 1e-6);
+            EXPECT_NEAR(editor->character->x, portraitX + c.dx * speed, 1e-6);
+            EXPECT_NEAR(editor->character->y, portraitY + c.dy * speed, 1e-6);
+            EXPECT_NEAR(editor->box->x, 70 + c.dx * speed, 1e-6) << "the bubble follows";
+            EXPECT_NEAR(editor->daText->x, 90 + c.dx * speed, 1e-6) << "the text follows";
+            EXPECT_DOUBLE_EQ(editor->ghostLoop->x, editor->character->x) << "the ghosts follow";
+            EXPECT_DOUBLE_EQ(editor->ghostIdle->y, editor->character->y);
+        }
+    }
+    // A reloaded portrait keeps its place in the moved view.
+    editor->reloadCharacter();
+    EXPECT_NEAR(editor->character->y, portraitY - 1200, 1e-6);
+
+    // The zoom stops at 0.1 and never passes 1; the texts are not zoomed.
+    hold(FlxKey::Q, 600);
+    EXPECT_DOUBLE_EQ(editor->camGame->zoom, 0.1);
+    EXPECT_DOUBLE_EQ(editor->camOther->zoom, 1);
+    hold(FlxKey::E, 60);
+    EXPECT_GT(editor->camGame->zoom, 0.1);
+    EXPECT_LT(editor->camGame->zoom, 1);
+    hold(FlxKey::E, 600);
+    EXPECT_DOUBLE_EQ(editor->camGame->zoom, 1);
+
+    // R: zoom 1, the view back at 0, 0, the bubble shown.
+    editor->camGame->zoom = 0.4;
+    tap(FlxKey::H);
+    ASSERT_FALSE(editor->hudGroup->visible);
+    tap(FlxKey::R);
+    EXPECT_DOUBLE_EQ(editor->camGame->zoom, 1);
+    EXPECT_DOUBLE_EQ(editor->mainGroup->x, 0);
+    EXPECT_DOUBLE_EQ(editor->mainGroup->y, 0);
+    EXPECT_DOUBLE_EQ(editor->character->x, portraitX);
+    EXPECT_DOUBLE_EQ(editor->character->y, portraitY);
+    EXPECT_DOUBLE_EQ(editor->box->y, 370);
+    EXPECT_TRUE(editor->hudGroup->visible);
+    EXPECT_TRUE(editor->box->visible);
+}
+
+TEST_F(PortraitEditorKeysTest, OffsetKeysNudgeTheSelectedEntryInTheAnimationsTabOnly) {
+    writePortrait("bf", "right", "", THREE_ENTRIES);
+    auto editor = open();
+    ASSERT_TRUE(editor);
+    // In "Character" the offset keys change nothing.
+    for (int key : {FlxKey::A, FlxKey::D, FlxKey::LEFT, FlxKey::UP, FlxKey::RIGHT, FlxKey::DOWN}) tap(key);
+    EXPECT_EQ(offsets(editor, "talk", "loop_offsets"), "[0,0]");
+    EXPECT_EQ(offsets(editor, "talk", "idle_offsets"), "[0,0]");
+
+    clickTab(editor, "Animations");
+    ASSERT_EQ(editor->curSelectedAnim, std::optional<std::string>("talk"));
+    struct Case {
+        int key;
+        const char* loop;
+        const char* idle;
+    };
+    const Case cases[] = {
+        {FlxKey::A, "[1,0]", "[0,0]"},     {FlxKey::W, "[1,1]", "[0,0]"},  {FlxKey::D, "[0,1]", "[0,0]"},
+        {FlxKey::S, "[0,0]", "[0,0]"},     {FlxKey::LEFT, "[0,0]", "[1,0]"}, {FlxKey::UP, "[0,0]", "[1,1]"},
+        {FlxKey::RIGHT, "[0,0]", "[0,1]"}, {FlxKey::DOWN, "[0,0]", "[0,0]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(FlxKey::toString(c.key));
+        tap(c.key);
+        EXPECT_EQ(offsets(editor, "talk", "loop_offsets"), c.loop);
+        EXPECT_EQ(offsets(editor, "talk", "idle_offsets"), c.idle);
+        EXPECT_EQ(editor->offsetLoopText->text(), std::string("Loop: ") + c.loop);
+        EXPECT_EQ(editor->offsetIdleText->text(), std::string("Idle: ") + c.idle);
+    }
+
+    // SHIFT+D three times: 30 px, the red ghost drawn 30 px further right at once.
+    const double drawnBefore = editor->ghostLoop->x - editor->ghostLoop->offset->x;
+    withShift([&] {
+        for (int i = 0; i < 3; ++i) tap(FlxKey::D);
+    });
+    EXPECT_EQ(offsets(editor, "talk", "loop_offsets"), "[-30,0]");
+    EXPECT_EQ(editor->offsetLoopText->text(), "Loop: [-30,0]");
+    EXPECT_DOUBLE_EQ(editor->ghostLoop->x - editor->ghostLoop->offset->x, drawnBefore + 30);
+    tap(FlxKey::UP);
+    EXPECT_EQ(offsets(editor, "talk", "idle_offsets"), "[0,1]");
+    EXPECT_DOUBLE_EQ(editor->ghostIdle->offset->y, 1);
+    EXPECT_TRUE(editor->record.get("animations").at(0).get("loop_offsets").at(0).isInt());
+
+    // A short pair grows to two integers; a selection no entry has any more does nothing.
+    chooseInList(editor, 2);
+    ASSERT_EQ(editor->curSelectedAnim, std::optional<std::string>("short"));
+    tap(FlxKey::A);
+    EXPECT_EQ(offsets(editor, "short", "loop_offsets"), "[6,0]");
+    tap(FlxKey::UP);
+    EXPECT_EQ(offsets(editor, "short", "idle_offsets"), "[0,1]");
+    editor->animationInputText->setText("short");
+    clickButton(editor, "Remove");
+    tap(FlxKey::A);
+    EXPECT_EQ(offsets(editor, "talk", "loop_offsets"), "[-30,0]");
+
+    // The next save writes what the keys set.
+    const fs::path target = fs::current_path() / "nudged.json";
+    platform().queueDialogAnswer(target.string());
+    editor->saveCharacter();
+    frames(1);
+    const Value saved = Json::parse(read(target)).value;
+    EXPECT_EQ(Json::stringify(saved.get("animations").at(0).get("loop_offsets")), "[-30,0]");
+}
+
+TEST_F(PortraitEditorKeysTest, WAndSStepThroughTheEntriesTalkingOrIdle) {
+    writePortrait("bf", "right", "", THREE_ENTRIES);
+    auto editor = open();
+    ASSERT_TRUE(editor);
+    ASSERT_FALSE(editor->daText->finishedText);
+    tap(FlxKey::W);
+    EXPECT_EQ(editor->curAnim, 2);
+    EXPECT_EQ(editor->animText->text(), "Animation: short (3 / 3) - Press W or S to scroll");
+    EXPECT_EQ(editor->character->currentAnimName(), "short") << "talking while the text types";
+    tap(FlxKey::S);
+    EXPECT_EQ(editor->animText->text(), "Animation: talk (1 / 3) - Press W or S to scroll");
+    ASSERT_TRUE(stepUntil([&] { return editor->daText->finishedText; }, 120));
+    frames(1);
+    EXPECT_EQ(editor->character->currentAnimName(), "talk-IDLE") << "idle once the text has finished";
+    tap(FlxKey::S);
+    EXPECT_EQ(editor->character->currentAnimName(), "angry-IDLE");
+    EXPECT_EQ(editor->animText->text(), "Animation: angry (2 / 3) - Press W or S to scroll");
+
+    // SPACE: the entry talks again and the text types from its start.
+    const Ref<Alphabet> before = editor->daText;
+    tap(FlxKey::SPACE);
+    EXPECT_NE(editor->daText, before);
+    EXPECT_FALSE(editor->daText->finishedText);
+    EXPECT_EQ(editor->character->currentAnimName(), "angry");
+    // While it types, the talking animation starts again whenever it ends.
+    frames(30);
+    EXPECT_EQ(editor->character->currentAnimName(), "angry");
+    EXPECT_FALSE(editor->character->animation->curAnim->finished);
+}
+
+TEST_F(PortraitEditorKeysTest, HCyclesTheGhostsOrShowsAndHidesTheBubble) {
+    auto editor = open();
+    ASSERT_TRUE(editor);
+    // In "Character": the bubble and the text.
+    tap(FlxKey::H);
+    EXPECT_FALSE(editor->hudGroup->visible);
+    EXPECT_FALSE(editor->box->visible);
+    EXPECT_FALSE(editor->daText->visible);
+    tap(FlxKey::H);
+    EXPECT_TRUE(editor->box->visible);
+    EXPECT_TRUE(editor->daText->visible);
+
+    clickTab(editor, "Animations");
+    struct Mode {
+        int mode;
+        bool loopShown;
+        double loopAlpha;
+        bool idleShown;
+        double idleAlpha;
+    };
+    const Mode cycle[] = {{1, false, 0.6, true, 1}, {2, true, 1, false, 0.6}, {0, true, 0.6, true, 0.6}};
+    EXPECT_EQ(editor->currentGhosts, 0);
+    EXPECT_DOUBLE_EQ(editor->ghostLoop->alpha(), 0.6);
+    EXPECT_DOUBLE_EQ(editor->ghostIdle->alpha(), 0.6);
+    for (const Mode& m : cycle) {
+        SCOPED_TRACE(m.mode);
+        tap(FlxKey::H);
+        EXPECT_EQ(editor->currentGhosts, m.mode);
+        EXPECT_EQ(editor->ghostLoop->visible, m.loopShown);
+        EXPECT_DOUBLE_EQ(editor->ghostLoop->alpha(), m.loopAlpha);
+        EXPECT_EQ(editor->ghostIdle->visible, m.idleShown);
+        EXPECT_DOUBLE_EQ(editor->ghostIdle->alpha(), m.idleAlpha);
+    }
+    EXPECT_TRUE(editor->hudGroup->visible) << "H in Animations leaves the bubble";
+
+    // A ghost hidden by a mode shows again when the tab is entered again.
+    tap(FlxKey::H);
+    ASSERT_FALSE(editor->ghostLoop->visible);
+    clickTab(editor, "Character");
+    clickTab(editor, "Animations");
+    EXPECT_EQ(editor->currentGhosts, 0);
+    EXPECT_TRUE(editor->ghostLoop->visible);
+    EXPECT_DOUBLE_EQ(editor->ghostLoop->alpha(), 0.6);
+    EXPECT_DOUBLE_EQ(editor->ghostIdle->alpha(), 0.6);
+}
+
+TEST_F(PortraitEditorKeysTest, EachTabShowsItsOwnPreviewAndCharacterRestartsTheText) {
+    writePortrait("bf", "right", "", THREE_ENTRIES);
+    auto editor = open();
+    ASSERT_TRUE(editor);
+    tap(FlxKey::W);
+    ASSERT_EQ(editor->curAnim, 2);
+    clickTab(editor, "Animations");
+    EXPECT_EQ(editor->lastTab, "Animations");
+    EXPECT_DOUBLE_EQ(editor->character->alpha(), 0);
+    EXPECT_DOUBLE_EQ(editor->box->alpha(), 0);
+    EXPECT_DOUBLE_EQ(editor->daText->alpha(), 0);
+    EXPECT_DOUBLE_EQ(editor->ghostLoop->alpha(), 0.6);
+    EXPECT_DOUBLE_EQ(editor->ghostIdle->alpha(), 0.6);
+    EXPECT_EQ(editor->tipText->text(), DialogueCharacterEditorState::TIP_TEXT_OFFSET);
+    EXPECT_TRUE(editor->offsetLoopText->visible);
+    EXPECT_TRUE(editor->offsetIdleText->visible);
+    EXPECT_FALSE(editor->animText->visible);
+    // W and S are the offset keys here.
+    tap(FlxKey::W);
+    EXPECT_EQ(editor->curAnim, 2);
+
+    ASSERT_TRUE(stepUntil([&] { return editor->daText->finishedText; }, 120));
+    const Ref<Alphabet> typed = editor->daText;
+    editor->animationInputText->setText("short");
+    clickButton(editor, "Remove");
+    editor->curAnim = 2;  // now past the last entry
+    clickTab(editor, "Character");
+    EXPECT_EQ(editor->lastTab, "Character");
+    EXPECT_DOUBLE_EQ(editor->character->alpha(), 1);
+    EXPECT_DOUBLE_EQ(editor->box->alpha(), 1);
+    EXPECT_DOUBLE_EQ(editor->ghostLoop->alpha(), 0);
+    EXPECT_EQ(editor->tipText->text(), DialogueCharacterEditorState::TIP_TEXT_MAIN);
+    EXPECT_FALSE(editor->offsetLoopText->visible);
+    EXPECT_TRUE(editor->animText->visible);
+    EXPECT_NE(editor->daText, typed);
+    EXPECT_FALSE(editor->daText->finishedText) << "typing again from its first letter";
+    EXPECT_DOUBLE_EQ(editor->daText->alpha(), 1);
+    EXPECT_EQ(editor->curAnim, 0) << "brought into range";
+    EXPECT_EQ(editor->animText->text(), "Animation: talk (1 / 2) - Press W or S to scroll");
+}
+
+TEST_F(PortraitEditorKeysTest, WithoutEntriesTheKeysPlayNothing) {
+    writePortrait("bf", "right", "", "[]");
+    auto editor = open();
+    ASSERT_TRUE(editor);
+    for (int key : {FlxKey::W, FlxKey::S, FlxKey::SPACE}) tap(key);
+    clickTab(editor, "Animations");
+    for (int key : {FlxKey::A, FlxKey::UP, FlxKey::H}) tap(key);
+    clickTab(editor, "Character");
+    EXPECT_EQ(editor->curAnim, 0);
+    EXPECT_EQ(editor->character->animation->curAnim, nullptr);
+    EXPECT_EQ(editor->animText->text(), "ERROR! NO ANIMATIONS FOUND");
+    EXPECT_FALSE(trace.contains("Offsets not found!"));
+}
+
+TEST_F(PortraitEditorKeysTest, AFocusedFieldOrAnOpenListHoldsTheKeysBack) {
+    auto editor = open();
+    ASSERT_TRUE(editor);
+    clickTab(editor, "Animations");
+    clickOn(*editor->animationInputText);
+    ASSERT_TRUE(editor->animationInputText->hasFocus());
+    const Ref<Alphabet> sample = editor->daText;
+    const std::string offsetsBefore = editor->offsetLoopText->text();
+    const std::pair<int, const char*> keys[] = {{FlxKey::W, "w"}, {FlxKey::A, "a"}, {FlxKey::S, "s"},
+                                                {FlxKey::D, "d"}, {FlxKey::H, "h"}, {FlxKey::R, "r"},
+                                                {FlxKey::Q, "q"}, {FlxKey::E, "e"}, {FlxKey::SPACE, " "},
+                                                {FlxKey::ESCAPE, ""}};
+    for (const auto& [key, typed] : keys) {
+        driver->keyDown(key);
+        if (*typed) driver->text(typed);
+        frames(1);
+        driver->keyUp(key);
+        EXPECT_TRUE(FlxG::sound->muteKeys && FlxG::sound->muteKeys->empty()) << "no volume keys while typing";
+    }
+    hold(FlxKey::Q, 30);
+    EXPECT_EQ(editor->animationInputText->text(), "wasdhrqe ");
+    EXPECT_FALSE(editor->transitioning);
+    EXPECT_DOUBLE_EQ(editor->camGame->zoom, 1);
+    EXPECT_EQ(editor->currentGhosts, 0);
+    EXPECT_EQ(editor->offsetLoopText->text(), offsetsBefore);
+    EXPECT_EQ(editor->daText, sample);
+
+    // CONTROL+V appends the clipboard's text without the typed "v".
+    Clipboard::setText("BF\ntalk");
+    driver->keyDown(FlxKey::CONTROL);
+    driver->keyDown(FlxKey::V);
+    driver->text("v");
+    frames(1);
+    driver->keyUp(FlxKey::V);
+    driver->keyUp(FlxKey::CONTROL);
+    EXPECT_EQ(editor->animationInputText->text(), "wasdhrqe BFtalk");
+    tap(FlxKey::ENTER);
+    EXPECT_FALSE(editor->animationInputText->hasFocus());
+    frames(1);
+    EXPECT_EQ(FlxG::sound->muteKeys, TitleState::muteKeys) << "the volume keys back";
+
+    // An open list: no key acts, the portrait still goes idle with the text.
+    clickTab(editor, "Character");
+    clickTab(editor, "Animations");
+    clickOn(*editor->animationDropDown->header->button);
+    ASSERT_TRUE(editor->animationDropDown->isOpen());
+    hold(FlxKey::J, 20);
+    tap(FlxKey::H);
+    tap(FlxKey::A);
+    EXPECT_DOUBLE_EQ(editor->mainGroup->x, 0);
+    EXPECT_EQ(editor->currentGhosts, 0);
+    EXPECT_EQ(editor->offsetLoopText->text(), offsetsBefore);
+    ASSERT_TRUE(stepUntil([&] { return editor->daText->finishedText; }, 120));
+    frames(1);
+    EXPECT_EQ(editor->character->currentAnimName(), "talk-IDLE");
+}
+
+TEST_F(PortraitEditorKeysTest, EscapeLeavesForTheEditorMenuAndTheKeysStop) {
+    auto editor = open();
+    ASSERT_TRUE(editor);
+    FlxTransitionableState::skipNextTransOut = false;
+    tap(FlxKey::ESCAPE);
+    EXPECT_TRUE(editor->transitioning);
+    hold(FlxKey::J, 5);
+    tap(FlxKey::H);
+    EXPECT_DOUBLE_EQ(editor->mainGroup->x, 0) << "the keys do nothing while leaving";
+    EXPECT_TRUE(editor->hudGroup->visible);
+    EXPECT_TRUE(stepUntil([] { return refCast<MasterEditorMenu>(FlxG::state) != nullptr; }, 120));
+}
+
+TEST_F(PortraitEditorKeysTest, TabsTakeClicksWhereTheyAreDrawnAtAnyZoom) {
+    auto editor = open();
+    ASSERT_TRUE(editor);
+    editor->camGame->zoom = 0.5;
+    frames(1);
+    // Drawn about the screen's middle at half size.
+    const Ref<FlxUIButton>& tab = editor->UI_mainbox->tabButtons().at(0);
+    const double worldX = tab->x + tab->width / 2, worldY = tab->y + tab->height / 2;
+    click(640 + (worldX - 640) * 0.5, 360 + (worldY - 360) * 0.5);
+    frames(1);
+    EXPECT_EQ(editor->UI_mainbox->selected_tab_id(), "Animations");
+    EXPECT_EQ(editor->lastTab, "Animations");
 }
 
 }  // namespace
