@@ -97,7 +97,9 @@ is_centred() {
   is_portrait_editor && only_center_checked && varied 500 170 280 230 0.05 && ! varied 0 170 300 190 0.02 &&
     ! varied 1000 170 270 190 0.02 && bright 650 620 20 20 0.75 1
 }
-# The story menu and the play screen under the dialogue.
+# The speech bubble's white across the middle of the screen.
+dialogue_open() { bright 400 450 300 40 0.95 1; }
+# The story menu.
 is_story() { bright 450 4 380 48 0 0.03 && bright 450 64 380 40 0.25 1; }
 # Week 1's yellow band (the tutorial's stage background is red).
 is_week1() { is_story && leans 20 80 100 60 g b 0.3; }
@@ -189,12 +191,11 @@ sleep 1.5
 wait_screen week1 is_week1 4 || fail "DOWN did not select week 1"
 tap Return
 wait_log "Setting asset folder to" 20 || fail "week 1 did not start"
-sleep 6
-# The first line (the opponent) completes and the next one, bf's, begins.
+# The opponent's first line types; once it has finished, ENTER starts bf's.
+wait_screen dialogue-open dialogue_open 30 || fail "Daybreak's dialogue did not open"
+sleep 3
 tap Return
-sleep 1
-tap Return
-sleep 2.5
+sleep 1.5
 wait_screen bf-speaks cap_on_left 6 || fail "bf does not speak from the left at the second line"
 song_edge="$(brim_left)"
 near "$song_edge" "$moved_edge" 2 || fail "bf stands at $song_edge in the song, $moved_edge in the editor"
