@@ -277,7 +277,7 @@ void EditorPlayState::generateSong(const std::string& song) {
     add(notes);
     if (!noteTypeMap) noteTypeMap = ValueMap::make();
 
-    const double speed = chart.getFloat("speed", 1);
+    const double speed = chartSpeed();
     Ref<FlxSound> music = FlxG::sound ? FlxG::sound->music : nullptr;
     const double musicLength = music ? music->length() : 0;
     ChartBudget budget(song, musicLength > 0 ? musicLength : ChartBudget::lastNoteEnd(chart), Conductor::stepCrochet);
@@ -370,8 +370,14 @@ void EditorPlayState::returnToEditor() {
     LoadingState::loadAndSwitchState(makeRef<ChartingState>());
 }
 
+double EditorPlayState::chartSpeed() {
+    // A speed that is no finite number (a huge one in the file) plays as 1.
+    const double speed = PlayState::SONG.getFloat("speed", 1);
+    return std::isfinite(speed) ? speed : 1;
+}
+
 double EditorPlayState::roundedSpeed() {
-    return FlxMath::roundDecimal(Song::floorScrollSpeed(PlayState::SONG.getFloat("speed", 1)), 2);
+    return FlxMath::roundDecimal(Song::floorScrollSpeed(chartSpeed()), 2);
 }
 
 Ref<FlxSound> EditorPlayState::playingTrack() {

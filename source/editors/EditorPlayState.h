@@ -127,6 +127,8 @@ public:
     const std::vector<std::shared_ptr<EditorLua>>& scriptHosts() const { return luaHosts_; }
 
 private:
+    // The chart's "speed" (1 when it is no finite number).
+    static double chartSpeed();
     // The chart's scroll speed, floored away from 0, rounded to 2 decimals.
     static double roundedSpeed();
     // The music when it has a track: without one the clock runs on the frame

@@ -426,12 +426,15 @@ TEST_F(EditorPlayRunTest, TheOpponentsHitsFlashItsReceptors) {
 }
 
 // The spawn window: 1500 ms, divided by the speed below 1; a speed of 0 is
-// held at 0.01, so the window and the holds' lead stay finite.
+// held at 0.01, so the window and the holds' lead stay finite; an infinite
+// one plays as 1.
 TEST_F(EditorPlayRunTest, SpawnWindowAndTheFlooredSpeed) {
     struct Case {
-        double speed, window;
+        double speed, window, played;
     };
-    const Case cases[] = {{0.5, 3000}, {2, 1500}, {1.234, 1500}, {0, 150000}, {-0.0, 150000}, {0.004, 150000}};
+    const Case cases[] = {{0.5, 3000, 0.5},     {2, 1500, 2},          {1.234, 1500, 1.23},
+                          {0, 150000, 0.01},    {-0.0, 150000, 0.01},  {0.004, 150000, 0.01},
+                          {INFINITY, 1500, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.speed);
         start(chart({section(true, {row(5000 + c.window - 10, 0), row(5000 + c.window + 10, 0, 125)})}, c.speed),
@@ -441,8 +444,7 @@ TEST_F(EditorPlayRunTest, SpawnWindowAndTheFlooredSpeed) {
         EXPECT_EQ(play->notes->members[0]->strumTime, 5000 + c.window - 10);
         const std::vector<Ref<Note>> rest = unspawned();
         ASSERT_EQ(rest.size(), 3u);
-        const double speed = std::max(0.01, std::round(c.speed * 100) / 100);
-        EXPECT_NEAR(rest[1]->strumTime, 5000 + c.window + 10 + 125 / speed, 1e-6);
+        EXPECT_NEAR(rest[1]->strumTime, 5000 + c.window + 10 + 125 / c.played, 1e-6);
     }
 }
 
