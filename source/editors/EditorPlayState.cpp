@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 
 #include "ChartBudget.h"
 #include "ClientPrefs.h"
@@ -74,6 +76,15 @@ std::string ratingFor(double difference, double window) {
     if (difference <= window * 0.75) return "bad";
     return "shit";
 }
+
+// Counters a script may have set to anything: one more or one less stops at
+// the ends of the range.
+int stepped(int value, int by) {
+    return static_cast<int>(std::clamp<long long>(static_cast<long long>(value) + by, INT32_MIN, INT32_MAX));
+}
+
+// The receptor lane of a note's lane value (a script may write any).
+int laneIndex(int noteData) { return static_cast<int>(std::llabs(static_cast<long long>(noteData)) % 4); }
 
 int randomInt(int min, int max) { return FlxG::random ? FlxG::random->int_(min, max) : min; }
 double randomFloat(double min, double max) { return FlxG::random ? FlxG::random->float_(min, max) : min; }
@@ -493,7 +504,7 @@ void EditorPlayState::clipHold(const Ref<Note>& note, const StrumNote& strum) co
 void EditorPlayState::opponentHit(const Ref<Note>& note) {
     if (PlayState::SONG.getBool("needsVoices") && vocals) vocals->setVolume(1);
     const bool holdBody = note->isSustainNote && !currentAnim(*note).ends_with("end");
-    StrumPlayAnim(true, std::abs(note->noteData) % 4, holdBody ? 0.3 : 0.15);
+    StrumPlayAnim(true, laneIndex(note->noteData), holdBody ? 0.3 : 0.15);
     note->hitByOpponent = true;
     if (!note->isSustainNote) removeNote(note);
 }
@@ -511,7 +522,7 @@ void EditorPlayState::leaveScreen(const Ref<Note>& note) {
             }
         }
         if (!note->ignoreNote) {
-            ++songMisses;
+            songMisses = stepped(songMisses, 1);
             if (vocals) vocals->setVolume(0);
         }
     }
@@ -704,7 +715,7 @@ void EditorPlayState::goodNoteHit(const Ref<Note>& note) {
     if (note->noteType == "Hurt Note") {
         // A miss for the combo and the voices, but not for the count.
         noteMiss(note->noteData);
-        --songMisses;
+        songMisses = stepped(songMisses, -1);
         if (!note->isSustainNote && !note->noteSplashDisabled) spawnNoteSplashOnNote(note);
         note->wasGoodHit = true;
         if (vocals) vocals->setVolume(0);
@@ -715,11 +726,11 @@ void EditorPlayState::goodNoteHit(const Ref<Note>& note) {
     // Hold pieces count neither as hits nor in the combo.
     if (!note->isSustainNote) {
         popUpScore(note);
-        combo = std::min(combo + 1, MAX_COMBO);
-        ++songHits;
+        combo = std::min(stepped(combo, 1), MAX_COMBO);
+        songHits = stepped(songHits, 1);
     }
     // The receptor stays lit until its key is released.
-    const int lane = std::abs(note->noteData);
+    const long long lane = std::llabs(static_cast<long long>(note->noteData));
     if (playerStrums) {
         playerStrums->forEach([lane](const Ref<StrumNote>& strum) {
             if (strum->ID == lane) strum->playAnim("confirm", true);
@@ -731,7 +742,7 @@ void EditorPlayState::goodNoteHit(const Ref<Note>& note) {
 }
 
 void EditorPlayState::noteMiss(int /*direction*/) {
-    ++songMisses;
+    songMisses = stepped(songMisses, 1);
     combo = 0;
     if (FlxG::sound && FlxG::random) {
         const int which = FlxG::random->int_(1, 3);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -190,12 +191,20 @@ TEST_F(EditorPlayRunTest, AHeldKeyTakesTheHoldPiecesOneByOne) {
 }
 
 TEST_F(EditorPlayRunTest, HurtNotesAndTheComboCap) {
-    start(chart({section(true, {row(2000, 0), row(2200, 3, 0, Value("Hurt Note"))})}), 1500);
-    runAt(2000);
+    start(chart({section(true, {row(1800, 0), row(2000, 0), row(2200, 3, 0, Value("Hurt Note"))})}), 1500);
+    runAt(1800);
     play->combo = EditorPlayState::MAX_COMBO;
     press(0);
     EXPECT_EQ(play->combo, 9999);
     EXPECT_EQ(play->songHits, 1);
+    // Counters a script set to the end of the range stay there.
+    runAt(2000);
+    play->combo = INT32_MAX;
+    play->songHits = INT32_MAX;
+    press(0);
+    EXPECT_EQ(play->combo, 9999);
+    EXPECT_EQ(play->songHits, INT32_MAX);
+    play->songHits = 1;
 
     runAt(2200);
     play->vocals->setVolume(1);
