@@ -480,6 +480,22 @@ TEST_F(EditorPlayRunTest, WithoutAnInstrumentalTheFrameTimeIsTheClock) {
     EXPECT_FALSE(std::dynamic_pointer_cast<ChartingState>(FlxG::state));
 }
 
+// The voices pause while the window is away and play on when it is back.
+TEST_F(EditorPlayRunTest, FocusPausesAndResumesTheVoices) {
+    writeInstrumental(3);
+    const auto dir = folder.root() / "mods/songs/test-play";
+    ASSERT_TRUE(writeOggTone((dir / "Voices.ogg").string(), 1, 22050, 3 * 22050));
+    start(chart({}, 1, true), 0);
+    driver->step(40);
+    ASSERT_TRUE(play->vocals->playing());
+    driver->focus(false);
+    driver->step();
+    EXPECT_FALSE(play->vocals->playing());
+    driver->focus(true);
+    driver->step();
+    EXPECT_TRUE(play->vocals->playing());
+}
+
 // ESC goes back to a new chart editor, in the lead-in too. ESC and the
 // song's end in one frame make one editor.
 TEST_F(EditorPlayRunTest, EscapeAndTheSongsEndGoBackToOneNewEditor) {
