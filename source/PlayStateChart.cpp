@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ChartBudget.h"
+#include "ChartNoteRows.h"
 #include "ClientPrefs.h"
 #include "Conductor.h"
 #include "Note.h"
@@ -14,7 +15,6 @@
 #include "core/StableSort.h"
 #include "core/Std.h"
 #include "core/Trace.h"
-#include "editors/ChartingStateStatics.h"
 #include "flixel/FlxG.h"
 #include "flixel/math/FlxPoint.h"
 #include "flixel/sound/FlxSound.h"
@@ -116,49 +116,25 @@ void PlayState::generateSong(const std::string& /*dataPath: the chart in SONG is
 
     // Without an instrumental the song lasts until its last row.
     const double songEnd = instrumental->length() > 0 ? instrumental->length() : ChartBudget::lastNoteEnd(song);
-    ChartBudget budget(curSong, songEnd, Conductor::stepCrochet);
-    const Value& sections = song.get("notes");
-    for (std::size_t s = 0; s < sections.size(); ++s) {
-        const Value& section = sections.at(s);
-        const bool mustHit = section.getBool("mustHitSection");
-        const bool gfSection = section.getBool("gfSection");
-        const Value& rows = section.get("sectionNotes");
-        for (std::size_t r = 0; r < rows.size(); ++r) {
-            const Value& row = rows.at(r);
-            const Value& laneValue = row.at(1);
-            // Rows without a lane, or with a negative one, are no notes.
-            if (!laneValue.isNumber() || !(laneValue.asFloat() >= 0)) continue;
-            if (!budget.takeNote()) break;
-            const double rawLane = laneValue.asFloat();
-            const double time = rowNumber(row.at(0));
-
-            auto head = makeRef<Note>(time, toInt32(std::fmod(rawLane, 4)), unspawnNotes.back());
-            head->mustPress = rawLane > 3 ? !mustHit : mustHit;
-            head->sustainLength = rowNumber(row.at(2));
-            head->gfNote = gfSection && rawLane < 4;
-            const Value& type = row.at(3);
-            head->set_noteType(type.isString() ? type.asString() : ChartingStateStatics::noteTypeOf(type));
-            head->scrollFactor->set(0, 0);
-            unspawnNotes.push_back(head);
-
-            const int pieces = budget.takeHoldPieces(time, head->sustainLength);
-            for (const Ref<Note>& piece : Note::makeHoldChain(head, time, Conductor::stepCrochet, songSpeed, pieces)) {
-                unspawnNotes.push_back(piece);
-                placeChartNote(piece);
-            }
-            placeChartNote(head);
-            if (!noteTypeMap->has(head->noteType)) noteTypeMap->set(head->noteType, true);
-        }
-    }
+    ChartNoteRows::Options rows;
+    // Rows without a lane, or with a negative one, are no notes.
+    rows.takesLane = [](double lane) { return lane >= 0; };
+    rows.songSpeed = songSpeed;
+    rows.song = curSong;
+    rows.songEnd = songEnd;
+    rows.prepareHead = [](const Ref<Note>& head, const Value& section, double rawLane) {
+        head->gfNote = section.getBool("gfSection") && rawLane < 4;
+    };
+    rows.place = [this](const Ref<Note>& note) {
+        placeChartNote(note);
+        if (!note->isSustainNote && !noteTypeMap->has(note->noteType)) noteTypeMap->set(note->noteType, true);
+    };
+    ChartNoteRows::append(song, unspawnNotes, rows);
 
     pushChartEvents(song.get("events"));
 
     // Equal times keep their chart order (the sort is stable).
-    std::vector<Ref<Note>> sortedNotes = unspawnNotes.snapshot();
-    stableMergeSort(sortedNotes, [](const Ref<Note>& a, const Ref<Note>& b) { return sortByShit(a, b) < 0; });
-    unspawnNotes.clear();
-    unspawnNotes.reserve(sortedNotes.size());
-    for (const auto& note : sortedNotes) unspawnNotes.push_back(note);
+    ChartNoteRows::sortByTime(unspawnNotes);
     if (eventNotes.size() >= 2) {
         std::vector<RecordRef> sortedEvents = eventNotes.snapshot();
         stableMergeSort(sortedEvents,

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "ChartBudget.h"
+#include "ChartNoteRows.h"
 #include "ClientPrefs.h"
 #include "Conductor.h"
 #include "LoadingState.h"
@@ -13,9 +14,7 @@
 #include "PlayState.h"
 #include "Song.h"
 #include "core/ClassBuilder.h"
-#include "core/StableSort.h"
 #include "editors/ChartingState.h"
-#include "editors/ChartingStateStatics.h"
 #include "editors/EditorLua.h"
 #include "flixel/FlxG.h"
 #include "flixel/animation/FlxAnimation.h"
@@ -46,9 +45,6 @@ namespace {
 constexpr double SPAWN_WINDOW_MS = 1500;
 // Pixels a note travels per ms of song time at speed 1.
 constexpr double PIXELS_PER_MS = 0.45;
-
-// A number of a chart row; anything else reads as 0.
-double rowNumber(const Value& v) { return v.isNumber() ? v.asFloat() : 0; }
 
 ArrayRef boundKeys(const char* action) {
     return ClientPrefs::copyKey(ClientPrefs::keyBinds ? ClientPrefs::keyBinds->get(action).asArray() : nullptr);
@@ -288,49 +284,23 @@ void EditorPlayState::generateSong(const std::string& song) {
     add(notes);
     if (!noteTypeMap) noteTypeMap = ValueMap::make();
 
-    const double speed = chartSpeed();
     Ref<FlxSound> music = FlxG::sound ? FlxG::sound->music : nullptr;
     const double musicLength = music ? music->length() : 0;
-    ChartBudget budget(song, musicLength > 0 ? musicLength : ChartBudget::lastNoteEnd(chart), Conductor::stepCrochet);
-    const Value& sections = chart.get("notes");
-    for (std::size_t s = 0; s < sections.size(); ++s) {
-        const Value& section = sections.at(s);
-        const bool mustHit = section.getBool("mustHitSection");
-        const Value& rows = section.get("sectionNotes");
-        for (std::size_t r = 0; r < rows.size(); ++r) {
-            const Value& row = rows.at(r);
-            const Value& laneValue = row.at(1);
-            // Event rows have lane -1; rows before the start time are not played.
-            if (!laneValue.isNumber() || !(laneValue.asFloat() > -1)) continue;
-            const double time = rowNumber(row.at(0));
-            if (!(time >= startPos)) continue;
-            if (!budget.takeNote()) break;
-            const double rawLane = laneValue.asFloat();
-
-            auto head = makeRef<Note>(time, toInt32(std::fmod(rawLane, 4)), unspawnNotes.back());
-            head->mustPress = rawLane > 3 ? !mustHit : mustHit;
-            head->sustainLength = rowNumber(row.at(2));
-            const Value& type = row.at(3);
-            head->set_noteType(type.isString() ? type.asString() : ChartingStateStatics::noteTypeOf(type));
-            head->scrollFactor->set(0, 0);
-            unspawnNotes.push_back(head);
-
-            const int pieces = budget.takeHoldPieces(time, head->sustainLength);
-            for (const Ref<Note>& piece : Note::makeHoldChain(head, time, Conductor::stepCrochet, speed, pieces)) {
-                unspawnNotes.push_back(piece);
-                placeNote(piece);
-            }
-            placeNote(head);
-            if (!noteTypeMap->has(head->noteType)) noteTypeMap->set(head->noteType, true);
-        }
-    }
+    ChartNoteRows::Options rows;
+    // Event rows have lane -1; rows before the start time are not played.
+    rows.takesLane = [](double lane) { return lane > -1; };
+    rows.fromTime = startPos;
+    rows.songSpeed = chartSpeed();
+    rows.song = song;
+    rows.songEnd = musicLength > 0 ? musicLength : ChartBudget::lastNoteEnd(chart);
+    rows.place = [this](const Ref<Note>& note) {
+        placeNote(note);
+        if (!note->isSustainNote && !noteTypeMap->has(note->noteType)) noteTypeMap->set(note->noteType, true);
+    };
+    ChartNoteRows::append(chart, unspawnNotes, rows);
 
     // Equal times keep their chart order (the sort is stable).
-    std::vector<Ref<Note>> sorted = unspawnNotes.snapshot();
-    stableMergeSort(sorted, [](const Ref<Note>& a, const Ref<Note>& b) { return sortByShit(a, b) < 0; });
-    unspawnNotes.clear();
-    unspawnNotes.reserve(sorted.size());
-    for (const auto& note : sorted) unspawnNotes.push_back(note);
+    ChartNoteRows::sortByTime(unspawnNotes);
     generatedMusic = true;
 }
 
