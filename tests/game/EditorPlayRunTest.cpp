@@ -19,6 +19,7 @@
 #include "flixel/input/FlxKey.h"
 #include "flixel/input/FlxKeyboard.h"
 #include "flixel/math/FlxPoint.h"
+#include "flixel/math/FlxRect.h"
 #include "flixel/sound/FlxSound.h"
 #include "flixel/system/FlxSoundFrontEnd.h"
 #include "flixel/text/FlxText.h"
@@ -432,6 +433,52 @@ TEST_F(EditorPlayRunTest, TheOpponentsHitsFlashItsReceptors) {
     EXPECT_LT(unplaced->y, -unplaced->height);
     EXPECT_TRUE(play->notes->members.empty());
     EXPECT_EQ(play->songMisses, 0);
+}
+
+// Hold pieces that reach the middle of their receptor are cut there: the
+// opponent's, and the player's while held; an unheld one of the player's
+// passes uncut.
+TEST_F(EditorPlayRunTest, HoldPiecesAreCutAtTheReceptorsMiddle) {
+    for (bool down : {false, true}) {
+        SCOPED_TRACE(down ? "down scroll" : "up scroll");
+        ClientPrefs::downScroll = down;
+        start(chart({section(false, {row(2000, 1, 500)}), section(true, {row(2000, 2, 500), row(2000, 3, 500)})}),
+              1900);
+        runAt(2000);
+        press(2, true);
+        driver->step(16);  // about 2300 ms: the first pieces have crossed
+        int cut = 0;
+        for (const Ref<Note>& note : play->notes->members.snapshot()) {
+            if (!note->isSustainNote) continue;
+            const auto& strums = note->mustPress ? play->playerStrums : play->opponentStrums;
+            const double center = strums->members[static_cast<std::size_t>(note->noteData)]->y + Note::swagWidth / 2;
+            const bool crossed = down ? note->y - note->offset->y * note->scale->y + note->height >= center
+                                      : note->y + note->offset->y * note->scale->y <= center;
+            // A held piece not yet hit may or may not be cut (by whether the
+            // one before it is): left out.
+            if (note->mustPress && note->noteData == 2 && !note->wasGoodHit) continue;
+            const bool takesCut = !note->mustPress || note->wasGoodHit;
+            SCOPED_TRACE(std::to_string(note->noteData) + " at " + std::to_string(note->strumTime));
+            if (!crossed || !takesCut) {
+                EXPECT_FALSE(note->clipRect);
+                continue;
+            }
+            ASSERT_TRUE(note->clipRect);
+            ++cut;
+            const FlxRect& rect = *note->clipRect;
+            if (down) {
+                // The part kept ends at the frame's bottom, as tall as the way to the middle.
+                EXPECT_NEAR(rect.y + rect.height, note->frameHeight, 1e-9);
+                EXPECT_NEAR(note->y + rect.height * note->scale->y, center, 1e-9);
+            } else {
+                // The part kept starts at the middle.
+                EXPECT_NEAR(note->y + rect.y * note->scale->y, center, 1e-9);
+                EXPECT_NEAR(rect.y + rect.height, note->height / note->scale->y, 1e-9);
+            }
+        }
+        EXPECT_GE(cut, 2);
+        driver->keyUp(keyOf(2));
+    }
 }
 
 // The spawn window: 1500 ms, divided by the speed below 1; a speed of 0 is
