@@ -527,6 +527,25 @@ TEST_F(EditorPlayRunTest, WithoutAnInstrumentalTheFrameTimeIsTheClock) {
     EXPECT_FALSE(std::dynamic_pointer_cast<ChartingState>(FlxG::state));
 }
 
+// "go" (which the test play's own flow never shows): the picture 100 pixels
+// below the centre with its sound, gone after a beat.
+TEST_F(EditorPlayRunTest, SayGoShowsGoForABeat) {
+    start(chart({}), 1000);
+    const std::size_t before = play->members.size();
+    play->sayGo();
+    ASSERT_EQ(play->members.size(), before + 1);
+    auto go = std::dynamic_pointer_cast<FlxSprite>(play->members.back());
+    ASSERT_TRUE(go);
+    EXPECT_NE(imageOf(*go).find("go"), std::string::npos);
+    EXPECT_NEAR(go->y, (720 - go->height) / 2 + 100, 1e-9);
+    const Ref<FlxSound> sound = FlxG::sound->list->members.back();
+    EXPECT_EQ(sound->sound(), Paths::sound("introGo"));
+    EXPECT_DOUBLE_EQ(sound->volume(), 0.6);
+    driver->step(34);  // a beat of 500 ms and a little
+    EXPECT_TRUE(go->destroyed());
+    EXPECT_EQ(play->members.size(), before);
+}
+
 // The voices pause while the window is away and play on when it is back.
 TEST_F(EditorPlayRunTest, FocusPausesAndResumesTheVoices) {
     writeInstrumental(3);
