@@ -45,6 +45,7 @@
 #include "flixel/ui/FlxButton.h"
 #include "lime/system/Clipboard.h"
 #include "openfl/net/FileReference.h"
+#include "openfl/display/BitmapData.h"
 #include "platform/headless/HeadlessPlatform.h"
 
 namespace {
@@ -696,18 +697,43 @@ TEST_F(WeekEditorTest, SongListWithoutRowsKeepsRunning) {
     EXPECT_EQ(Json::stringify(list->weekFile.get("songs")), R"([["","",[146,113,233]]])");
 }
 
-TEST_F(WeekEditorTest, Pictures) {
+// Drawn by the real renderer (RENDER_TEST_PNG_DIR keeps the frames).
+TEST_F(WeekEditorTest, DrawnAsThePlayerSeesIt) {
     EngineConfig config = TestDriver::defaultConfig();
     config.render = EngineConfig::Render::Offscreen;
     auto page = openStory(Value(), config);
     ASSERT_TRUE(page);
     seconds(1);
-    frame_checks::capture("RENDER_TEST_PNG_DIR", "WeekEditorStory");
+    Ref<BitmapData> image = frame_checks::capture("RENDER_TEST_PNG_DIR", "WeekEditorStory");
+    ASSERT_TRUE(image);
+    EXPECT_LT(frame_checks::brightness(*image, 400, 0, 300, 56), 0.02) << "the black bar";
+    auto drawn = [&](const Ref<FlxSprite>& sprite) {
+        return frame_checks::drawnBy(*driver, sprite, sprite->x, sprite->y, sprite->width, sprite->height);
+    };
+    EXPECT_GT(drawn(page->weekThing), 1000) << "the title picture";
+    EXPECT_GT(drawn(page->txtTracklist), 300);
+    EXPECT_GT(drawn(page->txtWeekTitle), 300);
+    EXPECT_GT(drawn(page->grpWeekCharacters->members[1]), 2000);
+
+    retype(page->weekFileInputText, "nope");
+    page->weekFileInputText->setHasFocus(false);
+    step();
+    EXPECT_GT(drawn(page->missingFileText), 500);
+    click(*page->UI_box->tabButtons()[1]);
+    click(*page->lockedCheckbox->box);
+    EXPECT_GT(drawn(page->lock), 500);
+    frame_checks::capture("RENDER_TEST_PNG_DIR", "WeekEditorStoryOther");
+
     click(*button(*page, "Freeplay"));
     auto list = arrive<WeekEditorFreeplayState>();
     ASSERT_TRUE(list);
     seconds(1);
-    frame_checks::capture("RENDER_TEST_PNG_DIR", "WeekEditorSongList");
+    image = frame_checks::capture("RENDER_TEST_PNG_DIR", "WeekEditorSongList");
+    ASSERT_TRUE(image);
+    // The background under the tint (146, 113, 253): blue well above red.
+    const unsigned int pixel = image->getPixel32(640, 60);
+    EXPECT_GT(static_cast<int>(pixel & 0xFF) - static_cast<int>((pixel >> 16) & 0xFF), 40);
+    EXPECT_GT(drawn(list->iconArray[0]), 1000);
 }
 
 TEST_F(WeekEditorTest, RegisteredWithTheirStatics) {
