@@ -751,9 +751,15 @@ void DialogueCharacterEditorState::loadCharacter() {
 }
 
 void DialogueCharacterEditorState::onLoadComplete(const Event&) {
-    std::optional<Value> loaded = dialog_.takeLoaded(_file, REQUIRED_KEYS);
-    if (!loaded) return;
-    record = std::move(*loaded);
+    if (std::optional<Value> loaded = dialog_.takeLoaded(_file, REQUIRED_KEYS)) adopt(std::move(*loaded));
+}
+
+bool DialogueCharacterEditorState::isPortraitFile(const Value& file) {
+    return EditorFileDialog::hasRequiredKeys(file, REQUIRED_KEYS);
+}
+
+void DialogueCharacterEditorState::adopt(Value chosen) {
+    record = std::move(chosen);
     reloadCharacter();
     reloadAnimationsDropDown();
     updateCharTypeBox();

@@ -110,6 +110,11 @@ public:
     void loadCharacter();
     void saveCharacter();
     void onLoadComplete(const Event& event);
+    // Whether a chosen file is taken: a record with a text "dialogue_pos".
+    static bool isPortraitFile(const Value& file);
+    // Takes a chosen portrait file as the edited record (the view, the tab
+    // and the smoothing box stay as they are).
+    void adopt(Value chosen);
     void onLoadCancel(const Event& event);
     void onLoadError(const Event& event);
     void onSaveComplete(const Event& event);
