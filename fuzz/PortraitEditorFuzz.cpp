@@ -9,6 +9,7 @@
 #include "core/Json.h"
 #include "editors/DialogueCharacterEditorState.h"
 #include "flixel/FlxG.h"
+#include "flixel/system/FlxBitmapFrontEnd.h"
 #include "flixel/addons/ui/FlxUIInputText.h"
 #include "flixel/addons/ui/FlxUINumericStepper.h"
 
@@ -42,5 +43,7 @@ FUZZ_TARGET(portraiteditor) {
     editor->update(1.0 / 60);
     (void)Json::stringify(editor->record, "\t");
     editor->destroy();
+    // As a screen change does: the texts' and bars' pictures go.
+    FlxG::bitmap->clearUnused();
     Alphabet::soundDialog = nullptr;
 }
