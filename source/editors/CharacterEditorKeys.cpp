@@ -2,6 +2,8 @@
 // its text fields, leaving, the camera keys, stepping through the
 // animations and moving their offsets pixel by pixel.
 #include <array>
+#include <string>
+#include <string_view>
 
 #include "Character.h"
 #include "FlxUIDropDownMenuCustom.h"
@@ -77,12 +79,21 @@ void CharacterEditorState::showCurrentAnimName() {
     if (!textAnim || !char_) return;
     const std::vector<Value>& list = records();
     if (curAnim < 0 || static_cast<std::size_t>(curAnim) >= list.size()) {
-        textAnim->setText("");
+        if (!textAnim->text().empty()) textAnim->setText("");
         return;
     }
-    const std::string anim = list[static_cast<std::size_t>(curAnim)].getString("anim");
+    static const std::string noName;
+    static constexpr std::string_view ERROR_MARK = " (ERROR!)";
+    const Value& name = list[static_cast<std::size_t>(curAnim)].get("anim");
+    const std::string& anim = name.isString() ? name.asString() : noName;
     Ref<FlxAnimation> found = char_->animation ? char_->animation->getByName(anim) : nullptr;
-    textAnim->setText(found && found->numFrames() > 0 ? anim : anim + " (ERROR!)");
+    const bool playable = found && found->numFrames() > 0;
+    // Compared first: a frame whose label does not change builds no text.
+    const std::string& shown = textAnim->text();
+    const bool same = playable ? shown == anim
+                               : shown.size() == anim.size() + ERROR_MARK.size() && shown.starts_with(anim) &&
+                                     shown.ends_with(ERROR_MARK);
+    if (!same) textAnim->setText(playable ? anim : anim + std::string(ERROR_MARK));
 }
 
 void CharacterEditorState::leave() {
@@ -122,16 +133,17 @@ void CharacterEditorState::animationKeys() {
     if (curAnim < 0) curAnim = count - 1;
     if (curAnim >= count) curAnim = 0;
 
-    const std::string anim = list[static_cast<std::size_t>(curAnim)].getString("anim");
+    // Read only when a key acts: a frame without one allocates nothing.
+    auto anim = [&] { return list[static_cast<std::size_t>(curAnim)].getString("anim"); };
     if (previous || next || just(FlxKey::SPACE)) {
-        char_->playAnim(anim, true);
+        char_->playAnim(anim(), true);
         genBoyOffsets();
     }
 
     if (just(FlxKey::T)) {
         if (RecordRef fields = list[static_cast<std::size_t>(curAnim)].asRecord())
             fields->set("offsets", Value(ValueArray::make({Value(0), Value(0)})));
-        setOffsets(anim, 0, 0);
+        setOffsets(anim(), 0, 0);
         genBoyOffsets();
     }
 
