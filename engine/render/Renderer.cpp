@@ -283,7 +283,15 @@ void Renderer::drawList(const DrawList& items) {
 void Renderer::draw(const DrawItem& item) {
     BatchKey key;
     if (item.bitmap) {
+        const std::span<const DrawTexture::Tile> tiles = item.bitmap->textureTiles();
         const DrawTexture::Binding binding = item.bitmap->textureBinding();
+        if (!tiles.empty()) {
+            key.shader = item.shader.get();
+            key.blend = item.blend;
+            key.smoothing = item.smoothing;
+            drawTiled(item, key, tiles, binding.width, binding.height);
+            return;
+        }
         key.texture = binding.texture;
         key.textureWidth = binding.width;
         key.textureHeight = binding.height;
@@ -301,6 +309,72 @@ void Renderer::draw(const DrawItem& item) {
     if (!runPending_ || !(key == key_)) startRun(key, item.shader);
     if (item.hasColorTransform()) runHasColorTransform_ = true;
     pushQuad(item.quad, item, false);
+}
+
+namespace {
+
+// A point of a quad at (s, t): s runs from its left edge to its right, t from
+// its top to its bottom.
+DrawVertex quadPoint(const std::array<DrawVertex, 4>& q, float s, float t) {
+    auto mix = [&](float DrawVertex::*field) {
+        return (1 - s) * (1 - t) * q[0].*field + s * (1 - t) * q[1].*field + s * t * q[2].*field +
+               (1 - s) * t * q[3].*field;
+    };
+    return {mix(&DrawVertex::x), mix(&DrawVertex::y), mix(&DrawVertex::u), mix(&DrawVertex::v)};
+}
+
+// The part [from, to] of a quad's parameter (0..1) in which a texture
+// coordinate running from c0 (at 0) to c1 (at 1) lies in [low, high].
+bool parameterRange(float c0, float c1, float low, float high, float& from, float& to) {
+    if (c0 == c1) {
+        from = 0;
+        to = 1;
+        return c0 >= low && c0 <= high;
+    }
+    float a = (low - c0) / (c1 - c0);
+    float b = (high - c0) / (c1 - c0);
+    if (a > b) std::swap(a, b);
+    from = std::max(0.0f, a);
+    to = std::min(1.0f, b);
+    return from < to;
+}
+
+}  // namespace
+
+void Renderer::drawTiled(const DrawItem& item, BatchKey key, std::span<const DrawTexture::Tile> tiles,
+                         int imageWidth, int imageHeight) {
+    // Triangle lists of tiled images are not split.
+    if (!item.triangles.empty() || imageWidth <= 0 || imageHeight <= 0) return;
+    const std::array<DrawVertex, 4>& q = item.quad;
+    // The image runs along the quad's edges: u along its width and v along
+    // its height, or, for a frame stored turned, the other way round.
+    const bool straight = q[0].u == q[3].u && q[0].v == q[1].v;
+    const bool turned = q[0].u == q[1].u && q[0].v == q[3].v;
+    if (!straight && !turned) return;
+    const float w = static_cast<float>(imageWidth), h = static_cast<float>(imageHeight);
+    for (const DrawTexture::Tile& tile : tiles) {
+        const float u0 = static_cast<float>(tile.x) / w, u1 = static_cast<float>(tile.x + tile.width) / w;
+        const float v0 = static_cast<float>(tile.y) / h, v1 = static_cast<float>(tile.y + tile.height) / h;
+        float s0, s1, t0, t1;
+        const bool overlaps = straight ? parameterRange(q[0].u, q[1].u, u0, u1, s0, s1) &&
+                                             parameterRange(q[0].v, q[3].v, v0, v1, t0, t1)
+                                       : parameterRange(q[0].v, q[1].v, v0, v1, s0, s1) &&
+                                             parameterRange(q[0].u, q[3].u, u0, u1, t0, t1);
+        if (!overlaps) continue;
+        std::array<DrawVertex, 4> part = {quadPoint(q, s0, t0), quadPoint(q, s1, t0), quadPoint(q, s1, t1),
+                                          quadPoint(q, s0, t1)};
+        for (DrawVertex& v : part) {
+            v.u = (v.u * w - static_cast<float>(tile.x)) / static_cast<float>(tile.width);
+            v.v = (v.v * h - static_cast<float>(tile.y)) / static_cast<float>(tile.height);
+        }
+        key.texture = tile.texture;
+        key.textureWidth = tile.width;
+        key.textureHeight = tile.height;
+        if (!key.texture) continue;
+        if (!runPending_ || !(key == key_)) startRun(key, item.shader);
+        if (item.hasColorTransform()) runHasColorTransform_ = true;
+        pushQuad(part, item, false);
+    }
 }
 
 void Renderer::drawTexture(unsigned texture, int textureWidth, int textureHeight, bool flippedV,

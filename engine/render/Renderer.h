@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -88,6 +89,9 @@ private:
     void startRun(const BatchKey& key, const Ref<DrawShader>& shader);
     void pushQuad(const std::array<DrawVertex, 4>& quad, const DrawItem& colour, bool flipV);
     void drawTriangles(const DrawItem& item, const BatchKey& key);
+    // An item whose image is kept as tiles: one quad per tile it covers.
+    void drawTiled(const DrawItem& item, BatchKey key, std::span<const DrawTexture::Tile> tiles, int imageWidth,
+                   int imageHeight);
     // The program to draw shader with (the default one when it fails).
     unsigned useProgram(const DrawShader& shader);
     // The program of the shader's sources: a known one or a newly linked one.

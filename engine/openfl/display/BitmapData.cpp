@@ -98,8 +98,7 @@ int BitmapData::maxSide() {
 
 bool BitmapData::sizeAllowed(double width, double height) {
     if (!(width >= 0) || !(height >= 0)) return false;
-    const double side = maxSide();
-    return width <= side && height <= side && width * height <= MAX_PIXELS;
+    return width * height <= MAX_PIXELS;
 }
 
 void BitmapData::touchRows(int top, int bottom) {
@@ -119,7 +118,10 @@ void BitmapData::touchRows(int top, int bottom) {
     }
 }
 
-BitmapData::~BitmapData() { releaseTexture(); }
+BitmapData::~BitmapData() {
+    releaseTexture();
+    releaseTiles();
+}
 
 Ref<BitmapData> BitmapData::fromFile(const std::string& path) {
     int w = 0, h = 0, channels = 0;
@@ -306,6 +308,7 @@ Ref<BitmapData> BitmapData::clone() const {
 
 void BitmapData::dispose() {
     releaseTexture();
+    releaseTiles();
     pixels_.clear();
     pixels_.shrink_to_fit();
     sourcePath_.clear();
@@ -350,9 +353,80 @@ DrawTexture::Binding BitmapData::textureBinding() const {
     return {texture(), width_, height_};
 }
 
+void BitmapData::premultiplied(int x, int y, int width, int height, std::vector<std::uint8_t>& out) const {
+    out.resize(static_cast<std::size_t>(width) * height * 4);
+    std::uint8_t* to = out.data();
+    for (int row = y; row < y + height; ++row) {
+        const std::uint32_t* from = pixels_.data() + static_cast<std::size_t>(row) * width_ + x;
+        for (int i = 0; i < width; ++i, to += 4) {
+            std::uint32_t p = from[i];
+            std::uint32_t a = transparent_ ? channel(p, 24) : 255;
+            to[0] = static_cast<std::uint8_t>((channel(p, 16) * a + 127) / 255);
+            to[1] = static_cast<std::uint8_t>((channel(p, 8) * a + 127) / 255);
+            to[2] = static_cast<std::uint8_t>((channel(p, 0) * a + 127) / 255);
+            to[3] = static_cast<std::uint8_t>(a);
+        }
+    }
+}
+
+std::span<const DrawTexture::Tile> BitmapData::textureTiles() const {
+    Renderer* renderer = disposed_ ? nullptr : Renderer::get();
+    if (!renderer) return {};
+    const int side = std::max(1, renderer->maxTextureSize());
+    if (width_ <= side && height_ <= side) return {};
+    if (tilesContext_ != Renderer::contextId() || tileSide_ != side) {
+        releaseTiles();
+        for (int y = 0; y < height_; y += side)
+            for (int x = 0; x < width_; x += side)
+                tiles_.push_back({0, x, y, std::min(side, width_ - x), std::min(side, height_ - y)});
+        for (Tile& tile : tiles_) glGenTextures(1, &tile.texture);
+        tileSide_ = side;
+        tilesContext_ = Renderer::contextId();
+        tilesVersion_ = 0;
+    }
+    if (tilesVersion_ != version_) {
+        // After the first upload only the tiles that hold written rows go again.
+        const bool all = tilesVersion_ == 0;
+        ensurePixels();
+        std::vector<std::uint8_t>& rgba = renderer->uploadBuffer();
+        renderer->flush();
+        renderer->forgetTextureBinding();
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        for (const Tile& tile : tiles_) {
+            if (!all && (tile.y + tile.height <= dirtyTop_ || tile.y >= dirtyBottom_)) continue;
+            glBindTexture(GL_TEXTURE_2D, tile.texture);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tile.width, tile.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            // In bands, as single textures go up.
+            const std::size_t rowBytes = static_cast<std::size_t>(tile.width) * 4;
+            const int bandRows = static_cast<int>(std::max<std::size_t>(1, kUploadBandBytes / rowBytes));
+            for (int bandTop = tile.y; bandTop < tile.y + tile.height; bandTop += bandRows) {
+                const int rows = std::min(bandRows, tile.y + tile.height - bandTop);
+                premultiplied(tile.x, bandTop, tile.width, rows, rgba);
+                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, bandTop - tile.y, tile.width, rows, GL_RGBA, GL_UNSIGNED_BYTE,
+                                rgba.data());
+            }
+        }
+        tilesVersion_ = version_;
+        dirtyTop_ = dirtyBottom_ = 0;
+    }
+    return tiles_;
+}
+
+void BitmapData::releaseTiles() const {
+    if (tilesContext_ == Renderer::contextId() && tilesContext_ != 0)
+        for (const Tile& tile : tiles_)
+            if (tile.texture) glDeleteTextures(1, &tile.texture);
+    tiles_.clear();
+    tileSide_ = 0;
+    tilesVersion_ = 0;
+    tilesContext_ = 0;
+}
+
 unsigned BitmapData::texture() const {
     Renderer* renderer = disposed_ ? nullptr : Renderer::get();
     if (!renderer) return 0;
+    // Larger than one texture: drawn through its tiles.
+    if (width_ > renderer->maxTextureSize() || height_ > renderer->maxTextureSize()) return 0;
     if (textureContext_ != Renderer::contextId()) {
         texture_ = 0;
         uploadedVersion_ = 0;

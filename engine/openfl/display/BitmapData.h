@@ -24,12 +24,14 @@ public:
     // A size sizeAllowed refuses makes a disposed 0×0 bitmap, with a trace.
     BitmapData(int width, int height, bool transparent = true, std::uint32_t fill = 0xFFFFFFFF);
 
-    // At most this many pixels in one bitmap (an 8192² sheet still fits).
+    // At most this many pixels in one bitmap (an 8192² sheet still fits):
+    // the bound on sizes that data or scripts pick.
     static constexpr double MAX_PIXELS = 64.0 * 1024 * 1024;
-    // The longest side a bitmap may have: the renderer's largest texture
-    // (16384 when there is no renderer).
+    // The longest side of one texture: the renderer's largest (16384 when
+    // there is no renderer). A bitmap with a longer side is drawn as tiles
+    // of at most this size; it keeps its full size everywhere else.
     static int maxSide();
-    // False for a side above maxSide(), more than MAX_PIXELS, or a NaN size.
+    // False for more than MAX_PIXELS, or a negative or NaN size.
     static bool sizeAllowed(double width, double height);
     ~BitmapData() override;
 
@@ -90,8 +92,11 @@ public:
     // The GPU texture (uploaded now when the pixels changed); 0 without GL.
     unsigned texture() const;
     void releaseTexture() const;
-    // The texture and its size for the renderer (no texture when disposed).
+    // The texture and its size for the renderer (no texture when disposed,
+    // nor for a bitmap drawn as tiles).
     Binding textureBinding() const override;
+    // A bitmap with a side above maxSide(): one texture per tile.
+    std::span<const Tile> textureTiles() const override;
     // Rows sent to the GPU by the last upload (tests).
     int lastUploadRows() const { return lastUploadRows_; }
     // True while the CPU pixels are let go of, the GPU copy standing for them.
@@ -123,4 +128,14 @@ private:
     mutable int lastUploadRows_ = 0;
     mutable std::uint64_t uploadedVersion_ = 0;
     mutable std::uint64_t textureContext_ = 0;
+    // The tiles of a bitmap larger than one texture, laid out for tileSide_.
+    mutable std::vector<Tile> tiles_;
+    mutable int tileSide_ = 0;
+    mutable std::uint64_t tilesVersion_ = 0;
+    mutable std::uint64_t tilesContext_ = 0;
+
+    // Premultiplied RGBA of an area of the pixels into out (as every sprite
+    // shader expects).
+    void premultiplied(int x, int y, int width, int height, std::vector<std::uint8_t>& out) const;
+    void releaseTiles() const;
 };

@@ -282,22 +282,24 @@ TEST_F(BitmapCache, AnimationNamesComeInTheOrderTheyWereAdded) {
     EXPECT_TRUE(sprite->animation->getNameList().empty());
 }
 
-TEST_F(BitmapCache, SizesBeyondTheLargestTextureAreRefused) {
+TEST_F(BitmapCache, SizesBeyondThePixelBoundAreRefused) {
     struct Case {
         double w, h;
         bool allowed;
     };
+    // A side longer than the largest texture is drawn as tiles: only the
+    // pixel count bounds a size.
     const double side = BitmapData::maxSide();
     EXPECT_GE(side, 4096);
     const Case cases[] = {
-        {1, 1, true},          {side, 1, true},  {side + 1, 1, false},         {1, side + 1, false},
-        {8192, 8192, side >= 8192}, {8193, 8192, false}, {0, 0, true},      {-1, 4, false},
+        {1, 1, true},          {side, 1, true},  {side + 1, 1, true},         {1, side + 1, true},
+        {8192, 8192, true}, {8193, 8192, false}, {0, 0, true},      {-1, 4, false},
         {std::nan(""), 4, false}, {4, INFINITY, false},
     };
     for (const Case& c : cases) EXPECT_EQ(BitmapData::sizeAllowed(c.w, c.h), c.allowed) << c.w << "x" << c.h;
 
     TraceCapture trace;
-    BitmapData huge(static_cast<int>(side) + 1, 4);
+    BitmapData huge(8193, 8192);
     EXPECT_TRUE(huge.disposed());
     EXPECT_EQ(huge.width(), 0);
     EXPECT_TRUE(trace.contains("too large"));

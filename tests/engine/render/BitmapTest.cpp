@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +32,24 @@ TEST(Bitmaps, PixelWritesAreClippedAndOutsideReadsZero) {
     bitmap.setPixel32(9, 9, 0xFFFFFFFF);  // ignored
     BitmapData opaque(2, 2, false, 0x00123456);
     EXPECT_EQ(opaque.getPixel32(0, 0), 0xFF123456u);
+}
+
+TEST(Bitmaps, SizesAreBoundByTheirPixelsNotByASide) {
+    struct Case {
+        double width;
+        double height;
+        bool allowed;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (const Case& c : {Case{360, 30720, true}, Case{40000, 2, true}, Case{1, 64.0 * 1024 * 1024, true},
+                          Case{8192, 8192, true}, Case{8193, 8192, false}, Case{1e9, 1, false}, Case{-1, 10, false},
+                          Case{nan, 10, false}, Case{10, nan, false}})
+        EXPECT_EQ(BitmapData::sizeAllowed(c.width, c.height), c.allowed) << c.width << " x " << c.height;
+    // A tall bitmap keeps its size and its pixels (the renderer draws it as tiles).
+    BitmapData tall(360, 30720, true, 0xFF102030);
+    EXPECT_FALSE(tall.disposed());
+    EXPECT_EQ(tall.height(), 30720);
+    EXPECT_EQ(tall.getPixel32(359, 30719), 0xFF102030u);
 }
 
 TEST(Bitmaps, CopyPixelsWithAlphaSourceAndMerge) {

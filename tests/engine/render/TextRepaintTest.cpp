@@ -252,9 +252,16 @@ TEST_F(TextRepaint, DefaultFontComesFromTheGameFonts) {
     EXPECT_EQ(Font::resolve("_sans"), Font::defaultFontFile());
 }
 
-TEST_F(TextRepaint, TextTooLargeForATextureHasNoGraphic) {
+TEST_F(TextRepaint, TextBeyondThePixelBoundHasNoGraphic) {
+    // Wider than the largest texture: drawn as tiles.
+    FlxText wide(0, 0, 40000, "wide", 12);
+    EXPECT_EQ(wide.width, 40000);
+    EXPECT_TRUE(wide.graphic);
+
     TraceCapture trace;
-    FlxText text(0, 0, 40000, "wide", 12);
+    std::string lines = "tall";
+    for (int i = 0; i < 400; ++i) lines += "\nline";
+    FlxText text(0, 0, 40000, lines, 12);
     EXPECT_EQ(text.width, 40000);
     EXPECT_FALSE(text.graphic);
     EXPECT_FALSE(text.frame);
