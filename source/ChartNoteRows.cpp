@@ -7,7 +7,7 @@
 #include "PlayState.h"
 #include "core/StableSort.h"
 #include "core/Std.h"
-#include "editors/ChartingStateStatics.h"
+#include "editors/ChartingState.h"
 #include "flixel/math/FlxPoint.h"
 
 namespace {
@@ -38,7 +38,7 @@ void ChartNoteRows::append(const Value& chart, SharedList<Ref<Note>>& notes, con
             head->sustainLength = rowNumber(row.at(2));
             if (options.prepareHead) options.prepareHead(head, section, rawLane);
             const Value& type = row.at(3);
-            head->set_noteType(type.isString() ? type.asString() : ChartingStateStatics::noteTypeOf(type));
+            head->set_noteType(type.isString() ? type.asString() : ChartingState::noteTypeOf(type));
             head->scrollFactor->set(0, 0);
             notes.push_back(head);
 

@@ -9,7 +9,7 @@
 #include "PlayState.h"
 #include "Song.h"
 #include "core/ClassBuilder.h"
-#include "editors/ChartingStateStatics.h"
+#include "editors/ChartingState.h"
 #include "flixel/animation/FlxAnimation.h"
 #include "flixel/animation/FlxAnimationController.h"
 #include "flixel/graphics/FlxGraphic.h"
@@ -136,7 +136,7 @@ void Note::reloadNote(const std::string& prefix, const std::string& textureName,
     if (!animName.empty()) animation->play(animName, true);
 
     if (inEditor) {
-        setGraphicSize(ChartingStateStatics::GRID_SIZE, ChartingStateStatics::GRID_SIZE);
+        setGraphicSize(ChartingState::GRID_SIZE, ChartingState::GRID_SIZE);
         updateHitbox();
     }
 }

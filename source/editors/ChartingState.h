@@ -1,15 +1,272 @@
 #pragma once
-// The chart editor. For now the least of it: the loaded chart's song name,
-// and BACK to the song list.
-#include "MenuStandIn.h"
+// The chart editor: the chart held in PlayState.SONG shown one section at a
+// time on a grid of nine columns (events, then chart lanes 0-3, then 4-7),
+// the shown section above a shaded preview of the next one, a strum line that
+// follows the music, two character heads and a tab box.
+//
+// The chart is the dynamic record itself, edited in place: sections and
+// entries are shared lists, so `curSelectedNote` is the entry of the chart.
+// Every element of a record or an entry is read through the typed accessors
+// with the editor's defaults.
+//
+// The class is split by concern: ChartingState.cpp (fields, tables, statics,
+// the by-name table and the save listeners), ChartingStateGrid.cpp (grid
+// geometry and the two time conversions), ChartingStateCreate.cpp (the
+// screen's creation), ChartingStateFiles.cpp (the chart's files and audio)
+// and ChartingStateSections.cpp (moving between sections, clearing,
+// autosave, the end of the song and the playback pass).
+#include <array>
+#include <map>
+#include <string>
+#include <vector>
 
-class ChartingState : public MenuStandIn {
+#include "MusicBeatState.h"
+#include "core/SharedList.h"
+#include "core/Value.h"
+#include "core/ValueArray.h"
+#include "editors/EditorFileDialog.h"
+#include "flixel/group/FlxTypedGroup.h"
+
+class AttachedSprite;
+class AudioBuffer;
+class FileReference;
+class FlxObject;
+class FlxSound;
+class FlxSprite;
+class FlxText;
+class FlxUICheckBox;
+class FlxUIDropDownMenuCustom;
+class FlxUIInputText;
+class FlxUINumericStepper;
+class FlxUITabMenu;
+class HealthIcon;
+class Note;
+class StrumNote;
+struct Event;
+
+class ChartingState : public MusicBeatState {
 public:
     REFLECTED_CLASS()
 
-    ChartingState();
+    // ---- Statics (kept from one opening of the editor to the next) ---------
+    // The built-in note types in index order; an old chart's numeric note
+    // type indexes this list. Gameplay and the test play read it by name.
+    static SharedList<std::string> noteTypeList;
+    static int curSection;
+    static int lastSection;
+    static constexpr int GRID_SIZE = 40;
+    static int curQuant;
+    static bool vortex;
+    static std::string lastSong;
+
+    // The note type of a chart row's element 3: a string as it stands, a
+    // number's integer part as an index into noteTypeList ("" outside it),
+    // anything else "".
+    static std::string noteTypeOf(const Value& entry);
+    // Whether a chart entry is a note (element 1 a number above -1) rather
+    // than an event entry.
+    static bool isNoteEntry(const Value& entry);
+    // Orders chart entries by their element 0 (a missing time counts as 0).
+    static int sortByTime(const Value& a, const Value& b);
+
+    // The built-in events, [name, description].
+    using EventRow = std::array<std::string, 2>;
+    static std::vector<EventRow> builtInEvents();
+
+    // ---- Chart, selection and edit state ----------------------------------
+    std::map<int, std::string> noteTypeIntMap;
+    std::map<std::string, int> noteTypeMap;
+    bool ignoreWarnings = false;
+    std::vector<EventRow> eventStuff = builtInEvents();
+    Ref<FileReference> _file;
+    int curEventSelected = 0;
+    ArrayRef undos = ValueArray::make();
+    ArrayRef redos = ValueArray::make();
+    int curUndoIndex = 0;
+    int curRedoIndex = 0;
+    // The chart record being edited (the one in PlayState.SONG).
+    Value _song;
+    std::string curSong = "Dadbattle";
+    // The selected note or event entry; null when nothing is selected.
+    ArrayRef curSelectedNote;
+    double tempBpm = 0;
+    // The song name in path form: lower case, spaces as "-".
+    std::string currentSongName;
+    int sectionToCopy = 0;
+    ArrayRef notesCopied;
+    int currentType = 0;
+    double daSpacing = 0.3;
+
+    // ---- Screen layout, grid and rendered chart ----------------------------
+    Ref<FlxUITabMenu> UI_box;
+    Ref<FlxText> bpmTxt;
+    Ref<FlxObject> camPos;
+    Ref<FlxSprite> strumLine;
+    Ref<AttachedSprite> quant;
+    Ref<FlxTypedGroup<StrumNote>> strumLineNotes;
+    int CAM_OFFSET = 360;
+    Ref<FlxSprite> dummyArrow;
+    Ref<FlxTypedGroup<FlxSprite>> curRenderedSustains;
+    Ref<FlxTypedGroup<Note>> curRenderedNotes;
+    Ref<FlxTypedGroup<FlxText>> curRenderedNoteType;
+    Ref<FlxTypedGroup<FlxSprite>> nextRenderedSustains;
+    Ref<FlxTypedGroup<Note>> nextRenderedNotes;
+    Ref<FlxSprite> gridBG;
+    int gridMult = 2;
+    Ref<HealthIcon> leftIcon;
+    Ref<HealthIcon> rightIcon;
+    Ref<FlxText> zoomTxt;
+    int curZoom = 1;
+    std::vector<double> zoomList{0.5, 1, 2, 4, 8, 12, 16, 24};
+    Ref<FlxSprite> waveformSprite;
+    Ref<FlxTypedGroup<FlxSprite>> gridLayer;
+    std::vector<double> quants{4, 2, 4.0 / 3.0, 1, 0.5};
+    std::string text;
+    double lastConductorPos = 0;
+    double colorSine = 0;
+    bool waveformPrinted = true;
+    // [0] the instrumental, [1] the voices, for the waveform.
+    std::array<Ref<AudioBuffer>, 2> audioBuffers;
+    Ref<FlxSound> vocals;
+
+    // ---- Widgets of the tabs (null until their tab is built) ---------------
+    // Events
+    Ref<FlxUIInputText> value1InputText;
+    Ref<FlxUIInputText> value2InputText;
+    Ref<FlxUIDropDownMenuCustom> eventDropDown;
+    Ref<FlxText> descText;
+    Ref<FlxText> selectedEventText;
+    // Charting
+    Ref<FlxUICheckBox> check_mute_inst;
+    Ref<FlxUICheckBox> check_vortex;
+    Ref<FlxUICheckBox> check_warnings;
+    Ref<FlxUICheckBox> playSoundBf;
+    Ref<FlxUICheckBox> playSoundDad;
+    Ref<FlxUICheckBox> metronome;
+    Ref<FlxUINumericStepper> metronomeStepper;
+    Ref<FlxUINumericStepper> metronomeOffsetStepper;
+    Ref<FlxUICheckBox> disableAutoScrolling;
+    Ref<FlxUICheckBox> waveformEnabled;
+    Ref<FlxUICheckBox> waveformUseInstrumental;
+    Ref<FlxUINumericStepper> instVolume;
+    Ref<FlxUINumericStepper> voicesVolume;
+    // Song
+    Ref<FlxUIInputText> UI_songTitle;
+    Ref<FlxUIInputText> noteSkinInputText;
+    Ref<FlxUIInputText> noteSplashesInputText;
+    Ref<FlxUIDropDownMenuCustom> stageDropDown;
+    // Section
+    Ref<FlxUINumericStepper> stepperLength;
+    Ref<FlxUICheckBox> check_mustHitSection;
+    Ref<FlxUICheckBox> check_gfSection;
+    Ref<FlxUICheckBox> check_changeBPM;
+    Ref<FlxUINumericStepper> stepperSectionBPM;
+    Ref<FlxUICheckBox> check_altAnim;
+    // Note
+    Ref<FlxUINumericStepper> stepperSusLength;
+    Ref<FlxUIInputText> strumTimeInputText;
+    Ref<FlxUIDropDownMenuCustom> noteTypeDropDown;
+
+    // What holds the editor's own keys back: a focused input text or stepper
+    // field, an open drop-down list. Each tab appends the widgets it makes.
+    std::vector<Ref<FlxUIInputText>> blockPressWhileTypingOn;
+    std::vector<Ref<FlxUINumericStepper>> blockPressWhileTypingOnStepper;
+    std::vector<Ref<FlxUIDropDownMenuCustom>> blockPressWhileScrolling;
+
+    ChartingState(Ref<TransitionData> transIn = nullptr, Ref<TransitionData> transOut = nullptr)
+        : MusicBeatState(std::move(transIn), std::move(transOut)) {}
+
+    void create() override;
+    void update(double elapsed) override;
+    void destroy() override;
     Ref<FlxState> newInstance() const override;
 
-protected:
-    Ref<FlxState> backTarget() const override;
+    // ---- Grid and time mapping ----------------------------------------------
+    // The zoom factor at curZoom (1 when the index is outside the list).
+    double currentZoom() const;
+    // Time in ms from the grid's top for a y, and back. With doZoom the zoom
+    // counts a second time (the grid's height already holds it once).
+    double getStrumTime(double y, bool doZoom = true) const;
+    double getYfromStrum(double strumTime, bool doZoom = true) const;
+    // Start in ms of section curSection + offset: four beats a section at the
+    // tempo in force in it.
+    double sectionStartTime(int offset = 0) const;
+    // curStep and curBeat from the music's time (no note offset); curStep.
+    int recalculateSteps(double timeOffset = 0);
+    void reloadGridLayer();
+    void updateZoom();
+    void resetSection(bool toSongStart = false);
+
+    // ---- Sections -----------------------------------------------------------
+    void addSection(int lengthInSteps = 16);
+    // Shows the section (section 0, with the music moved, when there is no
+    // such section); with updateMusic the music is paused at its start.
+    void changeSection(int section = 0, bool updateMusic = true);
+    void clearEvents();
+    void clearSong();
+    // {"song": chart} as compact JSON under "autosave" in the save slot,
+    // then the slot's flush.
+    void autosaveSong();
+    // The instrumental's completion handler: back to section 0, the voices
+    // started with the instrumental's loop.
+    void onSongComplete();
+    // The frame's pass over one drawn note while the song plays: alpha, the
+    // selected entry's pulse, passed notes dimmed, the receptor flash and at
+    // most one hit sound per direction a frame (soundPlayed, shared by the
+    // frame's notes).
+    void playbackPass(const Ref<Note>& note, double elapsed, std::array<bool, 4>& soundPlayed);
+
+    // ---- Files and audio ----------------------------------------------------
+    // Reloads the song's chart for the current difficulty and rebuilds the
+    // screen; a chart that cannot be had keeps the one being edited.
+    void loadJson(const std::string& song);
+    void loadSong();
+    void generateSong();
+    void loadAudioBuffer();
+    // The "healthicon" of the character's file (mods, then assets, then the
+    // default character's); "face" when no file can be read.
+    std::string loadHealthIconFromCharacter(const std::string& character) const;
+    void saveLevel();
+    void saveEvents();
+    void onSaveComplete(const Event& event);
+    void onSaveCancel(const Event& event);
+    void onSaveError(const Event& event);
+
+    // ---- Tabs and refreshes -------------------------------------------------
+    void addSongUI();
+    void addSectionUI();
+    void addNoteUI();
+    void addEventsUI();
+    void addChartingUI();
+    void updateGrid();
+    void updateHeads();
+    void updateSectionUI();
+    void updateNoteUI();
+    void updateWaveform();
+
+    // The section record at index (null outside the chart), the chart's
+    // sections and events lists (null when the chart has none).
+    Value sectionAt(int index) const;
+    ArrayRef sections() const;
+    ArrayRef events() const;
+    // Whether a check box exists and is ticked.
+    static bool ticked(const Ref<FlxUICheckBox>& box);
+
+    // The help text shown below the tab box.
+    static const char* const HELP_TEXT;
+
+    // Restores the statics to their start values (tests).
+    static void resetForTests();
+
+private:
+    // Adds an empty page named after a tab whose builder adds nothing yet.
+    void addEmptyTab(const std::string& name);
+    void addHelpLines();
+    void buildStrumLine();
+    // The current music object, or null.
+    static Ref<FlxSound> music();
+    // Sorts the chart's events in place by time.
+    void sortEvents();
+
+    EditorFileDialog saveDialog_;
 };

@@ -540,15 +540,21 @@ TEST_F(SongList, EnterLoadsTheChartAndStartsTheSong) {
     ASSERT_TRUE(stepUntil([this] { return current<PlayState>() != nullptr; }, 90));
 }
 
-TEST_F(SongList, ShiftEnterOpensTheChartEditorAndItsBackReturns) {
+TEST_F(SongList, ShiftEnterOpensTheChartEditorOnThatChart) {
+    ChartingState::resetForTests();
     auto list = openList();
     ASSERT_TRUE(list);
     tapWith(FlxKey::ENTER, true);
     ASSERT_TRUE(stepUntil([this] { return current<ChartingState>() != nullptr; }, 90));
-    EXPECT_EQ(current<ChartingState>()->label(), "Chart editor: Tutorial");
-    ASSERT_TRUE(stepUntil([] { return !wipeOpen(); }, 90));
-    tap(FlxKey::ESCAPE);
-    ASSERT_TRUE(stepUntil([this] { return current<FreeplayState>() != nullptr; }, 90));
+    auto editor = current<ChartingState>();
+    EXPECT_EQ(editor->_song, PlayState::SONG) << "the editor edits the loaded chart itself";
+    EXPECT_EQ(editor->_song.getString("song"), "Tutorial");
+    EXPECT_EQ(editor->currentSongName, "tutorial");
+    ASSERT_TRUE(FlxG::sound->music);
+    EXPECT_GT(FlxG::sound->music->length(), 0) << "the instrumental is loaded";
+    EXPECT_FALSE(FlxG::sound->music->playing());
+    EXPECT_DOUBLE_EQ(FlxG::sound->music->time(), editor->sectionStartTime());
+    ChartingState::resetForTests();
 }
 
 TEST_F(SongList, AChartThatCannotLoadLeavesTheListAsItWas) {

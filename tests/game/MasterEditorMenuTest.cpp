@@ -268,8 +268,9 @@ struct AcceptCase {
     int row;
     std::function<bool(const Ref<FlxState>&)> opened;
     bool throughLoading;
-    // BACK from the editor: a new editor menu with the menu music, or (the
-    // chart editor for now) the song list.
+    // Leaving the editor (ESCAPE, BACKSPACE in the chart editor, whose ESCAPE
+    // starts its test play): a new editor menu with the menu music, or the
+    // song list.
     bool backToEditorMenu;
 };
 
@@ -305,7 +306,7 @@ TEST_P(EditorMenuAccept, OpensTheEditorWithTheMusicSilencedAndComesBack) {
     if (auto week = refCast<WeekEditorState>(FlxG::state)) EXPECT_EQ(week->weekFile.get("weekName").asString(), "Custom Week");
 
     ASSERT_TRUE(stepUntil([] { return !wipeOpen(); }, 90));
-    press({FlxKey::ESCAPE});
+    press({is<ChartingState>(FlxG::state) ? FlxKey::BACKSPACE : FlxKey::ESCAPE});
     if (c.backToEditorMenu) {
         ASSERT_TRUE(stepUntil([this] { return current<MasterEditorMenu>() != nullptr; }, 90));
         EXPECT_NE(current<MasterEditorMenu>(), menu) << "a new menu";
@@ -327,7 +328,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AcceptCase{"DialogueEditor", 2, is<DialogueEditorState>, true, true},
                       AcceptCase{"DialoguePortraitEditor", 3, is<DialogueCharacterEditorState>, true, true},
                       AcceptCase{"CharacterEditor", 4, is<CharacterEditorState>, true, true},
-                      AcceptCase{"ChartEditor", 5, is<ChartingState>, true, false}),
+                      AcceptCase{"ChartEditor", 5, is<ChartingState>, true, true}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(EditorMenuTest, KeysOfOneFrameAllActAndBackKeepsTheMusic) {

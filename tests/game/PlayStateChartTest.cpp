@@ -19,7 +19,7 @@
 #include "StrumNote.h"
 #include "TraceCapture.h"
 #include "core/Trace.h"
-#include "editors/ChartingStateStatics.h"
+#include "editors/ChartingState.h"
 #include <limits>
 #include "core/ValueRecord.h"
 #include "flixel/FlxCamera.h"
@@ -422,7 +422,7 @@ TEST(ChartNoteTypes, ANumericTypeIndexesTheListAtItsIntegerPart) {
         {5.9, "No Animation"}, {6, ""}, {-1, ""},             {nan, ""},     {Value(), ""},
         {true, ""},
     };
-    for (const auto& [entry, type] : cases) EXPECT_EQ(ChartingStateStatics::noteTypeOf(entry), type) << entry.toString();
+    for (const auto& [entry, type] : cases) EXPECT_EQ(ChartingState::noteTypeOf(entry), type) << entry.toString();
 }
 
 }  // namespace
