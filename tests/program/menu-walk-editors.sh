@@ -6,10 +6,11 @@
 #   with the no-folder line; RIGHT shows each mod folder's line in turn and a
 #   third RIGHT the no-folder line again; ENTER opens the week editor with the
 #   menu music silenced, and its BACK returns to the editor menu with the menu
-#   music playing again; UP selects "Chart Editor" and ENTER opens it, the
-#   music silenced once more; from the chart editor BACK leads to the song
-#   list and on to the main menu, where the editor key opens the editor menu
-#   again and its BACK returns to the main menu.
+#   music playing again; UP selects "Chart Editor" and ENTER opens it on its
+#   grid, the music silenced once more; the chart editor's BACKSPACE returns
+#   to the editor menu with the menu music, BACK leads on to the main menu,
+#   where the editor key opens the editor menu again and its BACK returns to
+#   the main menu.
 set -euo pipefail
 binary="$1"; gamedir="$2"; slot_reader="$3"
 xgame_defer_start=1
@@ -23,6 +24,8 @@ is_stand_in() { leans 20 300 200 200 b r 0.1 && bright 20 300 200 200 0.1 0.6; }
 # The week editor: the story menu's black bar over a lit band, and its light
 # panel in the bottom-right corner.
 is_week_editor() { bright 450 4 380 48 0 0.03 && bright 450 64 380 40 0.25 1 && bright 1040 600 200 80 0.6 1; }
+# The chart editor: its light grid on the dark background.
+is_chart_editor() { bright 300 420 300 200 0.75 1 && bright 20 300 200 200 0 0.25; }
 
 # The folder line: the strip at the foot of the screen, kept as an image to
 # compare with later ones: keep_line NAME.
@@ -70,11 +73,12 @@ press_until Escape back-to-editor-menu is_editor_menu_first_row 3 6 || fail "BAC
 wait_times "$restarted" 1 5 || fail "the way back did not start the menu music again"
 
 press_until Up chart-selected is_editor_menu_last_row 3 4 || fail "UP on the first row did not select Chart Editor"
-press_until Return chart-editor is_stand_in 3 6 || fail "ENTER on Chart Editor opened nothing"
+press_until Return chart-editor is_chart_editor 3 6 || fail "ENTER on Chart Editor opened nothing"
 wait_times "$silenced" 2 5 || fail "opening the chart editor did not silence the menu music"
 
-press_until Escape song-list is_song_list 3 6 || fail "BACK from the chart editor did not show the song list"
-press_until Escape main-menu-again is_main_menu 3 6 || fail "BACK from the song list did not return to the main menu"
+press_until BackSpace editor-menu-from-chart is_editor_menu 3 6 || fail "BACKSPACE from the chart editor did not return"
+wait_times "$restarted" 2 5 || fail "the way back from the chart editor did not start the menu music again"
+press_until Escape main-menu-again is_main_menu 3 6 || fail "BACK from the editor menu did not return to the main menu"
 press_until 7 editor-menu-again is_editor_menu 3 6 || fail "the editor key did not open the editor menu again"
 press_until Escape back-to-main-menu is_main_menu 3 6 || fail "BACK from the editor menu did not return to the main menu"
 
