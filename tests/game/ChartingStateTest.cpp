@@ -323,20 +323,24 @@ TEST_F(ChartEditorScreen, PresenceShowsTheSongWithSpaces) {
     FakePresenceService service(presence.path());
     service.start();
     DiscordClient::initialize();
+    // A presence sent before the client is ready is dropped: wait for its first one.
+    ASSERT_TRUE(service.waitForFrames(1, 1, std::chrono::seconds(15)));
     Value chart = fixtureChart();
     chart.asRecord()->set("song", "My-Song Name");
     auto editor = openEditor(chart);
     ASSERT_TRUE(editor);
     EXPECT_EQ(editor->currentSongName, "my-song-name");
     bool seen = false;
-    for (int tries = 0; tries < 250 && !seen; ++tries) {
+    for (int tries = 0; tries < 750 && !seen; ++tries) {
         for (const ReceivedFrame& frame : service.frames())
             if (frame.opcode == 1 && frame.payload.find(R"("details":"Chart Editor")") != std::string::npos &&
                 frame.payload.find(R"("state":"My Song Name")") != std::string::npos)
                 seen = true;
         if (!seen) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    EXPECT_TRUE(seen);
+    std::string sent;
+    for (const ReceivedFrame& frame : service.frames()) sent += std::to_string(frame.opcode) + ": " + frame.payload + "\n";
+    EXPECT_TRUE(seen) << sent;
 }
 
 }  // namespace
