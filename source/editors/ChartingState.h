@@ -27,9 +27,11 @@
 #include "editors/EditorFileDialog.h"
 #include "flixel/group/FlxTypedGroup.h"
 
+class AttachedFlxText;
 class AttachedSprite;
 class AudioBuffer;
 class FileReference;
+class FlxButton;
 class FlxObject;
 class FlxSound;
 class FlxSprite;
@@ -108,7 +110,7 @@ public:
     Ref<FlxSprite> dummyArrow;
     Ref<FlxTypedGroup<FlxSprite>> curRenderedSustains;
     Ref<FlxTypedGroup<Note>> curRenderedNotes;
-    Ref<FlxTypedGroup<FlxText>> curRenderedNoteType;
+    Ref<FlxTypedGroup<AttachedFlxText>> curRenderedNoteType;
     Ref<FlxTypedGroup<FlxSprite>> nextRenderedSustains;
     Ref<FlxTypedGroup<Note>> nextRenderedNotes;
     Ref<FlxSprite> gridBG;
@@ -238,7 +240,20 @@ public:
     void addNoteUI();
     void addEventsUI();
     void addChartingUI();
+    // Rebuilds the sprites of the shown section and the next from the chart
+    // and sets the song clock's tempo for the shown section.
     void updateGrid();
+    // The sprite of one chart entry on the grid (the lower half for the next
+    // section). An old numeric note type becomes its name and an empty type
+    // leaves the entry: both change the chart.
+    Ref<Note> setupNoteData(const ArrayRef& entry, bool isNextSection);
+    // The hold bar of a note sprite made by setupNoteData.
+    Ref<FlxSprite> setupSusNote(const Ref<Note>& note);
+    // The names of an event entry's events, joined by ", ".
+    static std::string getEventName(const Value& eventList);
+    void setAllLabelsOffset(const Ref<FlxButton>& button, double x, double y);
+    // The section length the grid divides by: below 1 counts as 16.
+    static double sectionSpanSteps(const Value& section);
     void updateHeads();
     void updateSectionUI();
     void updateNoteUI();
@@ -262,6 +277,9 @@ private:
     // Adds an empty page named after a tab whose builder adds nothing yet.
     void addEmptyTab(const std::string& name);
     void addHelpLines();
+    // The event markers with time in [start, end) (labelled in the shown
+    // section, dimmed in the next).
+    void addEventSprites(double start, double end, bool nextSection);
     void buildStrumLine();
     // The current music object, or null.
     static Ref<FlxSound> music();

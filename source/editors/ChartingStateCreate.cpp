@@ -14,6 +14,7 @@
 #include "core/Std.h"
 #include "core/StringTools.h"
 #include "core/ValueRecord.h"
+#include "editors/AttachedFlxText.h"
 #include "editors/ChartingState.h"
 #include "flixel/FlxCamera.h"
 #include "flixel/FlxG.h"
@@ -103,7 +104,7 @@ void ChartingState::create() {
 
     curRenderedSustains = makeRef<FlxTypedGroup<FlxSprite>>();
     curRenderedNotes = makeRef<FlxTypedGroup<Note>>();
-    curRenderedNoteType = makeRef<FlxTypedGroup<FlxText>>();
+    curRenderedNoteType = makeRef<FlxTypedGroup<AttachedFlxText>>();
     nextRenderedSustains = makeRef<FlxTypedGroup<FlxSprite>>();
     nextRenderedNotes = makeRef<FlxTypedGroup<Note>>();
 
@@ -227,13 +228,9 @@ void ChartingState::addNoteUI() { addEmptyTab("Note"); }
 void ChartingState::addEventsUI() { addEmptyTab("Events"); }
 void ChartingState::addChartingUI() { addEmptyTab("Charting"); }
 
-// The chart's drawing and the tabs' refreshes come with the drawing of the
-// chart and the tabs' widgets.
-void ChartingState::updateGrid() {}
-void ChartingState::updateHeads() {}
+// The tabs' refreshes come with the tabs' widgets.
 void ChartingState::updateSectionUI() {}
 void ChartingState::updateNoteUI() {}
-void ChartingState::updateWaveform() {}
 
 void ChartingState::update(double elapsed) {
     if (Ref<FlxSound> song = music()) Conductor::songPosition = song->time();

@@ -112,7 +112,8 @@ TEST_F(ChartEditorFiles, SaveProposesThePlainSongPath) {
     }
 }
 
-// A chart small enough to read whole in the saved texts.
+// A chart small enough to read whole in the saved texts (its note's empty
+// type leaves the entry when the grid draws it).
 constexpr const char* TINY_CHART = R"({"song": {
     "song": "Tiny", "bpm": 120, "speed": 1.5, "needsVoices": false, "player1": "bf", "player2": "dad",
     "gfVersion": "gf", "stage": "stage", "arrowSkin": "", "splashSkin": "noteSplashes",
@@ -175,8 +176,8 @@ TEST_F(ChartEditorFiles, SavedChartAndEventsMatchTheirTexts) {
               "\t\t\"gfVersion\": \"gf\",\n\t\t\"stage\": \"stage\",\n\t\t\"arrowSkin\": \"\",\n"
               "\t\t\"splashSkin\": \"noteSplashes\",\n\t\t\"notes\": [\n"
               "\t\t\t{\n\t\t\t\t\"lengthInSteps\": 16,\n\t\t\t\t\"mustHitSection\": false,\n"
-              "\t\t\t\t\"sectionNotes\": [\n\t\t\t\t\t[\n\t\t\t\t\t\t250,\n\t\t\t\t\t\t5,\n\t\t\t\t\t\t0,\n"
-              "\t\t\t\t\t\t\"\"\n\t\t\t\t\t]\n\t\t\t\t]\n\t\t\t},\n"
+              "\t\t\t\t\"sectionNotes\": [\n\t\t\t\t\t[\n\t\t\t\t\t\t250,\n\t\t\t\t\t\t5,\n\t\t\t\t\t\t0\n"
+              "\t\t\t\t\t]\n\t\t\t\t]\n\t\t\t},\n"
               "\t\t\t{\n\t\t\t\t\"lengthInSteps\": 16,\n\t\t\t\t\"bpm\": 120,\n\t\t\t\t\"changeBPM\": false,\n"
               "\t\t\t\t\"mustHitSection\": true,\n\t\t\t\t\"gfSection\": false,\n\t\t\t\t\"sectionNotes\": [],\n"
               "\t\t\t\t\"typeOfSection\": 0,\n\t\t\t\t\"altAnim\": false\n\t\t\t}\n\t\t],\n"

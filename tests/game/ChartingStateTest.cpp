@@ -200,7 +200,8 @@ TEST_F(ChartEditorScreen, ObjectsStandWhereTheyShould) {
     EXPECT_EQ(editor->members[1], std::static_pointer_cast<FlxBasic>(editor->gridLayer));
     EXPECT_EQ(editor->members[2], std::static_pointer_cast<FlxBasic>(editor->waveformSprite));
     EXPECT_DOUBLE_EQ(editor->waveformSprite->x, 40);
-    EXPECT_DOUBLE_EQ(editor->waveformSprite->width, 1280);
+    EXPECT_EQ(editor->waveformSprite->pixels()->width(), 320) << "the waveform's surface, as tall as the grid";
+    EXPECT_EQ(editor->waveformSprite->pixels()->height(), 1280);
     auto eventIcon = refCast<FlxSprite>(editor->members[3]);
     ASSERT_TRUE(eventIcon);
     EXPECT_EQ(eventIcon->graphic, Paths::image("eventArrow"));
