@@ -13,6 +13,7 @@
 #include "flixel/FlxCamera.h"
 #include "flixel/FlxObject.h"
 #include "flixel/FlxSprite.h"
+#include "flixel/addons/ui/FlxUICheckBox.h"
 #include "flixel/addons/ui/FlxUITabMenu.h"
 #include "flixel/text/FlxText.h"
 #include "openfl/display/BitmapData.h"
@@ -98,6 +99,39 @@ TEST_F(ChartEditorRender, TheGridAtZoom24IsDrawnAcrossItsTiles) {
             EXPECT_LT(cell & 0xFF, 0xA0u) << "under the shade of the next section";
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ChartEditorRender, TheFixtureChartDrawnWithItsWaveform) {
+    installFixtureSong();
+    EngineConfig config = TestDriver::defaultConfig();
+    config.render = EngineConfig::Render::Offscreen;
+    writeAnsweredSave();
+    PlayState::SONG = fixtureChart();
+    start(afterStartUp([] { return Ref<FlxState>(makeRef<ChartingState>()); }), config);
+    stepUntil([] { return !wipeOpen(); }, 90);
+    auto editor = current<ChartingState>();
+    ASSERT_TRUE(editor);
+    for (std::size_t i = 0; i < ChartingState::noteTypeList.size(); ++i)
+        editor->noteTypeMap[ChartingState::noteTypeList[i]] = static_cast<int>(i);
+    editor->waveformEnabled = makeRef<FlxUICheckBox>();
+    editor->waveformUseInstrumental = makeRef<FlxUICheckBox>();
+    editor->waveformEnabled->setChecked(true);
+    editor->waveformUseInstrumental->setChecked(true);
+    editor->updateGrid();
+    editor->updateWaveform();
+    step(3);
+    Ref<BitmapData> image = frame_checks::capture("RENDER_TEST_PNG_DIR", "ChartEditorFixtureDrawn");
+    ASSERT_TRUE(image);
+    // The instrumental's waveform behind the lanes of the shown section and
+    // the next (world x 40 + 160 is screen 479.5).
+    for (int y : {330, 650}) EXPECT_EQ(image->getPixel(470, y), 0x0000FFu) << y;
+    EXPECT_GT(editor->curRenderedNotes->size(), 8) << "the notes and the event markers";
+    EXPECT_GT(frame_checks::drawnBy(*driver, editor->curRenderedNoteType, 0, 300, 279, 60), 100)
+        << "the first event's label left of the grid";
 }
 
 }  // namespace
