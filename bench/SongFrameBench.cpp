@@ -9,6 +9,13 @@
 //   fragments: 4.32 M (4.69 screens) before, 2.48 M (2.69 screens) after,
 //   since the HUD cameras draw straight into the frame; the rest is the
 //   stage's own overlapping full-screen pieces, so the goal is not met.
+//   Since bot play is switched on after creation (creation reads it from the
+//   gameplay settings, so the dense chart had been measured on the game-over
+//   screen): tutorial median 0, mean 9.0-9.5 (hits: pop-ups, score line);
+//   the dense chart median 6 before, 2 after (hold pieces keep their own clip
+//   rectangle, a receptor's colour shift is not written again unchanged), mean
+//   72 to 67; what is left is the note group's index entry for each spawned
+//   note and the pop-ups of hits.
 //   creation (warm caches: the last of three runs): tutorial 20 ms, daybreak
 //   77 ms, eggnog 83–89 ms, about 16.5 MB held, before and after alike.
 #include <benchmark/benchmark.h>
@@ -63,19 +70,21 @@ std::unique_ptr<TestDriver> startSong(const Value& chart, bool gl) {
     Paths::setCurrentLevel("shared");
     PlayState::SONG = chart;
     auto play = makeRef<PlayState>();
-    play->cpuControlled = true;
     EngineConfig config = TestDriver::defaultConfig();
     config.render = gl ? EngineConfig::Render::Offscreen : EngineConfig::Render::None;
     auto driver = std::make_unique<TestDriver>([play] { return play; }, config);
-    driver->step(300);
+    // Creation takes bot play from the gameplay settings: it is switched on after.
+    driver->step();
+    play->cpuControlled = true;
+    driver->step(299);
     return driver;
 }
 
 void runSongFrames(benchmark::State& state, const Value& chart) {
     auto driver = startSong(chart, false);
     auto play = refCast<PlayState>(FlxG::state);
-    if (!play || play->startingSong) {
-        state.SkipWithError("the song did not start");
+    if (!play || play->startingSong || play->subState) {
+        state.SkipWithError("the song did not start, or a screen is open over it");
         return;
     }
     std::vector<std::uint64_t> perFrame;

@@ -23,6 +23,12 @@ const ColorSwapShader& startingValues() {
 ColorSwap::ColorSwap() { shader->shareParamsWith(startingValues()); }
 
 void ColorSwap::writeComponent(std::size_t index, double value) {
+    // A value it holds already is not written again (a receptor sets its
+    // lane's shift at every press).
+    const auto& params = shader->params();
+    if (auto it = params.find("uTime"); it != params.end() && it->second.kind == ColorSwapShader::ParamKind::Float &&
+                                        index < it->second.values.size() && it->second.values[index] == value)
+        return;
     std::vector<double> values = shader->getFloatArray("uTime");
     if (values.size() < 3) values.resize(3, 0.0);
     values[index] = value;

@@ -179,6 +179,21 @@ void PlayState::followReceptor(const Ref<Note>& note, double fakeCrochet) {
     }
 }
 
+namespace {
+
+// Sets the note's clip rectangle; a hold piece is clipped every frame, so it
+// keeps its own rectangle and a new one is made only when it has none or the
+// one it has is held elsewhere too (by a script, say).
+void setClip(Note& note, double x, double y, double width, double height) {
+    if (note.clipRect && note.clipRect.use_count() == 1) {
+        note.clipRect->set(x, y, width, height);
+        return;
+    }
+    note.clipRect = makeRef<FlxRect>(x, y, width, height);
+}
+
+}  // namespace
+
 void PlayState::clipSustain(const Ref<Note>& note, const Ref<StrumNote>& strum) {
     if (!strum || !strum->sustainReduce || !note->isSustainNote) return;
     if (!(note->mustPress || !note->ignoreNote)) return;
@@ -188,16 +203,12 @@ void PlayState::clipSustain(const Ref<Note>& note, const Ref<StrumNote>& strum) 
     if (note->scale->y == 0 || note->scale->x == 0) return;
     if (strum->downScroll) {
         if (note->y - note->offset->y * note->scale->y + note->height >= center) {
-            auto rect = makeRef<FlxRect>(0, 0, note->frameWidth, note->frameHeight);
-            rect->height = (center - note->y) / note->scale->y;
-            rect->y = note->frameHeight - rect->height;
-            note->clipRect = rect;
+            const double height = (center - note->y) / note->scale->y;
+            setClip(*note, 0, note->frameHeight - height, note->frameWidth, height);
         }
     } else if (note->y + note->offset->y * note->scale->y <= center) {
-        auto rect = makeRef<FlxRect>(0, 0, note->width / note->scale->x, note->height / note->scale->y);
-        rect->y = (center - note->y) / note->scale->y;
-        rect->height -= rect->y;
-        note->clipRect = rect;
+        const double top = (center - note->y) / note->scale->y;
+        setClip(*note, 0, top, note->width / note->scale->x, note->height / note->scale->y - top);
     }
 }
 
