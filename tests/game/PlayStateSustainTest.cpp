@@ -106,6 +106,37 @@ TEST_F(PlayStateSustainTest, ClipRectanglePerScrollSideAndState) {
     }
 }
 
+TEST_F(PlayStateSustainTest, AClippedPieceKeepsItsRectangleButNeverChangesOneHeldElsewhere) {
+    start();
+    runAt(CLOCK - 1000);
+    const int lane = 1;
+    Ref<StrumNote> strum = state->playerStrums->members.at(lane);
+    strum->downScroll = false;
+    auto head = makeRef<Note>(CLOCK - 100 - Conductor::stepCrochet, lane);
+    auto piece = makeRef<Note>(CLOCK - 100, lane, head, true);
+    for (const Ref<Note>& note : {head, piece}) note->mustPress = true;
+    head->wasGoodHit = piece->wasGoodHit = true;
+    // A rectangle a script gave the piece and keeps.
+    auto scripts = makeRef<FlxRect>(1, 2, 3, 4);
+    piece->clipRect = scripts;
+    state->notes->add(piece);
+    runAt(CLOCK);
+    EXPECT_EQ(scripts->x, 1);
+    EXPECT_EQ(scripts->y, 2);
+    EXPECT_EQ(scripts->width, 3);
+    EXPECT_EQ(scripts->height, 4);
+    ASSERT_TRUE(piece->clipRect);
+    EXPECT_NE(piece->clipRect, scripts);
+    EXPECT_NEAR(piece->clipRect->y * piece->scale->y, 101, 1e-6);
+    // The piece's own rectangle follows it from frame to frame.
+    const FlxRect* own = piece->clipRect.get();
+    runAt(CLOCK + 20);
+    EXPECT_EQ(piece->clipRect.get(), own);
+    EXPECT_GT(piece->clipRect->y * piece->scale->y, 101);
+    state->notes->remove(piece, true);
+    piece->destroy();
+}
+
 TEST_F(PlayStateSustainTest, BotPlayReturnsThePlayerToIdleOnceHeldPastTheThreshold) {
     struct Case {
         const char* what;
