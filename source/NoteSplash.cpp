@@ -18,6 +18,25 @@ std::string NoteSplash::chartSkin() {
     return skin.empty() ? "noteSplashes" : skin;
 }
 
+void NoteSplash::spawnInto(const Ref<FlxTypedGroup<NoteSplash>>& group, double x, double y, int data,
+                           const Ref<Note>& note) {
+    if (!group) return;
+    std::string texture = chartSkin();
+    const int lane = ((data % 4) + 4) % 4;
+    double hue = ClientPrefs::arrowHSVAt(lane, 0) / 360.0;
+    double sat = ClientPrefs::arrowHSVAt(lane, 1) / 100.0;
+    double brt = ClientPrefs::arrowHSVAt(lane, 2) / 100.0;
+    if (note) {
+        texture = note->noteSplashTexture;
+        hue = note->noteSplashHue;
+        sat = note->noteSplashSat;
+        brt = note->noteSplashBrt;
+    }
+    Ref<NoteSplash> splash = group->recycle([] { return makeRef<NoteSplash>(); });
+    splash->setupNoteSplash(x, y, data, texture, hue, sat, brt);
+    group->add(splash);
+}
+
 NoteSplash::NoteSplash(double x_, double y_, int note) : FlxSprite(x_, y_) {
     loadAnims(chartSkin());
     colorSwap = makeRef<ColorSwap>();

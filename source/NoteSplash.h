@@ -6,8 +6,10 @@
 #include <string>
 
 #include "flixel/FlxSprite.h"
+#include "flixel/group/FlxTypedGroup.h"
 
 class ColorSwap;
+class Note;
 
 class NoteSplash : public FlxSprite {
 public:
@@ -29,4 +31,10 @@ public:
 
     // The chart's "splashSkin", else "noteSplashes".
     static std::string chartSkin();
+
+    // Sets up a splash of the group's pool at (x, y) for lane data and adds
+    // it: with the note's own sheet and colour shift, or without a note with
+    // the chart's sheet and the lane's arrow colours. Nothing without a group.
+    static void spawnInto(const Ref<FlxTypedGroup<NoteSplash>>& group, double x, double y, int data,
+                          const Ref<Note>& note);
 };

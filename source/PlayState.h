@@ -24,6 +24,7 @@
 
 #include "MusicBeatState.h"
 #include "ScriptHostList.h"
+#include "StageKeyListeners.h"
 #include "core/SharedList.h"
 #include "core/ValueArray.h"
 #include "core/ValueMap.h"
@@ -625,7 +626,6 @@ private:
 
     // The stage key listeners, when creation added them (removed on this
     // flag, whatever controller mode says by then).
-    bool keyListenersAdded_ = false;
     // The stage file hides the girlfriend.
     bool hideGirlfriend_ = false;
     // Creation built a song's scene (it leaves for the menu when there is no chart).
@@ -637,8 +637,7 @@ private:
     // frame time alone, and its end comes from that clock.
     bool noInstrumental_ = false;
     bool endedOnClock_ = false;
-    int keyDownListener_ = 0;
-    int keyUpListener_ = 0;
+    StageKeyListeners keyListeners_;
     // Kept between frames so that a steady frame allocates nothing: the score
     // line is built into the same text, the note pass walks a copy of the
     // notes made in the same vector, the per-frame script events reuse their

@@ -196,28 +196,9 @@ void PlayState::precacheSounds() {
     else if (ClientPrefs::pauseMusic != "None") CoolUtil::precacheMusic(Paths::formatToSongPath(ClientPrefs::pauseMusic));
 }
 
-void PlayState::addKeyListeners() {
-    if (ClientPrefs::controllerMode || !FlxG::stage) return;
-    WeakRef<PlayState> self = weakSelf<PlayState>();
-    keyDownListener_ = FlxG::stage->addEventListener(EventType::KEY_DOWN, [self](const Event& event) {
-        auto state = self.lock();
-        if (auto key = dynamic_cast<const KeyboardEvent*>(&event); state && key) state->onKeyPress(*key);
-    });
-    keyUpListener_ = FlxG::stage->addEventListener(EventType::KEY_UP, [self](const Event& event) {
-        auto state = self.lock();
-        if (auto key = dynamic_cast<const KeyboardEvent*>(&event); state && key) state->onKeyRelease(*key);
-    });
-    keyListenersAdded_ = true;
-}
+void PlayState::addKeyListeners() { keyListeners_.add(weakSelf<PlayState>()); }
 
-void PlayState::removeKeyListeners() {
-    if (!keyListenersAdded_) return;
-    if (FlxG::stage) {
-        FlxG::stage->removeEventListener(EventType::KEY_DOWN, keyDownListener_);
-        FlxG::stage->removeEventListener(EventType::KEY_UP, keyUpListener_);
-    }
-    keyListenersAdded_ = false;
-}
+void PlayState::removeKeyListeners() { keyListeners_.remove(); }
 
 void PlayState::create() {
     Paths::clearStoredMemory();

@@ -138,18 +138,12 @@ void PlayState::keyShit() {
     if (!keys) return;
     const bool held[4] = {keys->NOTE_LEFT(), keys->NOTE_DOWN(), keys->NOTE_UP(), keys->NOTE_RIGHT()};
 
-    // In controller mode the note actions stand for the keys: a lane's first
-    // bound key code carries the press (a lane without one cannot be pressed).
+    // In controller mode the note actions stand for the keys.
     auto sendLanes = [this](const bool (&lanes)[4], const char* type, bool down) {
-        for (int lane = 0; lane < 4; ++lane) {
-            if (!lanes[lane] || !keysArray || static_cast<std::size_t>(lane) >= keysArray->size()) continue;
-            const Value& codes = keysArray->at(static_cast<std::size_t>(lane));
-            if (codes.size() == 0) continue;
-            KeyboardEvent synthetic(type, codes.at(0).toInt(), -1);
-            synthetic.cancelable = true;
-            if (down) onKeyPress(synthetic);
-            else onKeyRelease(synthetic);
-        }
+        StageKeyListeners::sendLanes(lanes, keysArray, type, [this, down](const KeyboardEvent& key) {
+            if (down) onKeyPress(key);
+            else onKeyRelease(key);
+        });
     };
     if (ClientPrefs::controllerMode) {
         const bool pressed[4] = {keys->NOTE_LEFT_P(), keys->NOTE_DOWN_P(), keys->NOTE_UP_P(), keys->NOTE_RIGHT_P()};

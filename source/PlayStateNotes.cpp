@@ -209,20 +209,5 @@ void PlayState::spawnNoteSplashOnNote(const Ref<Note>& note) {
 }
 
 void PlayState::spawnNoteSplash(double x, double y, int data, const Ref<Note>& note) {
-    if (!grpNoteSplashes) return;
-    std::string texture = SONG.getString("splashSkin");
-    if (texture.empty()) texture = "noteSplashes";
-    const int lane = ((data % 4) + 4) % 4;
-    double hue = ClientPrefs::arrowHSVAt(lane, 0) / 360.0;
-    double sat = ClientPrefs::arrowHSVAt(lane, 1) / 100.0;
-    double brt = ClientPrefs::arrowHSVAt(lane, 2) / 100.0;
-    if (note) {
-        texture = note->noteSplashTexture;
-        hue = note->noteSplashHue;
-        sat = note->noteSplashSat;
-        brt = note->noteSplashBrt;
-    }
-    Ref<NoteSplash> splash = grpNoteSplashes->recycle([] { return makeRef<NoteSplash>(); });
-    splash->setupNoteSplash(x, y, data, texture, hue, sat, brt);
-    grpNoteSplashes->add(splash);
+    NoteSplash::spawnInto(grpNoteSplashes, x, y, data, note);
 }

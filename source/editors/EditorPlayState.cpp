@@ -209,28 +209,9 @@ void EditorPlayState::addHudTexts() {
     shownHits_ = shownMisses_ = shownBeat_ = shownStep_ = 0;
 }
 
-void EditorPlayState::addKeyListeners() {
-    if (ClientPrefs::controllerMode || !FlxG::stage) return;
-    WeakRef<EditorPlayState> self = weakSelf<EditorPlayState>();
-    keyDownListener_ = FlxG::stage->addEventListener(EventType::KEY_DOWN, [self](const Event& event) {
-        auto state = self.lock();
-        if (auto key = dynamic_cast<const KeyboardEvent*>(&event); state && key) state->onKeyPress(*key);
-    });
-    keyUpListener_ = FlxG::stage->addEventListener(EventType::KEY_UP, [self](const Event& event) {
-        auto state = self.lock();
-        if (auto key = dynamic_cast<const KeyboardEvent*>(&event); state && key) state->onKeyRelease(*key);
-    });
-    keyListenersAdded_ = true;
-}
+void EditorPlayState::addKeyListeners() { keyListeners_.add(weakSelf<EditorPlayState>()); }
 
-void EditorPlayState::removeKeyListeners() {
-    if (!keyListenersAdded_) return;
-    if (FlxG::stage) {
-        FlxG::stage->removeEventListener(EventType::KEY_DOWN, keyDownListener_);
-        FlxG::stage->removeEventListener(EventType::KEY_UP, keyUpListener_);
-    }
-    keyListenersAdded_ = false;
-}
+void EditorPlayState::removeKeyListeners() { keyListeners_.remove(); }
 
 void EditorPlayState::generateStaticArrows(int player) {
     const bool middle = ClientPrefs::middleScroll;
@@ -645,18 +626,12 @@ void EditorPlayState::keyShit() {
     const bool held[4] = {keys && keys->NOTE_LEFT(), keys && keys->NOTE_DOWN(), keys && keys->NOTE_UP(),
                           keys && keys->NOTE_RIGHT()};
 
-    // In controller mode the note actions stand for the keys: a lane's first
-    // bound key code carries the press (a lane without one cannot be pressed).
+    // In controller mode the note actions stand for the keys.
     auto sendLanes = [this](const bool (&lanes)[4], const char* type, bool down) {
-        for (int lane = 0; lane < 4; ++lane) {
-            if (!lanes[lane] || !keysArray || static_cast<std::size_t>(lane) >= keysArray->size()) continue;
-            const Value& codes = keysArray->at(static_cast<std::size_t>(lane));
-            if (codes.size() == 0) continue;
-            KeyboardEvent synthetic(type, codes.at(0).toInt(), -1);
-            synthetic.cancelable = true;
-            if (down) onKeyPress(synthetic);
-            else onKeyRelease(synthetic);
-        }
+        StageKeyListeners::sendLanes(lanes, keysArray, type, [this, down](const KeyboardEvent& key) {
+            if (down) onKeyPress(key);
+            else onKeyRelease(key);
+        });
     };
     if (ClientPrefs::controllerMode && keys) {
         const bool pressed[4] = {keys->NOTE_LEFT_P(), keys->NOTE_DOWN_P(), keys->NOTE_UP_P(), keys->NOTE_RIGHT_P()};
@@ -735,22 +710,7 @@ void EditorPlayState::spawnNoteSplashOnNote(const Ref<Note>& note) {
 }
 
 void EditorPlayState::spawnNoteSplash(double x, double y, int data, const Ref<Note>& note) {
-    if (!grpNoteSplashes) return;
-    std::string texture = PlayState::SONG.getString("splashSkin");
-    if (texture.empty()) texture = "noteSplashes";
-    const int lane = ((data % 4) + 4) % 4;
-    double hue = ClientPrefs::arrowHSVAt(lane, 0) / 360.0;
-    double sat = ClientPrefs::arrowHSVAt(lane, 1) / 100.0;
-    double brt = ClientPrefs::arrowHSVAt(lane, 2) / 100.0;
-    if (note) {
-        texture = note->noteSplashTexture;
-        hue = note->noteSplashHue;
-        sat = note->noteSplashSat;
-        brt = note->noteSplashBrt;
-    }
-    Ref<NoteSplash> splash = grpNoteSplashes->recycle([] { return makeRef<NoteSplash>(); });
-    splash->setupNoteSplash(x, y, data, texture, hue, sat, brt);
-    grpNoteSplashes->add(splash);
+    NoteSplash::spawnInto(grpNoteSplashes, x, y, data, note);
 }
 
 // ---- the pop-ups ----

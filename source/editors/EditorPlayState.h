@@ -15,6 +15,7 @@
 #include "MusicBeatState.h"
 #include "Note.h"
 #include "NoteSplash.h"
+#include "StageKeyListeners.h"
 #include "StrumNote.h"
 #include "core/SharedList.h"
 #include "core/ValueMap.h"
@@ -155,9 +156,7 @@ private:
     void addComboDigit(int digit, std::size_t index, bool shown);
 
     std::vector<std::shared_ptr<EditorLua>> luaHosts_;
-    int keyDownListener_ = 0;
-    int keyUpListener_ = 0;
-    bool keyListenersAdded_ = false;
+    StageKeyListeners keyListeners_;
     bool returning_ = false;
     // The note step walks a copy of notes (it removes notes as it goes),
     // kept between frames so a frame allocates nothing.
