@@ -8,6 +8,7 @@
 #include "core/Json.h"
 #include "editors/DialogueEditorState.h"
 #include "flixel/FlxG.h"
+#include "flixel/system/FlxBitmapFrontEnd.h"
 #include "flixel/addons/ui/FlxUIInputText.h"
 #include "flixel/addons/ui/FlxUINumericStepper.h"
 
@@ -33,5 +34,7 @@ FUZZ_TARGET(dialogueeditor) {
     }
     (void)Json::stringify(editor->dialogueFile, "\t");
     editor->destroy();
+    // As a screen change does: the texts' and bars' pictures go.
+    FlxG::bitmap->clearUnused();
     Alphabet::soundDialog = nullptr;
 }
