@@ -314,19 +314,29 @@ void MenuCharacterEditorState::reloadSelectedCharacter() {
     sendPresence();
 }
 
-void MenuCharacterEditorState::updateOffset() {
-    const Value x = MenuCharacter::readPositionEntry(characterFile, 0);
-    const Value y = MenuCharacter::readPositionEntry(characterFile, 1);
-    if (Ref<MenuCharacter> slot = selectedSlot()) slot->offset->set(x.asFloat(), y.asFloat());
-    if (txtOffsets) txtOffsets->setText("[" + Std::string(x) + "," + Std::string(y) + "]");
+std::string MenuCharacterEditorState::offsetText(const Value& record) {
+    return "[" + Std::string(MenuCharacter::readPositionEntry(record, 0)) + "," +
+           Std::string(MenuCharacter::readPositionEntry(record, 1)) + "]";
 }
 
-void MenuCharacterEditorState::movePosition(std::size_t entry, int step) {
-    if (!characterFile.isRecord()) return;
-    Value pair[2] = {MenuCharacter::readPositionEntry(characterFile, 0),
-                     MenuCharacter::readPositionEntry(characterFile, 1)};
+void MenuCharacterEditorState::movePosition(Value& record, std::size_t entry, int step) {
+    if (!record.isRecord() || entry > 1) return;
+    Value pair[2] = {MenuCharacter::readPositionEntry(record, 0), MenuCharacter::readPositionEntry(record, 1)};
     pair[entry] = moved(pair[entry], step);
-    characterFile.asRecord()->set("position", Value(ValueArray::make({pair[0], pair[1]})));
+    record.asRecord()->set("position", Value(ValueArray::make({pair[0], pair[1]})));
+}
+
+std::span<const EditorFileDialog::RequiredKey> MenuCharacterEditorState::requiredKeys() { return REQUIRED_KEYS; }
+
+void MenuCharacterEditorState::updateOffset() {
+    if (Ref<MenuCharacter> slot = selectedSlot())
+        slot->offset->set(MenuCharacter::readPositionEntry(characterFile, 0).asFloat(),
+                          MenuCharacter::readPositionEntry(characterFile, 1).asFloat());
+    if (txtOffsets) txtOffsets->setText(offsetText(characterFile));
+}
+
+void MenuCharacterEditorState::nudgeOffset(std::size_t entry, int step) {
+    movePosition(characterFile, entry, step);
     updateOffset();
 }
 
@@ -361,10 +371,10 @@ void MenuCharacterEditorState::update(double elapsed) {
         }
 
         const int step = FlxG::keys->pressed(FlxKey::SHIFT) ? 10 : 1;
-        if (FlxG::keys->justPressed(FlxKey::LEFT)) movePosition(0, step);
-        if (FlxG::keys->justPressed(FlxKey::RIGHT)) movePosition(0, -step);
-        if (FlxG::keys->justPressed(FlxKey::UP)) movePosition(1, step);
-        if (FlxG::keys->justPressed(FlxKey::DOWN)) movePosition(1, -step);
+        if (FlxG::keys->justPressed(FlxKey::LEFT)) nudgeOffset(0, step);
+        if (FlxG::keys->justPressed(FlxKey::RIGHT)) nudgeOffset(0, -step);
+        if (FlxG::keys->justPressed(FlxKey::UP)) nudgeOffset(1, step);
+        if (FlxG::keys->justPressed(FlxKey::DOWN)) nudgeOffset(1, -step);
 
         if (FlxG::keys->justPressed(FlxKey::SPACE) && curTypeSelected == BOYFRIEND_SLOT)
             if (Ref<MenuCharacter> boyfriend = selectedSlot()) boyfriend->animation->play("confirm", true);
@@ -387,7 +397,7 @@ void MenuCharacterEditorState::loadCharacter() {
 }
 
 void MenuCharacterEditorState::onLoadComplete(const Event&) {
-    std::optional<Value> loaded = dialog_.takeLoaded(_file, REQUIRED_KEYS);
+    std::optional<Value> loaded = dialog_.takeLoaded(_file, requiredKeys());
     if (!loaded) return;
     // Taken whole: keys the editor does not know are written back on save.
     characterFile = std::move(*loaded);

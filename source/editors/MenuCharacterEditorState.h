@@ -6,7 +6,9 @@
 // record, the arrow keys move its offset, SPACE plays the boyfriend's
 // confirm animation, and the record is loaded and saved through the editors'
 // shared file dialogs. ESCAPE returns to the editor menu.
+#include <cstddef>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,6 +68,14 @@ public:
     // "Week Seven_Tank Man" gives "tankman.json".
     static std::string suggestedFileName(std::string_view imageName);
 
+    // What a loaded file must hold: both prefixes, as texts.
+    static std::span<const EditorFileDialog::RequiredKey> requiredKeys();
+    // The offset text of a record: its two position entries as read, "[x,y]".
+    static std::string offsetText(const Value& record);
+    // Adds step to entry 0 or 1 of the record's `position`, writing a whole
+    // pair; whole numbers stay whole and saturate.
+    static void movePosition(Value& record, std::size_t entry, int step);
+
     void updateCharTypeBox();
     void updateCharacters();
     // Builds the chosen slot from the record.
@@ -88,8 +98,8 @@ public:
 
 private:
     Ref<MenuCharacter> selectedSlot() const;
-    // Adds step to entry 0 or 1 of the record's `position` (a whole pair is written).
-    void movePosition(std::size_t entry, int step);
+    // movePosition on the edited record, then updateOffset.
+    void nudgeOffset(std::size_t entry, int step);
     void chooseSlot(int slot);
     // The "Flip X" box was clicked: the chosen slot and the record follow it.
     void flipFromCheckbox();
