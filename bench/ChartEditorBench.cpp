@@ -1,0 +1,163 @@
+// The chart editor's work at a section change: the rebuild of the shown and
+// the next section's sprites (the fixture song's densest section, and one
+// ten times as dense), and the waveform painted behind the lanes at zooms 1
+// and 24. Both run at every section change while the song plays, so at zoom 1
+// a change should cost well under one frame (16.7 ms).
+// Measured 2027-01-01 (RelWithDebInfo, shared machine, load about 24): the
+// densest section (11 sprites shown, 2 next) 1.2 ms, ten times as dense (83
+// shown) 7.4 ms; the waveform at zoom 1 (grid 1280 high) 0.77 ms, at zoom 24
+// (grid 30 720 high) 40 ms. The texture upload of the painted rows happens at
+// the next draw and is not part of these headless figures.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "Conductor.h"
+#include "DiscordClient.h"
+#include "FixturePath.h"
+#include "OggWriter.h"
+#include "Paths.h"
+#include "PlayState.h"
+#include "Song.h"
+#include "core/Trace.h"
+#include "core/ValueArray.h"
+#include "core/ValueRecord.h"
+#include "editors/ChartingState.h"
+#include "flixel/FlxG.h"
+#include "flixel/addons/ui/FlxUICheckBox.h"
+#include "lime/media/AudioBuffer.h"
+#include "test/TestDriver.h"
+
+namespace {
+
+Value fixtureChart() {
+    std::ifstream in(fixturesRoot() / "charts/mods/data/editor-fixture/editor-fixture.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    return Song::parseJSONshit(text.str());
+}
+
+ArrayRef sectionsOf(const Value& chart) { return chart.getArray("notes"); }
+
+int densestSection(const Value& chart) {
+    ArrayRef sections = sectionsOf(chart);
+    int best = 0;
+    std::size_t most = 0;
+    for (std::size_t i = 0; sections && i < sections->size(); ++i) {
+        ArrayRef notes = sections->at(i).getArray("sectionNotes");
+        if (notes && notes->size() > most) {
+            most = notes->size();
+            best = static_cast<int>(i);
+        }
+    }
+    return best;
+}
+
+// Each note of the section repeated ten times, a tenth of a step apart.
+void multiplyNotes(const Value& chart, int section, int times) {
+    ArrayRef notes = sectionsOf(chart)->at(section).getArray("sectionNotes");
+    const std::size_t original = notes->size();
+    const double step = 60000.0 / std::max(1.0, chart.getFloat("bpm")) / 4;
+    for (std::size_t i = 0; i < original; ++i) {
+        ArrayRef note = notes->at(i).asArray();
+        if (!note || note->size() < 2) continue;
+        for (int k = 1; k < times; ++k) {
+            ArrayRef copy = ValueArray::make();
+            for (std::size_t e = 0; e < note->size(); ++e) copy->push(note->at(e));
+            copy->set(0, note->at(0).toFloat() + k * step / times);
+            notes->push(Value(copy));
+        }
+    }
+}
+
+// The editor opened headless on chart, at section.
+struct OpenEditor {
+    std::unique_ptr<TestDriver> driver;
+    Ref<ChartingState> editor;
+
+    OpenEditor(const Value& chart, int section) {
+        Log::setEcho(false);
+        DiscordClient::isInitialized = true;  // no presence thread in a benchmark
+        PlayState::resetForTests();
+        ChartingState::resetForTests();
+        Paths::setCurrentLevel("shared");
+        PlayState::SONG = chart;
+        editor = makeRef<ChartingState>();
+        Ref<ChartingState> shown = editor;
+        driver = std::make_unique<TestDriver>([shown] { return shown; });
+        driver->step();
+        for (std::size_t i = 0; i < ChartingState::noteTypeList.size(); ++i) {
+            editor->noteTypeMap[ChartingState::noteTypeList[i]] = static_cast<int>(i);
+            editor->noteTypeIntMap[static_cast<int>(i)] = ChartingState::noteTypeList[i];
+        }
+        ChartingState::curSection = section;
+        editor->updateGrid();
+    }
+    ~OpenEditor() {
+        editor.reset();
+        driver.reset();
+        ChartingState::resetForTests();
+        PlayState::resetForTests();
+    }
+};
+
+void timeGrid(benchmark::State& state, OpenEditor& open) {
+    int sinceFrame = 0;
+    for (auto _ : state) {
+        open.editor->updateGrid();
+        if (++sinceFrame == 50) {
+            // Thrown-away sprites are freed after a frame's update.
+            state.PauseTiming();
+            open.driver->step();
+            sinceFrame = 0;
+            state.ResumeTiming();
+        }
+    }
+    state.counters["notesDrawn"] = open.editor->curRenderedNotes->size();
+    state.counters["nextNotesDrawn"] = open.editor->nextRenderedNotes->size();
+}
+
+void BM_ChartEditorGridDensestSection(benchmark::State& state) {
+    Value chart = fixtureChart();
+    OpenEditor open(chart, densestSection(chart));
+    timeGrid(state, open);
+}
+BENCHMARK(BM_ChartEditorGridDensestSection)->Unit(benchmark::kMicrosecond);
+
+void BM_ChartEditorGridTenTimesDenser(benchmark::State& state) {
+    Value chart = fixtureChart();
+    const int section = densestSection(chart);
+    multiplyNotes(chart, section, 10);
+    OpenEditor open(chart, section);
+    timeGrid(state, open);
+}
+BENCHMARK(BM_ChartEditorGridTenTimesDenser)->Unit(benchmark::kMicrosecond);
+
+// The waveform of a 60-second 44 100 Hz instrumental at the zoom of index
+// state.range(0) in the zoom list (1: zoom 1, 7: zoom 24).
+void BM_ChartEditorWaveform(benchmark::State& state) {
+    const std::filesystem::path track = std::filesystem::temp_directory_path() / "chart-editor-bench-inst.ogg";
+    if (!writeOggTone(track.string(), 2, 44100, 44100 * 60)) {
+        state.SkipWithError("could not write the track");
+        return;
+    }
+    Value chart = fixtureChart();
+    OpenEditor open(chart, 1);
+    open.editor->audioBuffers[0] = AudioBuffer::fromFile(track.string());
+    std::filesystem::remove(track);
+    open.editor->waveformEnabled = makeRef<FlxUICheckBox>();
+    open.editor->waveformUseInstrumental = makeRef<FlxUICheckBox>();
+    open.editor->waveformEnabled->setChecked(true);
+    open.editor->waveformUseInstrumental->setChecked(true);
+    open.editor->curZoom = static_cast<int>(state.range(0));
+    open.editor->updateZoom();
+    for (auto _ : state) open.editor->updateWaveform();
+    state.counters["zoom"] = open.editor->zoomList[open.editor->curZoom];
+    state.counters["gridHeight"] = open.editor->gridBG ? open.editor->gridBG->height : 0;
+}
+BENCHMARK(BM_ChartEditorWaveform)->Arg(1)->Arg(7)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
