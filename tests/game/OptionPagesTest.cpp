@@ -172,7 +172,10 @@ TEST_F(OptionPagesTest, EachPageSendsItsOwnPresence) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.details);
+        const std::size_t before = service.count(1);
         DiscordClient::initialize();
+        // A presence sent before the client is ready is dropped: wait for its first one.
+        ASSERT_TRUE(service.waitForFrames(1, before + 1, std::chrono::seconds(15)));
         c.open(*this);
         const std::string wanted = std::string(R"("details":")") + c.details + "\"";
         bool seen = false;
