@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# The chart editor drawing a real chart in the real binary on Xvfb: the copy
+# of the game folder holds the editor's fixture chart in place of Tutorial's
+# normal chart (under Tutorial's name, so its tracks play); the song list opens
+# on Tutorial, ENTER plays it and the chart key (7) opens the editor on it.
+# The screenshot (kept for a person to look at) shows the first section's
+# coloured notes in their lanes with their hold bars and type labels, the
+# event markers with their labels to the left of the grid and the two heads
+# over the grid. (At zoom 1 the dimmed next section starts below the window,
+# and the editor has no keys yet to zoom or scroll to it: the off-screen
+# rendering tests look at it.)
+set -euo pipefail
+binary="$1"; gamedir="$2"; slot_reader="$3"
+xgame_defer_start=1
+source "$(dirname "${BASH_SOURCE[0]}")/lib/xgame.sh"
+
+copy_game_folder
+chart="$gamedir/assets/data/tutorial/tutorial.json"
+fixture="$(dirname "${BASH_SOURCE[0]}")/../fixtures/charts/mods/data/editor-fixture/editor-fixture.json"
+rm -f "$chart"  # a hard link into the game folder: never written in place
+sed 's/"song": *"Editor Fixture"/"song": "Tutorial"/' "$fixture" >"$chart"
+grep -q '"song": *"Tutorial"' "$chart" || fail "the fixture chart was not renamed"
+
+is_red() { is_song_list && leans 1000 200 250 200 r g 0.35; }  # Tutorial's tint
+is_chart_editor() { bright 300 420 300 200 0.4 1 && bright 20 500 200 200 0 0.3; }
+
+seen_save
+start_game
+to_main_menu
+to_song_list is_red "Tutorial's red"
+press_until Return playing is_not_song_list 3 8 || fail "ENTER did not start Tutorial"
+wait_log "CURRENT WEEK: tutorial" 10 || fail "the trace does not name Tutorial's week"
+sleep 1
+press_until 7 chart-editor is_chart_editor 3 8 || fail "the chart key did not open the chart editor"
+sleep 2
+shot chart-drawn
+
+# World (x, y) of the grid is screen (x + 279.5, y + 309.5): a step is 40
+# pixels (100 ms at 150 beats a minute), a lane 40 pixels right of the event
+# column. Each lane's note in its colour: lane 0 at 0 ms purple, lane 3 at
+# 300 ms red, lane 5 at 500 ms cyan, lane 6 at 600 ms green.
+leans 330 320 20 20 r g 0.15 || fail "no purple note in lane 0 at 0 ms"
+leans 450 440 20 20 r b 0.3 || fail "no red note in lane 3 at 300 ms"
+leans 530 520 20 20 b r 0.4 || fail "no cyan note in lane 5 at 500 ms"
+leans 570 560 20 20 g r 0.25 || fail "no green note in lane 6 at 600 ms"
+# The holds of lane 1 (200 ms) and lane 6 (300 ms): white bars below their notes.
+bright 377 400 3 50 0.9 1 || fail "no hold bar below the lane-1 note"
+bright 577 590 3 100 0.9 1 || fail "no hold bar below the lane-6 note"
+# The event labels, right-aligned to the left of the grid at 0 and 500 ms,
+# against the empty background above them.
+peak() { convert "$last_shot" -crop "$3x$4+$1+$2" +repage -colorspace Gray -format '%[fx:maxima]' info: 2>/dev/null; }
+above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a >= b) }'; }
+above "$(peak 100 310 170 36)" 0.5 || fail "no label for the event at 0 ms"
+above "$(peak 90 515 180 30)" 0.5 || fail "no label for the events at 500 ms"
+! above "$(peak 100 100 170 40)" 0.3 || fail "text where no event is"
+# The heads over the grid: the player's (red cap) on the left of a must-hit
+# section, the opponent's (purple) on the right.
+leans 390 268 30 28 r b 0.15 || fail "the left head is not the player's"
+leans 548 268 30 28 b g 0.05 || fail "the right head is not the opponent's"
+
+stop_cleanly
+no_faults_logged
+echo "screenshots in $shots"
