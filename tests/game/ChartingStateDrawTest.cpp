@@ -4,6 +4,7 @@
 // their sprites, the two heads, and the waveform behind the lanes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -319,6 +320,48 @@ TEST_F(ChartEditorDrawing, TheWaveformOfTheChosenTrack) {
     Drawn low = drawnRows(*editor->waveformSprite->pixels());
     EXPECT_NEAR(low.left, 0, 1) << "about -0.49999 of the width";
     EXPECT_NEAR(low.right, 158, 1);
+}
+
+
+// A decoded square wave of amplitude a gives bars of a × 160 pixels each way
+// about x 160 (a sample is the 16-bit value over 65535, the bar that times
+// the 320-pixel width). Vorbis rings about each edge, so the rows' median
+// edges are compared, within a pixel.
+TEST_F(ChartEditorDrawing, ADecodedSquareWaveGivesBarsOfItsAmplitude) {
+    auto editor = openDrawn();
+    ASSERT_TRUE(editor);
+    editor->waveformEnabled = makeRef<FlxUICheckBox>();
+    editor->waveformUseInstrumental = makeRef<FlxUICheckBox>();
+    editor->waveformEnabled->setChecked(true);
+    editor->waveformUseInstrumental->setChecked(true);
+    for (int rate : {44100, 48000}) {
+        SCOPED_TRACE(rate);
+        const std::string track = (root() / ("square-" + std::to_string(rate) + ".ogg")).string();
+        ASSERT_TRUE(writeOggSquare(track, 2, rate, rate * 4, 0.5));
+        editor->audioBuffers[0] = AudioBuffer::fromFile(track);
+        ASSERT_TRUE(editor->audioBuffers[0]);
+        editor->updateWaveform();
+        const BitmapData& surface = *editor->waveformSprite->pixels();
+        std::vector<int> lefts, rights;
+        for (int y = 0; y < surface.height(); ++y) {
+            int left = -1, right = -1;
+            for (int x = 0; x < surface.width(); ++x) {
+                if (surface.getPixel32(x, y) != 0xFF0000FFu) continue;
+                if (left < 0) left = x;
+                right = x;
+            }
+            if (left < 0) continue;
+            lefts.push_back(left);
+            rights.push_back(right);
+        }
+        ASSERT_GT(lefts.size(), 1000u) << "a row for every pixel of the four seconds shown";
+        auto median = [](std::vector<int> values) {
+            std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+            return values[values.size() / 2];
+        };
+        EXPECT_NEAR(median(lefts), 160 - 80, 1);
+        EXPECT_NEAR(median(rights), 160 + 80 - 1, 1);
+    }
 }
 
 }  // namespace

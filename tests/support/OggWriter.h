@@ -4,10 +4,13 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <string>
 
-// A sine tone of the given length; returns false when encoding failed.
-inline bool writeOggTone(const std::string& path, int channels, int rate, int frames, double frequency = 440) {
+// Encodes frames of sampleAt(frame) (in -1..1) on the first channel and its
+// negation on the others; returns false when encoding failed.
+inline bool writeOggSamples(const std::string& path, int channels, int rate, int frames,
+                            const std::function<float(int)>& sampleAt) {
     vorbis_info info;
     vorbis_info_init(&info);
     if (vorbis_encode_init_vbr(&info, channels, rate, 0.4f) != 0) return false;
@@ -40,7 +43,7 @@ inline bool writeOggTone(const std::string& path, int channels, int rate, int fr
         if (chunk > 0) {
             float** buffer = vorbis_analysis_buffer(&dsp, chunk);
             for (int i = 0; i < chunk; ++i) {
-                float v = static_cast<float>(0.5 * std::sin(2 * M_PI * frequency * (written + i) / rate));
+                const float v = sampleAt(written + i);
                 for (int c = 0; c < channels; ++c) buffer[c][i] = c == 0 ? v : -v;
             }
             vorbis_analysis_wrote(&dsp, chunk);
@@ -70,4 +73,22 @@ inline bool writeOggTone(const std::string& path, int channels, int rate, int fr
     vorbis_comment_clear(&comment);
     vorbis_info_clear(&info);
     return true;
+}
+
+// A sine tone of amplitude 0.5 and the given length.
+inline bool writeOggTone(const std::string& path, int channels, int rate, int frames, double frequency = 440) {
+    return writeOggSamples(path, channels, rate, frames, [&](int frame) {
+        return static_cast<float>(0.5 * std::sin(2 * M_PI * frequency * frame / rate));
+    });
+}
+
+// A square wave of the given amplitude (0..1): half of each period at
+// +amplitude, half at -amplitude. Vorbis is lossy: decoded samples ring about
+// each edge and stray slightly from the level in between.
+inline bool writeOggSquare(const std::string& path, int channels, int rate, int frames, double amplitude,
+                           double frequency = 40) {
+    return writeOggSamples(path, channels, rate, frames, [&](int frame) {
+        const double phase = std::fmod(frequency * frame / rate, 1.0);
+        return static_cast<float>(phase < 0.5 ? amplitude : -amplitude);
+    });
 }
