@@ -22,7 +22,8 @@ sed 's/"song": *"Editor Fixture"/"song": "Tutorial"/' "$fixture" >"$chart"
 grep -q '"song": *"Tutorial"' "$chart" || fail "the fixture chart was not renamed"
 
 is_red() { is_song_list && leans 1000 200 250 200 r g 0.35; }  # Tutorial's tint
-is_chart_editor() { bright 300 420 300 200 0.4 1 && bright 20 500 200 200 0 0.3; }
+# The light grid, the dark background left of it and the light tab box.
+is_chart_editor() { bright 300 420 300 200 0.4 1 && bright 20 500 200 200 0 0.3 && bright 700 100 200 300 0.85 1; }
 
 seen_save
 start_game
