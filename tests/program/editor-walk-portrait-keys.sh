@@ -20,20 +20,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib/xgame.sh"
 copy_game_folder
 rm -f "$gamedir/mods/images/dialogue/bf.json"
 
-fake_dialog="$(dirname "$slot_reader")/fake_dialog"
-[ -x "$fake_dialog" ] || fail "no stand-in dialog program at $fake_dialog"
-mkdir -p "$work/bin"
-cat >"$work/bin/zenity" <<EOF
-#!/usr/bin/env bash
-FAKE_DIALOG_ANSWER="\$(cat "$work/answer")" FAKE_DIALOG_LOG="$work/dialog.log" exec "$fake_dialog" "\$@"
-EOF
-cat >"$work/bin/game" <<EOF
-#!/usr/bin/env bash
-exec "$binary" --file-dialog=zenity "\$@"
-EOF
-chmod +x "$work/bin/zenity" "$work/bin/game"
-export PATH="$work/bin:$PATH"
-binary="$work/bin/game"
+use_fake_dialog "$slot_reader"
 
 click_at() {
   xdotool mousemove --window "$window" "$1" "$2"

@@ -22,22 +22,7 @@ copy_game_folder
 rm -f "$gamedir/mods/images/dialogue/bf.json"
 
 # The stand-in dialog as "zenity", answering what $work/answer holds when it runs.
-fake_dialog="$(dirname "$slot_reader")/fake_dialog"
-[ -x "$fake_dialog" ] || fail "no stand-in dialog program at $fake_dialog"
-mkdir -p "$work/bin"
-cat >"$work/bin/zenity" <<EOF
-#!/usr/bin/env bash
-FAKE_DIALOG_ANSWER="\$(cat "$work/answer")" FAKE_DIALOG_LOG="$work/dialog.log" exec "$fake_dialog" "\$@"
-EOF
-chmod +x "$work/bin/zenity"
-export PATH="$work/bin:$PATH"
-# The game with the desktop dialog backend.
-cat >"$work/bin/game" <<EOF
-#!/usr/bin/env bash
-exec "$binary" --file-dialog=zenity "\$@"
-EOF
-chmod +x "$work/bin/game"
-binary="$work/bin/game"
+use_fake_dialog "$slot_reader"
 
 # Clicks at game pixels (the window shows the game 1:1).
 click_at() {

@@ -261,6 +261,28 @@ no_faults_logged() {
   fi
 }
 
+# The stand-in dialog program (built beside the slot reader) goes first on PATH
+# as "zenity", answering each dialog with what $work/answer holds when it
+# opens (its requests logged in $work/dialog.log), and the game is started with
+# the desktop dialog backend: use_fake_dialog SLOT_READER.
+use_fake_dialog() {
+  local fake_dialog
+  fake_dialog="$(dirname "$1")/fake_dialog"
+  [ -x "$fake_dialog" ] || fail "no stand-in dialog program at $fake_dialog"
+  mkdir -p "$work/bin"
+  cat >"$work/bin/zenity" <<EOF
+#!/usr/bin/env bash
+FAKE_DIALOG_ANSWER="\$(cat "$work/answer")" FAKE_DIALOG_LOG="$work/dialog.log" exec "$fake_dialog" "\$@"
+EOF
+  cat >"$work/bin/game" <<EOF
+#!/usr/bin/env bash
+exec "$binary" --file-dialog=zenity "\$@"
+EOF
+  chmod +x "$work/bin/zenity" "$work/bin/game"
+  export PATH="$work/bin:$PATH"
+  binary="$work/bin/game"
+}
+
 # The game runs on a copy of the game folder (hard links) that the walk may
 # add files to: $gamedir becomes $work/game. Linked files are never written:
 # remove one before writing it anew.
