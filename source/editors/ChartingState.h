@@ -12,9 +12,13 @@
 // The class is split by concern: ChartingState.cpp (fields, tables, statics,
 // the by-name table and the save listeners), ChartingStateGrid.cpp (grid
 // geometry and the two time conversions), ChartingStateCreate.cpp (the
-// screen's creation), ChartingStateFiles.cpp (the chart's files and audio)
-// and ChartingStateSections.cpp (moving between sections, clearing,
-// autosave, the end of the song and the playback pass).
+// screen's creation), ChartingStateFiles.cpp (the chart's files and audio),
+// ChartingStateSections.cpp (moving between sections, clearing, autosave,
+// the end of the song and the playback pass), ChartingStateDraw.cpp (the
+// grid's sprites, heads and waveform), one file per tab
+// (ChartingState<Tab>Tab.cpp), ChartingStateEditing.cpp (placing, selecting
+// and deleting entries), ChartingStateWidgetEvents.cpp (the widgets' events
+// and the tabs' refreshes) and ChartingStateUpdate.cpp (the frame).
 #include <array>
 #include <map>
 #include <string>
@@ -234,12 +238,7 @@ public:
     void onSaveCancel(const Event& event);
     void onSaveError(const Event& event);
 
-    // ---- Tabs and refreshes -------------------------------------------------
-    void addSongUI();
-    void addSectionUI();
-    void addNoteUI();
-    void addEventsUI();
-    void addChartingUI();
+    // ---- Drawing (ChartingStateDraw.cpp) --------------------------------------
     // Rebuilds the sprites of the shown section and the next from the chart
     // and sets the song clock's tempo for the shown section.
     void updateGrid();
@@ -255,9 +254,34 @@ public:
     // The section length the grid divides by: below 1 counts as 16.
     static double sectionSpanSteps(const Value& section);
     void updateHeads();
-    void updateSectionUI();
-    void updateNoteUI();
     void updateWaveform();
+
+    // ---- Song tab (ChartingStateSongTab.cpp) ---------------------------------
+    void addSongUI();
+
+    // ---- Section tab (ChartingStateSectionTab.cpp) ---------------------------
+    void addSectionUI();
+
+    // ---- Note tab (ChartingStateNoteTab.cpp) ---------------------------------
+    void addNoteUI();
+    void updateNoteUI();
+
+    // ---- Events tab (ChartingStateEventsTab.cpp) -----------------------------
+    void addEventsUI();
+
+    // ---- Charting tab (ChartingStateChartingTab.cpp) -------------------------
+    void addChartingUI();
+
+    // ---- Entry editing (ChartingStateEditing.cpp) ----------------------------
+    // The mouse on the grid this frame: a click places, deletes or selects an
+    // entry, and the marker follows the mouse.
+    void handleGridMouse();
+
+    // ---- Widget events and refreshes (ChartingStateWidgetEvents.cpp) ---------
+    // The one handler of every tab's widget events.
+    void getEvent(const std::string& id, const Ref<Object>& sender, const Value& data,
+                  const std::vector<Value>& params) override;
+    void updateSectionUI();
 
     // The section record at index (null outside the chart), the chart's
     // sections and events lists (null when the chart has none).

@@ -5,7 +5,6 @@
 #include "Conductor.h"
 #include "DiscordClient.h"
 #include "HealthIcon.h"
-#include "editors/MasterEditorMenu.h"
 #include "Note.h"
 #include "Paths.h"
 #include "PlayState.h"
@@ -23,8 +22,6 @@
 #include "flixel/addons/ui/FlxUI.h"
 #include "flixel/animation/FlxAnimationController.h"
 #include "flixel/addons/ui/FlxUITabMenu.h"
-#include "flixel/input/FlxKey.h"
-#include "flixel/input/FlxKeyboard.h"
 #include "flixel/input/FlxMouse.h"
 #include "flixel/math/FlxPoint.h"
 #include "flixel/sound/FlxSound.h"
@@ -215,31 +212,6 @@ void ChartingState::addEmptyTab(const std::string& name) {
     auto page = makeRef<FlxUI>();
     page->name = name;
     UI_box->addGroup(page);
-}
-
-// The tab builders. Until a tab holds its widgets it is an empty page, so the
-// box shows all five tabs.
-void ChartingState::addSongUI() {
-    addEmptyTab("Song");
-    if (FlxG::camera && camPos) FlxG::camera->follow(camPos);
-}
-void ChartingState::addSectionUI() { addEmptyTab("Section"); }
-void ChartingState::addNoteUI() { addEmptyTab("Note"); }
-void ChartingState::addEventsUI() { addEmptyTab("Events"); }
-void ChartingState::addChartingUI() { addEmptyTab("Charting"); }
-
-// The tabs' refreshes come with the tabs' widgets.
-void ChartingState::updateSectionUI() {}
-void ChartingState::updateNoteUI() {}
-
-void ChartingState::update(double elapsed) {
-    if (Ref<FlxSound> song = music()) Conductor::songPosition = song->time();
-    if (FlxG::keys && FlxG::keys->justPressed(FlxKey::BACKSPACE)) {
-        if (FlxG::mouse) FlxG::mouse->visible = false;
-        MasterEditorMenu::returnFromEditor();
-        return;
-    }
-    MusicBeatState::update(elapsed);
 }
 
 void ChartingState::destroy() {
