@@ -6,10 +6,16 @@
 // Measured 2027-01-01 (RelWithDebInfo, shared machine, load about 24): the
 // densest section (11 sprites shown, 2 next) 1.2 ms, ten times as dense (83
 // shown) 7.4 ms; the waveform at zoom 1 (grid 1280 high) 0.77 ms, at zoom 24
-// (grid 30 720 high) 40 ms. The texture upload of the painted rows happens at
-// the next draw and is not part of these headless figures.
+// (grid 30 720 high) 40 ms, most of it remaking the 39 MB surface.
+// The waveform with its surface kept and only the changed parts of its rows
+// repainted, the section changing at every call (sanitizer build, shared
+// machine): zoom 1 3.7 ms before, 2.7 ms after; zoom 24 39 ms before, 16 ms
+// after (the rest is the rows' fills and the reading of the frames). The
+// texture upload of the painted rows happens at the next draw and is not part
+// of these headless figures.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -137,10 +143,17 @@ void BM_ChartEditorGridTenTimesDenser(benchmark::State& state) {
 BENCHMARK(BM_ChartEditorGridTenTimesDenser)->Unit(benchmark::kMicrosecond);
 
 // The waveform of a 60-second 44 100 Hz instrumental at the zoom of index
-// state.range(0) in the zoom list (1: zoom 1, 7: zoom 24).
+// state.range(0) in the zoom list (1: zoom 1, 7: zoom 24), the shown section
+// changing between two at every call as during playback. The tone's loudness
+// swells and fades over a few seconds, so the bars of the two sections differ.
 void BM_ChartEditorWaveform(benchmark::State& state) {
     const std::filesystem::path track = std::filesystem::temp_directory_path() / "chart-editor-bench-inst.ogg";
-    if (!writeOggTone(track.string(), 2, 44100, 44100 * 60)) {
+    constexpr int kRate = 44100;
+    auto swelling = [](int frame) {
+        const double t = static_cast<double>(frame) / kRate;
+        return static_cast<float>((0.1 + 0.8 * std::abs(std::sin(t * 1.3))) * std::sin(t * 2 * M_PI * 440));
+    };
+    if (!writeOggSamples(track.string(), 2, kRate, kRate * 60, swelling)) {
         state.SkipWithError("could not write the track");
         return;
     }
@@ -154,7 +167,10 @@ void BM_ChartEditorWaveform(benchmark::State& state) {
     open.editor->waveformUseInstrumental->setChecked(true);
     open.editor->curZoom = static_cast<int>(state.range(0));
     open.editor->updateZoom();
-    for (auto _ : state) open.editor->updateWaveform();
+    for (auto _ : state) {
+        ChartingState::curSection = ChartingState::curSection == 1 ? 2 : 1;
+        open.editor->updateWaveform();
+    }
     state.counters["zoom"] = open.editor->zoomList[open.editor->curZoom];
     state.counters["gridHeight"] = open.editor->gridBG ? open.editor->gridBG->height : 0;
 }

@@ -22,6 +22,7 @@
 #include <array>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "MusicBeatState.h"
@@ -34,6 +35,7 @@
 class AttachedFlxText;
 class AttachedSprite;
 class AudioBuffer;
+class BitmapData;
 class FileReference;
 class FlxButton;
 class FlxObject;
@@ -311,4 +313,18 @@ private:
     void sortEvents();
 
     EditorFileDialog saveDialog_;
+
+    // Drawing (ChartingStateDraw.cpp): the waveform surface is repainted row
+    // by row, only where its bars change.
+    // Remakes waveformSprite's surface unless it is this editor's own and height high.
+    void prepareWaveformSurface(int height);
+    // The bars of the shown section's audio into waveformBars_, one a row.
+    void measureWaveformBars(const AudioBuffer& buffer, int height);
+    // Brings the surface from waveformPainted_ to waveformBars_.
+    void paintWaveformBars();
+    // The surface the two lists describe, the bars on it ([from, to) pixels
+    // of each row) and the bars wanted.
+    Ref<BitmapData> waveformSurface_;
+    std::vector<std::pair<int, int>> waveformPainted_;
+    std::vector<std::pair<int, int>> waveformBars_;
 };

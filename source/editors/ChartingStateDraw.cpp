@@ -234,15 +234,32 @@ void ChartingState::setAllLabelsOffset(const Ref<FlxButton>& button, double x, d
 void ChartingState::updateWaveform() {
     if (!waveformSprite) return;
     const int height = gridBG ? toInt32(gridBG->height) : 0;
-    if (waveformPrinted) waveformSprite->makeGraphic(8 * GRID_SIZE, std::max(1, height), 0x00FFFFFF, true);
+    prepareWaveformSurface(std::max(1, height));
     waveformPrinted = false;
+    waveformBars_.clear();
 
     const Ref<AudioBuffer>& buffer = audioBuffers[ticked(waveformUseInstrumental) ? 0 : 1];
-    Ref<BitmapData> surface = waveformSprite->pixels();
-    if (!ticked(waveformEnabled) || !buffer || !surface) return;
+    if (ticked(waveformEnabled) && buffer && waveformSurface_) {
+        measureWaveformBars(*buffer, height);
+        waveformPrinted = true;
+    }
+    paintWaveformBars();
+}
 
-    const double rate = buffer->sampleRate / 44100.0;
-    const std::vector<std::uint8_t>& bytes = buffer->data;
+void ChartingState::prepareWaveformSurface(int height) {
+    constexpr int kWidth = 8 * GRID_SIZE;
+    // The surface is kept while it fits the grid: remaking one as tall as the
+    // grid at a high zoom costs far more than repainting the rows that changed.
+    Ref<BitmapData> shown = waveformSprite->pixels();
+    if (shown && shown == waveformSurface_ && shown->width() == kWidth && shown->height() == height) return;
+    waveformSprite->makeGraphic(kWidth, height, 0x00FFFFFF, true);
+    waveformSurface_ = waveformSprite->pixels();
+    waveformPainted_.clear();
+}
+
+void ChartingState::measureWaveformBars(const AudioBuffer& buffer, int height) {
+    const double rate = buffer.sampleRate / 44100.0;
+    const std::vector<std::uint8_t>& bytes = buffer.data;
     const auto byteCount = static_cast<std::int64_t>(bytes.size());
     // Frame positions stay within what the data could hold.
     auto frameIndex = [&](double frames) {
@@ -266,11 +283,47 @@ void ChartingState::updateWaveform() {
         if (sample > 0) highest = std::max(highest, sample);
         else if (sample < 0) lowest = std::min(lowest, sample);
         if (frame % perRow != 0) continue;
+        // The pixels a one-row rectangle from centre − left, left + right
+        // wide covers (whole pixels from the floor of each, as fillRect takes them).
         const double left = std::abs(lowest * kWidth), right = highest * kWidth;
-        surface->fillRect(Rectangle(toInt32(kCentre - left), row, left + right, 1), 0xFF0000FF);
+        const int from = toInt32(kCentre - left);
+        const int to = from + toInt32(std::floor(left + right));
+        waveformBars_.push_back({std::clamp(from, 0, static_cast<int>(kWidth)), std::clamp(to, 0, static_cast<int>(kWidth))});
         ++row;
         lowest = highest = 0;
         if (row > height) break;
     }
-    waveformPrinted = true;
+}
+
+namespace {
+
+// Calls paint(from, to) for the parts of [bar.first, bar.second) outside
+// [minus.first, minus.second) (empty spans have first ≥ second).
+template <class Paint>
+void forEachPartOutside(std::pair<int, int> bar, std::pair<int, int> minus, Paint paint) {
+    if (bar.first >= bar.second) return;
+    if (minus.first >= minus.second || minus.second <= bar.first || minus.first >= bar.second) {
+        paint(bar.first, bar.second);
+        return;
+    }
+    if (bar.first < minus.first) paint(bar.first, minus.first);
+    if (minus.second < bar.second) paint(minus.second, bar.second);
+}
+
+}  // namespace
+
+void ChartingState::paintWaveformBars() {
+    if (!waveformSurface_ || waveformSurface_ != waveformSprite->pixels()) return;
+    BitmapData& surface = *waveformSurface_;
+    const std::pair<int, int> none{0, 0};
+    const std::size_t rows = std::max(waveformBars_.size(), waveformPainted_.size());
+    for (std::size_t row = 0; row < rows; ++row) {
+        const auto bar = row < waveformBars_.size() ? waveformBars_[row] : none;
+        const auto old = row < waveformPainted_.size() ? waveformPainted_[row] : none;
+        if (bar == old) continue;
+        const double y = static_cast<double>(row);
+        forEachPartOutside(old, bar, [&](int from, int to) { surface.fillRect(Rectangle(from, y, to - from, 1), 0x00FFFFFF); });
+        forEachPartOutside(bar, old, [&](int from, int to) { surface.fillRect(Rectangle(from, y, to - from, 1), 0xFF0000FF); });
+    }
+    std::swap(waveformPainted_, waveformBars_);
 }

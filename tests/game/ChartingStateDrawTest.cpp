@@ -323,6 +323,54 @@ TEST_F(ChartEditorDrawing, TheWaveformOfTheChosenTrack) {
 }
 
 
+// The surface is kept from one drawing to the next and repainted only where
+// the bars change: after each change it must hold what a fresh surface would.
+TEST_F(ChartEditorDrawing, ARepaintedWaveformEqualsAFreshOne) {
+    auto editor = openDrawn();
+    ASSERT_TRUE(editor);
+    editor->waveformEnabled = makeRef<FlxUICheckBox>();
+    editor->waveformUseInstrumental = makeRef<FlxUICheckBox>();
+    editor->waveformEnabled->setChecked(true);
+    editor->waveformUseInstrumental->setChecked(true);
+    auto paintedFresh = [&] {
+        editor->waveformSprite->makeGraphic(1, 1, 0x00FFFFFF, true);  // not the editor's surface
+        editor->updateWaveform();
+        return editor->waveformSprite->pixels()->pixels();
+    };
+    struct Case {
+        const char* what;
+        Ref<AudioBuffer> track;
+        bool ticked;
+    };
+    const Case cases[] = {
+        {"loud", steadyBuffer(44100, 44100 * 8, 16384, -16384), true},
+        {"quieter: narrower bars", steadyBuffer(44100, 44100 * 8, 8192, -4096), true},
+        {"louder, one side only", steadyBuffer(44100, 44100 * 8, 30000, 0), true},
+        {"half a section: fewer rows", steadyBuffer(44100, 35000, -20000, 12000), true},
+        {"unticked", steadyBuffer(44100, 44100 * 8, 16384, -16384), false},
+        {"loud again", steadyBuffer(44100, 44100 * 8, 16384, -16384), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        editor->audioBuffers[0] = c.track;
+        editor->waveformEnabled->setChecked(c.ticked);
+        editor->updateWaveform();
+        const std::vector<std::uint32_t> repainted = editor->waveformSprite->pixels()->pixels();
+        EXPECT_TRUE(repainted == paintedFresh()) << "the repainted surface differs from a fresh one";
+    }
+
+    // Unticked while the zoom changes, then ticked: the surface follows the
+    // grid's new height and the bars fill it.
+    editor->waveformEnabled->setChecked(false);
+    editor->updateWaveform();
+    editor->curZoom = 2;
+    editor->reloadGridLayer();
+    editor->waveformEnabled->setChecked(true);
+    editor->updateWaveform();
+    ASSERT_EQ(editor->waveformSprite->pixels()->height(), 2560);
+    EXPECT_EQ(drawnRows(*editor->waveformSprite->pixels()).rows, 2560);
+}
+
 // A decoded square wave of amplitude a gives bars of a × 160 pixels each way
 // about x 160 (a sample is the 16-bit value over 65535, the bar that times
 // the 320-pixel width). Vorbis rings about each edge, so the rows' median
