@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # The chart editor drawing a real chart in the real binary on Xvfb: the copy
-# of the game folder holds the editor's fixture chart in place of Tutorial's
-# normal chart (under Tutorial's name, so its tracks play); the song list opens
-# on Tutorial, ENTER plays it and the chart key (7) opens the editor on it.
-# The screenshot (kept for a person to look at) shows the first section's
-# coloured notes in their lanes with their hold bars and type labels, the
-# event markers with their labels to the left of the grid and the two heads
-# over the grid. (At zoom 1 the dimmed next section starts below the window,
-# and the editor has no keys yet to zoom or scroll to it: the off-screen
-# rendering tests look at it.)
+# of the game folder holds the walk's chart (the editor's fixture chart under
+# Tutorial's name, so its tracks play, with its first section the opponent's
+# and its second the player's) in place of Tutorial's normal chart; the song
+# list opens on Tutorial, ENTER plays it and the chart key (7) opens the
+# editor on it. The screenshot (kept for a person to look at) shows the first
+# section's coloured notes in their lanes with their hold bars and type
+# labels, the event markers with their labels to the left of the grid and the
+# two heads over the grid, swapped for the opponent's section. (At zoom 1 the
+# dimmed next section starts below the window, and the editor has no keys yet
+# to zoom or scroll to it: the off-screen rendering tests look at it.)
 set -euo pipefail
 binary="$1"; gamedir="$2"; slot_reader="$3"
 xgame_defer_start=1
@@ -16,10 +17,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib/xgame.sh"
 
 copy_game_folder
 chart="$gamedir/assets/data/tutorial/tutorial.json"
-fixture="$(dirname "${BASH_SOURCE[0]}")/../fixtures/charts/mods/data/editor-fixture/editor-fixture.json"
 rm -f "$chart"  # a hard link into the game folder: never written in place
-sed 's/"song": *"Editor Fixture"/"song": "Tutorial"/' "$fixture" >"$chart"
-grep -q '"song": *"Tutorial"' "$chart" || fail "the fixture chart was not renamed"
+cp "$(dirname "${BASH_SOURCE[0]}")/../fixtures/walk-charts/chart-drawn.json" "$chart"
 
 is_red() { is_song_list && leans 1000 200 250 200 r g 0.35; }  # Tutorial's tint
 # The light grid, the dark background left of it and the light tab box.
@@ -54,10 +53,10 @@ above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a >= b) }'; }
 above "$(peak 100 310 170 36)" 0.5 || fail "no label for the event at 0 ms"
 above "$(peak 90 515 180 30)" 0.5 || fail "no label for the events at 500 ms"
 ! above "$(peak 100 100 170 40)" 0.3 || fail "text where no event is"
-# The heads over the grid: the player's (red cap) on the left of a must-hit
-# section, the opponent's (purple) on the right.
-leans 390 268 30 28 r b 0.15 || fail "the left head is not the player's"
-leans 548 268 30 28 b g 0.05 || fail "the right head is not the opponent's"
+# The heads over the grid, swapped in the opponent's section: the opponent's
+# (purple) on the left, the player's (red cap) on the right.
+leans 390 268 30 28 b g 0.05 || fail "the left head is not the opponent's"
+leans 548 268 30 28 r b 0.15 || fail "the right head is not the player's"
 
 stop_cleanly
 no_faults_logged
