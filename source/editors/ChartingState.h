@@ -263,6 +263,28 @@ public:
 
     // ---- Section tab (ChartingStateSectionTab.cpp) ---------------------------
     void addSectionUI();
+    // The tab's tools, on the shown section. An event entry lies in a
+    // section when the section's start <= its time < the next one's start.
+    // Copy: the section's notes themselves and copies of its event entries
+    // (as [time, -1, events]) become the clipboard.
+    void copySection();
+    // The clipboard appended to the shown section (and the events list),
+    // moved on by the sections between the copied one and this one.
+    void pasteSection();
+    // Empties the section's notes and removes its event entries.
+    void clearSection();
+    // Lanes 0-3 and 4-7 trade places.
+    void swapSection();
+    // Copies section max(curSection, count) - count into section
+    // max(curSection, count), moved on by count of the target's lengths;
+    // nothing when either section is missing.
+    void copyLastSection(int count);
+    // Every note gets a partner at its time in the other side's lanes.
+    void duetSection();
+    // Lanes mirrored within each side (0 and 3, 1 and 2, 4 and 7, 5 and 6).
+    void mirrorSection();
+    // The section's "sectionNotes" (null when the section or list is missing).
+    ArrayRef sectionNotesAt(int index) const;
 
     // ---- Note tab (ChartingStateNoteTab.cpp) ---------------------------------
     void addNoteUI();
