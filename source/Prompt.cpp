@@ -128,7 +128,11 @@ void Prompt::create() {
     buttonAccept->y = panel->y + panel->height - 30;
     buttonNo->y = panel->y + panel->height - 30;
 
+    // Everything stays on the screen under a scrolled camera (the chart
+    // editor's follows its strum line): the buttons are hit where they show.
     question->scrollFactor->set(0, 0);
+    buttonAccept->scrollFactor->set(0, 0);
+    buttonNo->scrollFactor->set(0, 0);
 }
 
 void Prompt::destroy() {

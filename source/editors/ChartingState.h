@@ -260,6 +260,28 @@ public:
 
     // ---- Song tab (ChartingStateSongTab.cpp) ---------------------------------
     void addSongUI();
+    // The names the character drop-downs offer: the lines of the character
+    // list file as they stand, then the ".json" names (no "-dead" ones) of
+    // the characters folders of "mods/", the mod in use and the base assets
+    // that are not listed yet.
+    static std::vector<std::string> loadCharacterList();
+    // The stage list file's lines without repeats, then the stages folders'
+    // new ".json" names; "stage" when there is none.
+    static std::vector<std::string> loadStageList();
+    // Opens the confirmation that runs action on OK (at once with
+    // ignoreWarnings).
+    void askFirst(std::function<void()> action);
+    // Reloads the music, voices and waveform of the typed song name; the
+    // chart is left as it is.
+    void reloadAudio();
+    // The note texture input's text becomes the chart's note skin.
+    void changeNoteSkin();
+    // Restarts the editor on the autosaved chart; without one, or with text
+    // that is no chart, the chart being edited stays.
+    void loadAutosave();
+    // Replaces the chart's events by the song's events file when it exists
+    // and can be read.
+    void loadEvents();
 
     // ---- Section tab (ChartingStateSectionTab.cpp) ---------------------------
     void addSectionUI();
