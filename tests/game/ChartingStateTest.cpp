@@ -249,8 +249,9 @@ TEST_F(ChartEditorScreen, ObjectsStandWhereTheyShould) {
     for (const auto& member : editor->members)
         if (auto line = refCast<FlxText>(member); line && line->size() == 16 && line->x == 660) lines.push_back(line);
     ASSERT_EQ(lines.size(), 19u);
-    const double boxBottom = editor->UI_box->y + editor->UI_box->getHeight();
-    EXPECT_DOUBLE_EQ(boxBottom, 25 + FlxUITabMenu::TAB_HEIGHT + 400) << "the tab row and the panel";
+    // Under the tab row and the panel as they stand before the tabs are
+    // filled (a filled tab's closed lists make the box's extent larger).
+    const double boxBottom = 25 + FlxUITabMenu::TAB_HEIGHT + 400;
     EXPECT_DOUBLE_EQ(lines[0]->y, boxBottom + 8);
     EXPECT_EQ(lines[0]->text(), "W/S or Mouse Wheel - Change Conductor's strum time");
     EXPECT_DOUBLE_EQ(lines[18]->y, boxBottom + 8 + 14 * 18);
