@@ -501,13 +501,13 @@ Ref<FlxAtlasFrames> cachedAtlas(const std::string& cacheKey) {
         cache.erase(it);
         return nullptr;
     }
-    Paths::localTrackedAssets.push_back(graphic->key);
+    Paths::localTrackedAssets.values().push_back(it->second.requestKey);
     return it->second.frames;
 }
 
 // Remembers frames that loaded (a failed load is tried again next time).
 Ref<FlxAtlasFrames> keepAtlas(const std::string& cacheKey, const Ref<FlxGraphic>& graphic, Ref<FlxAtlasFrames> frames) {
-    if (frames && graphic) Paths::currentTrackedAtlases[cacheKey] = Paths::CachedAtlas{graphic, frames};
+    if (frames && graphic) Paths::currentTrackedAtlases[cacheKey] = Paths::CachedAtlas{graphic, frames, Value(graphic->key)};
     return frames;
 }
 

@@ -176,6 +176,9 @@ public:
     struct CachedAtlas {
         Ref<FlxGraphic> graphic;
         Ref<FlxAtlasFrames> frames;
+        // The graphic's key as one shared text: each request appends it to
+        // localTrackedAssets without a copy of its own.
+        Value requestKey;
     };
     static std::unordered_map<std::string, CachedAtlas> currentTrackedAtlases;
 

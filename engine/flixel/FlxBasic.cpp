@@ -27,6 +27,12 @@ void FlxBasic::destroy() {
     alive = false;
 }
 
+void FlxBasic::setCameras(const std::vector<Ref<FlxCamera>>& cameras) {
+    // An own list is written in place, as a walk over it may be running.
+    if (cameras_) *cameras_ = cameras;
+    else cameras_ = std::make_unique<std::vector<Ref<FlxCamera>>>(cameras);
+}
+
 void FlxBasic::kill() {
     alive = false;
     exists = false;
@@ -64,7 +70,7 @@ const std::vector<Ref<FlxCamera>>* FlxBasic::fallbackCameras() const {
         auto* group = dynamic_cast<const FlxBasic*>(holder.get());
         // Something else still owns a live holder, so its list outlives this call.
         if (!group || group->destroyed_) break;
-        if (group->cameras_) return &*group->cameras_;
+        if (group->cameras_) return group->cameras_.get();
         at = group;
     }
     return nullptr;

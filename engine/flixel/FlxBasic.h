@@ -1,6 +1,6 @@
 #pragma once
 // The base of everything that lives in a state: flags, update, draw, destroy.
-#include <optional>
+#include <memory>
 #include <vector>
 
 #include "core/Object.h"
@@ -35,8 +35,8 @@ public:
     // The object's own camera list, or null: then the list of the group
     // drawing it applies, else the list of the group that holds it (at any
     // time, not only while drawing), else FlxCamera::defaultCameras.
-    const std::vector<Ref<FlxCamera>>* ownCameras() const { return cameras_ ? &*cameras_ : nullptr; }
-    virtual void setCameras(const std::vector<Ref<FlxCamera>>& cameras) { cameras_ = cameras; }
+    const std::vector<Ref<FlxCamera>>* ownCameras() const { return cameras_.get(); }
+    virtual void setCameras(const std::vector<Ref<FlxCamera>>& cameras);
     virtual void clearCameras() { cameras_.reset(); }
     // The cameras this object draws into and is hit-tested against now.
     std::vector<Ref<FlxCamera>> getCameras() const { return cameraList(); }
@@ -60,5 +60,6 @@ private:
 
     bool destroyed_ = false;
     WeakRef<Object> container_;
-    std::optional<std::vector<Ref<FlxCamera>>> cameras_;
+    // Made when the object gets cameras of its own (most take their group's).
+    std::unique_ptr<std::vector<Ref<FlxCamera>>> cameras_;
 };

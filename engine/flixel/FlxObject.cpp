@@ -32,7 +32,7 @@ REFLECT_CLASS(FlxObject, EngineClass::Object, FlxBasic) {
 
 void FlxObject::reset(double newX, double newY) {
     revive();
-    velocity->set(0, 0);
+    if (velocity.peek()) velocity->set(0, 0);
     setPosition(newX, newY);
 }
 
@@ -41,12 +41,18 @@ void FlxObject::update(double elapsed) {
 }
 
 void FlxObject::updateMotion(double elapsed) {
-    double dx = velocity->x * elapsed + 0.5 * acceleration->x * elapsed * elapsed;
-    double dy = velocity->y * elapsed + 0.5 * acceleration->y * elapsed * elapsed;
-    velocity->x += acceleration->x * elapsed;
-    velocity->y += acceleration->y * elapsed;
-    if (dx != 0) setX(x + dx);
-    if (dy != 0) setY(y + dy);
+    // Neither point made yet: only turning can move the object.
+    if (velocity.peek() || acceleration.peek()) {
+        FlxPoint& speed = *velocity;
+        const FlxPoint* gain = acceleration.peek();
+        const double ax = gain ? gain->x : 0, ay = gain ? gain->y : 0;
+        double dx = speed.x * elapsed + 0.5 * ax * elapsed * elapsed;
+        double dy = speed.y * elapsed + 0.5 * ay * elapsed * elapsed;
+        speed.x += ax * elapsed;
+        speed.y += ay * elapsed;
+        if (dx != 0) setX(x + dx);
+        if (dy != 0) setY(y + dy);
+    }
     if (angularVelocity != 0) setAngle(angle + angularVelocity * elapsed);
 }
 

@@ -2,6 +2,7 @@
 // Something with a position, a hit box and simple motion.
 #include "flixel/FlxBasic.h"
 #include "flixel/math/FlxPoint.h"
+#include "flixel/math/OnDemandPoint.h"
 
 class FlxCamera;
 
@@ -19,8 +20,9 @@ public:
     double angle = 0;
     double angularVelocity = 0;
     bool moves = true;
-    Ref<FlxPoint> velocity = makeRef<FlxPoint>();
-    Ref<FlxPoint> acceleration = makeRef<FlxPoint>();
+    // Made on first use: most objects never move by them.
+    OnDemandPoint velocity;
+    OnDemandPoint acceleration;
     Ref<FlxPoint> scrollFactor = makeRef<FlxPoint>(1, 1);
 
     explicit FlxObject(double x = 0, double y = 0, double width = 0, double height = 0)

@@ -199,11 +199,17 @@ Ref<BitmapData> FlxSprite::pixels() const { return graphic ? graphic->bitmap : n
 
 void FlxSprite::setPixels(const Ref<BitmapData>& bitmap) { loadGraphic(bitmap); }
 
+struct FlxSprite::FramePixelsCopy {
+    Ref<BitmapData> bitmap;
+    const FlxFrame* frame = nullptr;
+    std::uint64_t version = 0;
+};
+
 Ref<BitmapData> FlxSprite::framePixels() {
     if (!frame || !frame->parent || !frame->parent->bitmap) return nullptr;
     const BitmapData& sheet = *frame->parent->bitmap;
-    if (framePixels_ && framePixelsFrame_ == frame.get() && framePixelsVersion_ == sheet.version())
-        return framePixels_;
+    if (framePixels_ && framePixels_->frame == frame.get() && framePixels_->version == sheet.version())
+        return framePixels_->bitmap;
     int w = std::max(1, toInt32(frame->sourceSize.x));
     int h = std::max(1, toInt32(frame->sourceSize.y));
     auto out = makeRef<BitmapData>(w, h, true, 0);
@@ -217,10 +223,9 @@ Ref<BitmapData> FlxSprite::framePixels() {
                                                     : sheet.getPixel32(fx + a, fy + b);
             out->setPixel32(toInt32(frame->offset.x) + a, toInt32(frame->offset.y) + b, pixel);
         }
-    framePixels_ = out;
-    framePixelsFrame_ = frame.get();
-    framePixelsVersion_ = sheet.version();
-    return framePixels_;
+    if (!framePixels_) framePixels_ = std::make_unique<FramePixelsCopy>();
+    *framePixels_ = {out, frame.get(), sheet.version()};
+    return out;
 }
 
 Ref<FlxPoint> FlxSprite::getGraphicMidpoint() const {
@@ -338,7 +343,7 @@ void FlxSprite::destroy() {
     setGraphic(nullptr);
     frames = nullptr;
     frame = nullptr;
-    framePixels_ = nullptr;
+    framePixels_.reset();
     shader = nullptr;
     clipRect = nullptr;
     FlxObject::destroy();

@@ -1,6 +1,7 @@
 #pragma once
 // A drawable object: a frame of a graphic, placed, scaled, turned, flipped,
 // tinted and faded, with an animation controller.
+#include <memory>
 #include <string>
 
 #include "flixel/FlxObject.h"
@@ -113,7 +114,7 @@ private:
     double alpha_ = 1;
     unsigned int color_ = 0xFFFFFF;
     int frameIndex_ = -1;
-    Ref<BitmapData> framePixels_;
-    const FlxFrame* framePixelsFrame_ = nullptr;
-    std::uint64_t framePixelsVersion_ = 0;
+    // The last framePixels() copy, made on the first call (few sprites ask).
+    struct FramePixelsCopy;
+    std::unique_ptr<FramePixelsCopy> framePixels_;
 };

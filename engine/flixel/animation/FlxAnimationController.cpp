@@ -65,6 +65,10 @@ FlxAnimationController::~FlxAnimationController() {
     for (auto& [name, animation] : animations_) animation->detach();
 }
 
+std::vector<FlxAnimationController::Entry>::iterator FlxAnimationController::findEntry(const std::string& name) const {
+    return std::find_if(animations_.begin(), animations_.end(), [&](const Entry& entry) { return entry.name == name; });
+}
+
 void FlxAnimationController::detach() {
     sprite_ = nullptr;
     for (auto& [name, animation] : animations_) animation->detach();
@@ -82,10 +86,13 @@ void FlxAnimationController::add(const std::string& name, const std::vector<int>
         old->detach();
         if (curAnim == old) curAnim = nullptr;
     }
-    auto [slot, added] = animations_.insert_or_assign(
-        name, makeRef<FlxAnimation>(this, name, std::move(kept), frameRate, looped, flipX, flipY));
-    (void)slot;
-    if (added) order_.push_back(name);
+    auto made = makeRef<FlxAnimation>(this, name, std::move(kept), frameRate, looped, flipX, flipY);
+    if (auto it = findEntry(name); it != animations_.end()) {
+        it->animation = std::move(made);
+        return;
+    }
+    animations_.push_back({name, std::move(made)});
+    order_.push_back(name);
 }
 
 void FlxAnimationController::addByPrefix(const std::string& name, const std::string& prefix, double frameRate,
@@ -154,7 +161,7 @@ void FlxAnimationController::addShared(const std::string& key, const std::functi
 std::shared_ptr<const FlxAnimationSet> FlxAnimationController::snapshot() const {
     auto set = std::make_shared<FlxAnimationSet>();
     for (const std::string& name : order_) {
-        const FlxAnimation& animation = *animations_.at(name);
+        const FlxAnimation& animation = *findEntry(name)->animation;
         set->definitions.push_back({animation.name, animation.frames, animation.frameRate(), animation.looped,
                                     animation.flipX, animation.flipY});
     }
@@ -169,32 +176,35 @@ Ref<FlxAnimation> FlxAnimationController::makeAnimation(const FlxAnimationDef& d
 void FlxAnimationController::ownBorrowed() {
     if (!borrowed_) return;
     std::shared_ptr<const FlxAnimationSet> set = std::move(borrowed_);
+    animations_.reserve(set->definitions.size());
     for (const FlxAnimationDef& definition : set->definitions) {
-        if (!animations_.count(definition.name)) animations_.emplace(definition.name, makeAnimation(definition));
+        if (findEntry(definition.name) == animations_.end())
+            animations_.push_back({definition.name, makeAnimation(definition)});
         order_.push_back(definition.name);
     }
 }
 
 bool FlxAnimationController::exists(const std::string& name) const {
-    return animations_.count(name) != 0 || (borrowed_ && borrowed_->find(name));
+    return findEntry(name) != animations_.end() || (borrowed_ && borrowed_->find(name));
 }
 
 void FlxAnimationController::remove(const std::string& name) {
     ownBorrowed();
-    auto it = animations_.find(name);
+    auto it = findEntry(name);
     if (it == animations_.end()) return;
-    if (curAnim == it->second) curAnim = nullptr;
-    it->second->detach();
+    if (curAnim == it->animation) curAnim = nullptr;
+    it->animation->detach();
     animations_.erase(it);
     std::erase(order_, name);
 }
 
 Ref<FlxAnimation> FlxAnimationController::getByName(const std::string& name) const {
-    auto it = animations_.find(name);
-    if (it != animations_.end()) return it->second;
+    auto it = findEntry(name);
+    if (it != animations_.end()) return it->animation;
     const FlxAnimationDef* definition = borrowed_ ? borrowed_->find(name) : nullptr;
     if (!definition) return nullptr;
-    return animations_.emplace(name, makeAnimation(*definition)).first->second;
+    animations_.push_back({name, makeAnimation(*definition)});
+    return animations_.back().animation;
 }
 
 std::vector<std::string> FlxAnimationController::getNameList() const {

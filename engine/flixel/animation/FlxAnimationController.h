@@ -2,7 +2,6 @@
 // A sprite's animations (`sprite.animation`): adds them from frame indices
 // or frame names, plays one at a time and advances it.
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -91,7 +90,14 @@ private:
 
     FlxSprite* sprite_;
     // Made on first use from `borrowed_`, so reads fill it too.
-    mutable std::map<std::string, Ref<FlxAnimation>> animations_;
+    // The animation objects made so far, by the name they were added under
+    // (a short list: a note has one or two, a character a few dozen).
+    struct Entry {
+        std::string name;
+        Ref<FlxAnimation> animation;
+    };
+    std::vector<Entry>::iterator findEntry(const std::string& name) const;
+    mutable std::vector<Entry> animations_;
     // Names in the order they were first added (empty while borrowing: the
     // borrowed set holds the order).
     std::vector<std::string> order_;

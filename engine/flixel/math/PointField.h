@@ -7,6 +7,7 @@
 
 #include "core/ClassBuilder.h"
 #include "flixel/math/FlxPoint.h"
+#include "flixel/math/OnDemandPoint.h"
 
 template <class C>
 void registerPointField(ClassBuilder<C>& c, std::string_view name, Ref<FlxPoint> C::*member) {
@@ -15,5 +16,16 @@ void registerPointField(ClassBuilder<C>& c, std::string_view name, Ref<FlxPoint>
         [member](C& owner, const Ref<FlxPoint>& point) {
             const Ref<FlxPoint>& own = owner.*member;
             if (point && own && point != own) own->set(point->x, point->y);
+        });
+}
+
+// The same for a point made on first use (a read by name makes it).
+template <class C>
+void registerPointField(ClassBuilder<C>& c, std::string_view name, OnDemandPoint C::*member) {
+    c.property(
+        name, [member](C& owner) { return (owner.*member).handle(); },
+        [member](C& owner, const Ref<FlxPoint>& point) {
+            const Ref<FlxPoint>& own = (owner.*member).handle();
+            if (point && point != own) own->set(point->x, point->y);
         });
 }

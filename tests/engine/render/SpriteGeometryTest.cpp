@@ -165,6 +165,23 @@ TEST_F(SpriteFields, MotionUsesVelocityAndAcceleration) {
     EXPECT_NEAR(sprite.velocity->y, 10, 1e-9);
 }
 
+TEST_F(SpriteFields, AccelerationAloneStartsTheMotion) {
+    // The velocity is made on first use: one only accelerated starts at rest.
+    FlxSprite sprite;
+    sprite.acceleration->set(0, 20);
+    sprite.update(0.5);
+    EXPECT_NEAR(sprite.y, 2.5, 1e-9);
+    EXPECT_NEAR(sprite.velocity->y, 10, 1e-9);
+    sprite.update(0.5);
+    EXPECT_NEAR(sprite.y, 2.5 + 5 + 2.5, 1e-9);
+    // A reset stops it; a still object stays where it is.
+    sprite.acceleration->set(0, 0);
+    sprite.reset(1, 2);
+    sprite.update(0.5);
+    EXPECT_EQ(sprite.x, 1);
+    EXPECT_EQ(sprite.y, 2);
+}
+
 TEST_F(SpriteFields, OverlapIsStrictAndPointIsHalfOpen) {
     auto a = makeRef<FlxObject>(0, 0, 10, 10);
     auto b = makeRef<FlxObject>(10, 0, 10, 10);
