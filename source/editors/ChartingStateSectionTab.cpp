@@ -87,9 +87,11 @@ void ChartingState::addSectionUI() {
     auto clearButton = makeRef<FlxButton>(10, 210, "Clear", [this] { clearSection(); });
     auto swapButton = makeRef<FlxButton>(10, 240, "Swap section", [this] { swapSection(); });
     auto copyCount = makeRef<FlxUINumericStepper>(110, 276, 1, 1, -999, 999, 0);
-    auto copyLastButton = makeRef<FlxButton>(10, 270, "Copy last section", [this, stepper = copyCount.get()] {
-        copyLastSection(toInt32(stepper->value()));
-    });
+    auto copyLastButton = makeRef<FlxButton>(10, 270, "Copy last section",
+                                             [this, count = WeakRef<FlxUINumericStepper>(copyCount)] {
+                                                 if (Ref<FlxUINumericStepper> stepper = count.lock())
+                                                     copyLastSection(toInt32(stepper->value()));
+                                             });
     copyLastButton->setGraphicSize(80, 30);
     copyLastButton->updateHitbox();
     auto duetButton = makeRef<FlxButton>(10, 320, "Duet Notes", [this] { duetSection(); });
