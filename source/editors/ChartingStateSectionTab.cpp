@@ -154,14 +154,14 @@ void ChartingState::pasteSection() {
     for (std::size_t i = 0; i < count; ++i) {
         const Value& copied = notesCopied->at(i);
         const double newTime = timeOf(copied) + shift;
-        const Value& lane = copied.at(1);
-        if (lane.isNumber() && lane.asFloat() < 0) {
+        // The clipboard's event entries carry -1 where a note has its lane.
+        if (!isNoteEntry(copied)) {
             if (!_song.isRecord()) continue;
             if (!events()) _song.asRecord()->set("events", ValueArray::make());
             events()->push(Value(ValueArray::make({newTime, Value(copiesOfEvents(copied.at(2)))})));
             continue;
         }
-        ArrayRef note = ValueArray::make({newTime, lane, copied.at(2), copied.at(3)});
+        ArrayRef note = ValueArray::make({newTime, copied.at(1), copied.at(2), copied.at(3)});
         if (!copied.at(4).isNull()) note->push(copied.at(4));
         notes->push(Value(note));
     }
