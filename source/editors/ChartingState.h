@@ -21,6 +21,7 @@
 // and the tabs' refreshes) and ChartingStateUpdate.cpp (the frame).
 #include <array>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -371,4 +372,44 @@ private:
     Ref<BitmapData> waveformSurface_;
     std::vector<std::pair<int, int>> waveformPainted_;
     std::vector<std::pair<int, int>> waveformBars_;
+
+    // ---- The frame (ChartingStateUpdate.cpp) ---------------------------------
+private:
+    // The instrumental's time (0 without music).
+    static double musicTime();
+    // Before its start or past its end the music is paused at 0 (past the
+    // end the view returns to section 0).
+    void keepMusicInBounds();
+    // The chart's "song" from the Song tab's title field.
+    void takeSongTitle();
+    // The strum line's y for the song position in the shown section.
+    double strumLineY() const;
+    // The strum line, its receptors and the camera's point on the song position.
+    void placeStrumLine();
+    // One section on (adding one past the last) or back when the strum line
+    // left the shown section.
+    void followMusic();
+    // The editor's keys in their order; false when the editor was left for
+    // the editor menu (the rest of the frame is skipped).
+    bool runCommands();
+    // The music (and the voices with it, paused) to time.
+    void seekMusic(double time);
+    void togglePlayback();
+    void vortexKeys();
+    // The music set on the snap time up or down from where it stands; the
+    // time one snap further it glides to, or none when no snap time fits.
+    std::optional<double> snapTarget(bool up, double snap);
+    // Holding a lane's number key while snapping ends the selected note's
+    // hold one step before the target.
+    void stretchSelectedHold(double target);
+    void frameTail();
+    void updateInfoText();
+    void tickMetronome();
+
+    struct InfoShown {
+        double position, length;
+        int section, beat, step;
+        bool operator==(const InfoShown&) const = default;
+    };
+    std::optional<InfoShown> infoShown_;
 };

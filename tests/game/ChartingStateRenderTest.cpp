@@ -44,10 +44,12 @@ TEST_F(ChartEditorRender, OpensOnTheTestChartWithItsGridHeadsAndTabs) {
     EXPECT_EQ(PlayState::SONG.getString("song"), "Test");
     EXPECT_EQ(editor->sections()->size(), 2u);
 
-    // The camera centres the follow point, a 1-pixel object at (360, 50):
-    // world (x, y) is screen (x + 279.5, y + 309.5).
+    // The camera centres the follow point, a 1-pixel object at (360, 0) on
+    // the strum line at the song's start: world (x, y) is screen
+    // (x + 279.5, y + 359.5).
+    ASSERT_DOUBLE_EQ(editor->camPos->y, 0);
     auto screen = [](double x, double y) {
-        return std::pair<int, int>{static_cast<int>(x + 279.5), static_cast<int>(y + 309.5)};
+        return std::pair<int, int>{static_cast<int>(x + 279.5), static_cast<int>(y + 359.5)};
     };
     auto [cellX, cellY] = screen(20, 100);
     auto [nextX, nextY] = screen(60, 100);
@@ -59,11 +61,11 @@ TEST_F(ChartEditorRender, OpensOnTheTestChartWithItsGridHeadsAndTabs) {
     EXPECT_EQ(rgb(*image, eventX, eventY), 0u) << "the event divider";
     auto eventIcon = refCast<FlxSprite>(editor->members[3]);
     ASSERT_TRUE(eventIcon);
-    EXPECT_GT(frame_checks::drawnBy(*driver, eventIcon, 280 - 45, 310 - 90, 30, 30), 100) << "the event icon";
+    EXPECT_GT(frame_checks::drawnBy(*driver, eventIcon, 280 - 45, 360 - 90, 30, 30), 100) << "the event icon";
     EXPECT_GT(frame_checks::drawnBy(*driver, editor->strumLine, 280, 360, 360, 4), 1000) << "the strum line";
     for (const Ref<HealthIcon>& head : {editor->leftIcon, editor->rightIcon}) {
         // Scaled about its centre, 45 pixels high.
-        const double x = head->x + 279.5 + head->frameWidth / 2.0 - 25, y = head->y + 309.5 + head->frameHeight / 2.0 - 25;
+        const double x = head->x + 279.5 + head->frameWidth / 2.0 - 25, y = head->y + 359.5 + head->frameHeight / 2.0 - 25;
         EXPECT_GT(frame_checks::drawnBy(*driver, head, x, y, 50, 50), 500) << head->getCharacter();
     }
     EXPECT_GT(frame_checks::drawnBy(*driver, editor->UI_box, 660, 25, 300, 420), 10000) << "the tab box";
@@ -82,7 +84,10 @@ TEST_F(ChartEditorRender, TheGridAtZoom24IsDrawnAcrossItsTiles) {
 
     // Look at the first tile edge below the shade's top.
     const double edge = side * std::ceil(15400.0 / side);
-    editor->camPos->setPosition(360, edge);
+    // The editor keeps its own follow point on the strum line: the camera
+    // follows another one there.
+    auto lookout = makeRef<FlxObject>(360, edge, 1, 1);
+    FlxG::camera->follow(lookout);
     step(3);
     Ref<BitmapData> image = frame_checks::capture("RENDER_TEST_PNG_DIR", "ChartEditorZoom24");
     ASSERT_TRUE(image);
@@ -127,10 +132,10 @@ TEST_F(ChartEditorRender, TheFixtureChartDrawnWithItsWaveform) {
     Ref<BitmapData> image = frame_checks::capture("RENDER_TEST_PNG_DIR", "ChartEditorFixtureDrawn");
     ASSERT_TRUE(image);
     // The instrumental's waveform behind the lanes of the shown section and
-    // the next (world x 40 + 160 is screen 479.5).
-    for (int y : {330, 650}) EXPECT_EQ(image->getPixel(470, y), 0x0000FFu) << y;
+    // the next (world x 40 + 160 is screen 479.5; world y 0 is screen 359.5).
+    for (int y : {380, 700}) EXPECT_EQ(image->getPixel(470, y), 0x0000FFu) << y;
     EXPECT_GT(editor->curRenderedNotes->size(), 8) << "the notes and the event markers";
-    EXPECT_GT(frame_checks::drawnBy(*driver, editor->curRenderedNoteType, 0, 300, 279, 60), 100)
+    EXPECT_GT(frame_checks::drawnBy(*driver, editor->curRenderedNoteType, 0, 350, 279, 60), 100)
         << "the first event's label left of the grid";
 }
 

@@ -220,20 +220,21 @@ TEST_F(ChartEditorScreen, ObjectsStandWhereTheyShould) {
 
     EXPECT_DOUBLE_EQ(editor->strumLine->width, 360);
     EXPECT_DOUBLE_EQ(editor->strumLine->height, 4);
-    EXPECT_DOUBLE_EQ(editor->strumLine->y, 50);
+    // The frames since the opening put the strum line on the music's position.
+    EXPECT_DOUBLE_EQ(editor->strumLine->y, 0);
     ASSERT_EQ(editor->strumLineNotes->size(), 8);
     for (int lane = 0; lane < 8; ++lane) {
         auto receptor = editor->strumLineNotes->members[static_cast<std::size_t>(lane)];
         EXPECT_DOUBLE_EQ(receptor->x, 40.0 * (lane + 1)) << lane;
-        EXPECT_DOUBLE_EQ(receptor->y, 50) << lane;
+        EXPECT_DOUBLE_EQ(receptor->y, 0) << lane;
         EXPECT_EQ(receptor->noteData, lane % 4) << lane;
         EXPECT_DOUBLE_EQ(receptor->width, 40) << lane;
         EXPECT_DOUBLE_EQ(receptor->scrollFactor->y, 1) << lane;
     }
     EXPECT_DOUBLE_EQ(editor->camPos->x, 360);
-    EXPECT_DOUBLE_EQ(editor->camPos->y, 50);
+    EXPECT_DOUBLE_EQ(editor->camPos->y, 0);
     EXPECT_DOUBLE_EQ(editor->quant->x, -32) << "the snap mark rides on the strum line's left end";
-    EXPECT_DOUBLE_EQ(editor->quant->y, 58);
+    EXPECT_DOUBLE_EQ(editor->quant->y, 8);
     EXPECT_DOUBLE_EQ(editor->dummyArrow->width, 40);
     EXPECT_DOUBLE_EQ(editor->bpmTxt->x, 1000);
 
@@ -282,6 +283,8 @@ TEST_F(ChartEditorScreen, EveryOpeningAddsOneSectionAndKeepsTheShownOne) {
     EXPECT_DOUBLE_EQ(editor->sectionStartTime(), 1600 + 2400 + 2400);
 
     ChartingState::curSection = 40;
+    // Past the tracks' end the view would follow the music back.
+    FlxG::save->data->set("chart_noAutoScroll", true);
     editor = reopen();
     EXPECT_EQ(ChartingState::curSection, 5) << "pulled back to the last section before the new one is added";
 
