@@ -375,8 +375,9 @@ private:
 
     // ---- The frame (ChartingStateUpdate.cpp) ---------------------------------
 private:
-    // The instrumental's time (0 without music).
-    static double musicTime();
+    // The instrumental's time; the shown section's start when there is no
+    // instrumental track.
+    double musicTime() const;
     // Before its start or past its end the music is paused at 0 (past the
     // end the view returns to section 0).
     void keepMusicInBounds();

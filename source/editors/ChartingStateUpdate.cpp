@@ -89,9 +89,12 @@ void ChartingState::update(double elapsed) {
     MusicBeatState::update(elapsed);
 }
 
-double ChartingState::musicTime() {
+double ChartingState::musicTime() const {
     Ref<FlxSound> song = music();
-    return song ? song->time() : 0;
+    // Music without a track holds no position: the strum line stays at the
+    // shown section's start, so the view does not follow it back to 0.
+    if (!song || !(song->length() > 0)) return sectionStartTime();
+    return song->time();
 }
 
 void ChartingState::keepMusicInBounds() {

@@ -533,6 +533,13 @@ TEST_F(ChartEditorLoop, EnterPlaysTheEditedChartAndBackspaceReturnsToTheMenu) {
 TEST_F(ChartEditorLoop, WithoutAnInstrumentalEveryKeyStillWorks) {
     auto editor = openFixture(false, false);
     ASSERT_TRUE(editor);
+    // Silent music holds no position: the strum line stays on the shown section.
+    press(FlxKey::D);
+    step(5);
+    EXPECT_EQ(ChartingState::curSection, 1);
+    EXPECT_DOUBLE_EQ(Conductor::songPosition, 1600);
+    EXPECT_DOUBLE_EQ(editor->strumLine->y, 0);
+    press(FlxKey::A);
     for (int key : {FlxKey::SPACE, FlxKey::W, FlxKey::S, FlxKey::D, FlxKey::A, FlxKey::R, FlxKey::X, FlxKey::Z,
                     FlxKey::TAB, FlxKey::SPACE})
         press(key);
