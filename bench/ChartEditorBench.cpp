@@ -36,6 +36,11 @@
 #include "flixel/addons/ui/FlxUICheckBox.h"
 #include "lime/media/AudioBuffer.h"
 #include "test/TestDriver.h"
+#include "AllocationCounter.h"
+#include "flixel/addons/ui/FlxUINumericStepper.h"
+#include "flixel/sound/FlxSound.h"
+#include "flixel/system/FlxSoundFrontEnd.h"
+#include "openfl/media/Sound.h"
 
 namespace {
 
@@ -175,5 +180,60 @@ void BM_ChartEditorWaveform(benchmark::State& state) {
     state.counters["gridHeight"] = open.editor->gridBG ? open.editor->gridBG->height : 0;
 }
 BENCHMARK(BM_ChartEditorWaveform)->Arg(1)->Arg(7)->Unit(benchmark::kMicrosecond);
+
+// One frame of the editor (its update, without drawing) while the fixture
+// song's densest section plays: the clock, the strum line, the keys' tests,
+// the read-out, the pass over the drawn notes with both hit sounds and the
+// metronome on, and the base update of the screen's members. The music is
+// moved on by a frame's time at every call and starts the section again
+// before its end, so notes keep crossing the strum line.
+// Measured 2027-01-01 (RelWithDebInfo, shared machine, load about 29): 11 us
+// a frame, 53 allocations a frame: 44 of them are the tab box's widgets
+// (each button 2, each stepper 4, in the shown Song page and the tab row),
+// the rest the read-out's text, rebuilt whenever the position it shows
+// changed, and the hit sounds.
+void BM_ChartEditorFramePlaying(benchmark::State& state) {
+    const std::filesystem::path track = std::filesystem::temp_directory_path() / "chart-editor-bench-frame.ogg";
+    if (!writeOggTone(track.string(), 2, 22050, 22050 * 10)) {
+        state.SkipWithError("could not write the track");
+        return;
+    }
+    Value chart = fixtureChart();
+    const int section = densestSection(chart);
+    OpenEditor open(chart, section);
+    Ref<Sound> sound = Sound::fromFile(track.string());
+    std::filesystem::remove(track);
+    Ref<FlxSound> song = FlxG::sound->playMusic(sound, 1, true);
+    ChartingState& editor = *open.editor;
+    for (const auto& box : {editor.playSoundBf, editor.playSoundDad, editor.metronome})
+        if (box) box->setChecked(true);
+    editor.changeSection(section, true);
+    song->play();
+    const double start = editor.sectionStartTime();
+    const double end = editor.sectionStartTime(1) - 50;
+    constexpr double kFrame = 1.0 / 60;
+    double position = start;
+    int sinceStep = 0;
+    std::uint64_t allocations = 0, frames = 0;
+    for (auto _ : state) {
+        position += kFrame * 1000;
+        if (position >= end) position = start;
+        song->setTime(position);
+        const std::uint64_t before = AllocationCounter::thisThread();
+        editor.update(kFrame);
+        allocations += AllocationCounter::thisThread() - before;
+        ++frames;
+        if (++sinceStep == 50) {
+            // Hit sounds that have ended leave the sound list at an engine step.
+            state.PauseTiming();
+            open.driver->step();
+            sinceStep = 0;
+            state.ResumeTiming();
+        }
+    }
+    state.counters["notesDrawn"] = editor.curRenderedNotes->size();
+    state.counters["allocationsPerFrame"] = frames ? static_cast<double>(allocations) / frames : 0;
+}
+BENCHMARK(BM_ChartEditorFramePlaying)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <set>
 
 #include "ChartEditorFixture.h"
@@ -680,6 +681,96 @@ TEST_F(ChartEditorLoop, TheWaveformShowsTheVoicesUnlessTheInstrumentalIsChosen) 
     clickOn(*editor->waveformUseInstrumental);
     clickOn(*editor->waveformEnabled);
     EXPECT_EQ(waveformPixels(*editor), 0) << "hidden";
+}
+
+}  // namespace
+
+namespace {
+
+// The walk's inputs replayed headless: the Charting tab's boxes clicked, the
+// song played across sections and paused, the position moved back, zoomed,
+// the tabs walked, the editor menu and back, then the test play.
+TEST_F(ChartEditorLoop, AReplayTicksOncePerBeatSoundsOncePerDirectionAndSavesBeforeTheTestPlay) {
+    installFixtureSong();
+    Value chart = fixtureChart();
+    // "gf" as the player: each direction has a sound of its own. Section 1
+    // gets a chord of direction 0 on both sides at 1700 ms.
+    chart.asRecord()->set("player1", "gf");
+    chart.getArray("notes")->at(1).getArray("sectionNotes")->push(Value(ValueArray::make({1700, 4, 0, ""})));
+    auto editor = openEditor(chart);
+    ASSERT_TRUE(editor && music());
+    editor->UI_box->set_selected_tab(4);
+    step();
+    for (const auto& box : {editor->waveformEnabled, editor->metronome, editor->playSoundBf, editor->playSoundDad})
+        clickOn(*box);
+    for (const auto& box : {editor->waveformEnabled, editor->metronome, editor->playSoundBf, editor->playSoundDad})
+        ASSERT_TRUE(box->checked()) << box->getLabel()->text();
+    EXPECT_GT(waveformPixels(*editor), 1000);
+
+    forgetSounds();
+    press(FlxKey::SPACE);
+    ASSERT_TRUE(music()->playing());
+    const std::vector<std::string> keys = {"Metronome_Tick", "GF_1", "GF_2", "GF_3", "GF_4"};
+    std::vector<Played> played;
+    std::vector<double> positions{Conductor::songPosition};
+    for (int frame = 0; frame < 180; ++frame) {
+        for (Played p : record(1, keys)) {
+            p.frame = frame;
+            played.push_back(p);
+        }
+        positions.push_back(Conductor::songPosition);
+    }
+    press(FlxKey::SPACE);
+    EXPECT_FALSE(music()->playing());
+    EXPECT_GE(ChartingState::curSection, 1) << "the view turned by itself";
+
+    // One tick per metronome beat (the chart's 150 BPM: 400 ms) crossed.
+    int beatsCrossed = 0;
+    for (std::size_t i = 1; i < positions.size(); ++i)
+        beatsCrossed += std::floor(positions[i] / 400) != std::floor(positions[i - 1] / 400);
+    EXPECT_GE(beatsCrossed, 7);
+    EXPECT_EQ(countOf(played, "Metronome_Tick"), beatsCrossed);
+    // At most one hit sound a frame per direction: the notes passed from
+    // 100 to 700 ms, the chord at 1700 ms once and the note at 1800 ms (the
+    // note at 0 ms stood on the strum line before the song started).
+    std::map<std::pair<int, std::string>, int> perFrameAndDirection;
+    int hits = 0;
+    for (const Played& p : played) {
+        if (p.key == "Metronome_Tick") continue;
+        ++hits;
+        const int times = ++perFrameAndDirection[std::make_pair(p.frame, p.key)];
+        EXPECT_EQ(times, 1) << p.key << " twice in frame " << p.frame;
+    }
+    EXPECT_EQ(hits, 9);
+
+    const double paused = music()->time();
+    chord({FlxKey::W});
+    driver->wheel(1);
+    step();
+    EXPECT_LT(music()->time(), paused) << "W and the wheel go back";
+    press(FlxKey::Z);
+    EXPECT_EQ(editor->zoomTxt->text(), "Zoom: 0.5x");
+    press(FlxKey::X);
+    EXPECT_EQ(editor->zoomTxt->text(), "Zoom: 1x");
+    std::vector<int> tabs;
+    for (int i = 0; i < 5; ++i) {
+        press(FlxKey::TAB);
+        tabs.push_back(editor->UI_box->selected_tab());
+    }
+    EXPECT_EQ(tabs, (std::vector<int>{0, 1, 2, 3, 4}));
+
+    press(FlxKey::BACKSPACE);
+    ASSERT_TRUE(stepUntil([&] { return current<MasterEditorMenu>() && !wipeOpen(); }, 120));
+    editor = reopen();
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(editor->waveformEnabled->checked() && editor->metronome->checked()) << "kept in the slot's data";
+    press(FlxKey::ESCAPE);
+    Value slot = readSave();
+    EXPECT_TRUE(slot.get("autosave").isString());
+    for (const char* key : kPreferenceKeys) EXPECT_TRUE(slot.get(key).isBool()) << key;
+    for (const char* key : {"chart_waveform", "chart_metronome", "chart_playSoundBf", "chart_playSoundDad"})
+        EXPECT_TRUE(slot.get(key).asBool()) << key;
+    EXPECT_TRUE(stepUntil([&] { return current<EditorPlayState>() != nullptr; }, 120));
 }
 
 }  // namespace

@@ -472,7 +472,8 @@ TEST_F(ChartEditorSongTab, LoadEventsReplacesTheEventsOnlyFromAReadableFile) {
         const ArrayRef before = editor->events();
         const std::size_t count = before->size();
         const std::size_t notes = noteCount();
-        ChartingState::curSection = 1;
+        // With the music there: the view follows the music.
+        editor->changeSection(1);
         TraceCapture trace;
         click(*button("Load Events"));
         EXPECT_FALSE(prompt()) << "it never asks";

@@ -17,10 +17,11 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib/xgame.sh"
 # The light grid, the dark background left of it and the light tab box.
 is_chart_editor() { bright 300 420 300 200 0.4 1 && bright 20 500 200 200 0 0.3 && bright 700 100 200 300 0.85 1; }
 
-# World (x, y) of the grid is screen (x + 279.5, y + 309.5): a step is 40
-# pixels, the event column first, then the opponent's four lanes and the
-# player's four (lane n at screen x 320 + 40 n).
-no_note_in_lane() { ! leans $((325 + 40 * $1)) 330 30 300 "$2" "$3" 0.1; }
+# The camera follows the strum line, on the song's start: world (x, y) of the
+# grid is screen (x + 279.5, y + 359.5): a step is 40 pixels, the event
+# column first, then the opponent's four lanes and the player's four (lane n
+# at screen x 320 + 40 n).
+no_note_in_lane() { ! leans $((325 + 40 * $1)) 380 30 300 "$2" "$3" 0.1; }
 
 seen_save
 start_game
@@ -37,8 +38,8 @@ no_note_in_lane 0 r g || fail "a note in lane 0 of the empty Test chart"
 no_note_in_lane 3 r b || fail "a note in lane 3 of the empty Test chart"
 # Its first section is a must-hit one: the player's head (red cap) on the
 # left, the opponent's (purple) on the right.
-leans 390 268 30 28 r b 0.15 || fail "the left head is not the player's"
-leans 548 268 30 28 b g 0.05 || fail "the right head is not the opponent's"
+leans 390 318 30 28 r b 0.15 || fail "the left head is not the player's"
+leans 548 318 30 28 b g 0.05 || fail "the right head is not the opponent's"
 
 press_until BackSpace editor-menu-from-chart is_editor_menu 3 6 || fail "BACKSPACE from the chart editor did not return"
 
