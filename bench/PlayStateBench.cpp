@@ -130,6 +130,15 @@ BENCHMARK(BM_GenerateSong100kNotes)->Unit(benchmark::kMillisecond)->Iterations(3
 // points (64 bytes each), its animation controller, colour shift and shader
 // objects, and the animations it plays: 1 KB is out of reach while every
 // note is a full sprite object with those fields.
+// Then (old and new binaries one after the other, shared machine): 2.29 KB
+// and 21.1 allocations before, 1.93 KB and 17.1 once a sprite's velocity and
+// acceleration are made on first use, its own camera list and frame-pixel
+// copy only when it has them, its animation objects sit in a short list, not
+// a map, and a cached atlas's requests share one key text; 1.90 KB with the
+// animation callbacks as shared handles. Left: the note object (856 bytes,
+// 472 of them its own by-name fields), four live points (64 bytes each), the
+// animation controller (176), one or two animation objects (120 each, with
+// their frame list), the colour shift and its shader (64 and 104).
 void BM_NoteMemory100kNotes(benchmark::State& state) {
     FlxG::initServices();
     Paths::setCurrentLevel("shared");
@@ -176,6 +185,10 @@ namespace {
 // the notes alone 1.09 s (CPU time, load about 22).
 // 2027-01-01, old and new binaries one after the other (CPU time, load 50+):
 // 766 ms before, 540 ms with shared animation definitions and uniform values.
+// Then, old and new binaries one after the other (CPU time, load 15-40):
+// 458 ms before, 392 ms with the lighter sprites, 330-359 ms once the sort by
+// time runs over (time, place) pairs instead of the notes themselves (the
+// notes alone, BM_GenerateSong100kNotes: 491 ms before, 272 ms after).
 void BM_CreateScene100kNotes(benchmark::State& state) {
     Log::setEcho(false);
     DiscordClient::isInitialized = true;  // no presence thread in a benchmark

@@ -16,6 +16,11 @@
 //   rectangle, a receptor's colour shift is not written again unchanged), mean
 //   72 to 67; what is left is the note group's index entry for each spawned
 //   note and the pop-ups of hits.
+//   Then the dense chart's median 2 before, 0 after (mean 66.6 to 63.0): the
+//   note group reuses its index entries (a note spawned, one removed, the
+//   sort every beat), a removed hold piece's clip rectangle serves the next
+//   one, a tween has room for its fields when it starts, and the note events
+//   for scripts fill one kept argument list; the mean is the hits' pop-ups.
 //   creation (warm caches: the last of three runs): tutorial 20 ms, daybreak
 //   77 ms, eggnog 83–89 ms, about 16.5 MB held, before and after alike.
 #include <benchmark/benchmark.h>
@@ -203,6 +208,8 @@ namespace {
 // since a file's pixels are let go of once uploaded and pictures go up in
 // 1 MB bands. CPU time unchanged: tutorial 0.41 s without GL, 0.51-0.53 s
 // with; daybreak 0.62-0.66 / 0.85-0.87 s; eggnog 0.60-0.64 / 0.85-0.87 s.
+// Since decoded pixels are turned into words four bytes at a time (same
+// runs, no GL): tutorial 353-359 ms before, 347 ms after, 174 MB either way.
 // Most of it is decoding the stage's and characters' pictures, which are
 // also most of the memory: the 0.25 s and 80 MB goal is not met.
 void BM_CreatePackSongCold(benchmark::State& state, const char* song, bool gl) {

@@ -54,9 +54,30 @@ void ChartNoteRows::append(const Value& chart, SharedList<Ref<Note>>& notes, con
 }
 
 void ChartNoteRows::sortByTime(SharedList<Ref<Note>>& notes) {
-    std::vector<Ref<Note>> sorted = notes.snapshot();
-    stableMergeSort(sorted, [](const Ref<Note>& a, const Ref<Note>& b) { return PlayState::sortByShit(a, b) < 0; });
+    // The merge sort runs over (time, place) pairs: the comparisons of
+    // PlayState::sortByShit, so the same order, without reaching into every
+    // note (and counting its handles) at each pass.
+    std::vector<std::pair<double, std::size_t>> order;
+    order.reserve(notes.size());
+    for (std::size_t i = 0; i < notes.size(); ++i) {
+        Ref<Note> note = notes[i];
+        if (!note) {
+            // A hole compares equal to everything: sorted as the notes themselves.
+            std::vector<Ref<Note>> sorted = notes.snapshot();
+            stableMergeSort(sorted,
+                            [](const Ref<Note>& a, const Ref<Note>& b) { return PlayState::sortByShit(a, b) < 0; });
+            notes.clear();
+            notes.reserve(sorted.size());
+            for (const auto& each : sorted) notes.push_back(each);
+            return;
+        }
+        order.emplace_back(note->strumTime, i);
+    }
+    stableMergeSort(order, [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Value> sorted;
+    sorted.reserve(order.size());
+    for (const auto& [time, place] : order) sorted.push_back(notes.values()[place]);
     notes.clear();
     notes.reserve(sorted.size());
-    for (const auto& note : sorted) notes.push_back(note);
+    for (Value& each : sorted) notes.values().push_back(std::move(each));
 }

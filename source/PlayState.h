@@ -449,6 +449,11 @@ public:
     // differs from Function_Continue (null counts as different); then stops
     // and drops the hosts that asked to close.
     Value callOnLuas(const std::string& event, const std::vector<Value>& args = {});
+    // callOnLuas with the four arguments of a note event (its index in the
+    // note group, its lane, type and whether it is a hold piece), in a kept
+    // list instead of a new one for each hit.
+    Value callNoteEvent(const std::string& event, int index, const Value& lane, const std::string& noteType,
+                        bool isSustainNote);
     // Sets the global on every listed host.
     void setOnLuas(const std::string& variable, const Value& arg);
     // Drops the host from luaArray unless preventLuaRemove is set.
@@ -645,6 +650,11 @@ private:
     std::string scoreTextBuffer_;
     std::vector<Ref<Note>> notePassWalk_;
     std::vector<Value> frameEventArgs_;
+    // Clip rectangles of removed hold pieces, for the next ones clipped.
+    static constexpr std::size_t kMaxSpareClipRects = 64;
+    std::vector<Ref<FlxRect>> spareClipRects_;
+    // The kept argument list of callNoteEvent (a nested event makes its own).
+    std::vector<Value> noteEventArgs_;
     // The copy of luaArray a script pass walks, kept for the next pass.
     ScriptHostList hostWalk_;
     ScriptHostList takeHostWalk();

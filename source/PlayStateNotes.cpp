@@ -111,7 +111,7 @@ void PlayState::goodNoteHit(const Ref<Note>& note) {
     if (vocals) vocals->setVolume(1);
 
     const int index = notes ? notes->indexOf(note) : -1;
-    callOnLuas("goodNoteHit", {index, std::abs(note->noteData), note->noteType, note->isSustainNote});
+    callNoteEvent("goodNoteHit", index, std::abs(note->noteData), note->noteType, note->isSustainNote);
     if (!note->isSustainNote) removeNote(note);
 }
 
@@ -148,7 +148,7 @@ void PlayState::noteMiss(const Ref<Note>& daNote) {
         Log::trace("note missed: lane " + std::to_string(daNote->noteData) + " at " +
                    std::to_string(static_cast<long>(daNote->strumTime)) + " ms");
     const int index = notes ? notes->indexOf(daNote) : -1;
-    callOnLuas("noteMiss", {index, daNote->noteData, daNote->noteType, daNote->isSustainNote});
+    callNoteEvent("noteMiss", index, daNote->noteData, daNote->noteType, daNote->isSustainNote);
 }
 
 void PlayState::noteMissPress(int direction) {
@@ -196,8 +196,8 @@ void PlayState::opponentNoteHit(const Ref<Note>& note) {
     StrumPlayAnim(true, static_cast<int>(laneOf(note->noteData)), litTime(*note));
     note->hitByOpponent = true;
     const int index = notes ? notes->indexOf(note) : -1;
-    callOnLuas("opponentNoteHit", {index, static_cast<double>(std::abs(note->noteData)), note->noteType,
-                                   note->isSustainNote});
+    callNoteEvent("opponentNoteHit", index, static_cast<double>(std::abs(note->noteData)), note->noteType,
+                  note->isSustainNote);
     if (!note->isSustainNote) removeNote(note);
 }
 

@@ -41,6 +41,20 @@ Value PlayState::callOnLuas(const std::string& event, const std::vector<Value>& 
     return result;
 }
 
+Value PlayState::callNoteEvent(const std::string& event, int index, const Value& lane, const std::string& noteType,
+                               bool isSustainNote) {
+    std::vector<Value> args = std::move(noteEventArgs_);
+    args.resize(4);
+    args[0] = index;
+    args[1] = lane;
+    // The type's text is kept from the last event while it is the same.
+    if (!args[2].isString() || args[2].asString() != noteType) args[2] = noteType;
+    args[3] = isSustainNote;
+    Value result = callOnLuas(event, args);
+    noteEventArgs_ = std::move(args);
+    return result;
+}
+
 void PlayState::setOnLuas(const std::string& variable, const Value& arg) {
     ScriptHostList hosts = takeHostWalk();
     for (const auto& host : hosts)

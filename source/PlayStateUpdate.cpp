@@ -182,14 +182,21 @@ void PlayState::followReceptor(const Ref<Note>& note, double fakeCrochet) {
 namespace {
 
 // Sets the note's clip rectangle; a hold piece is clipped every frame, so it
-// keeps its own rectangle and a new one is made only when it has none or the
-// one it has is held elsewhere too (by a script, say).
-void setClip(Note& note, double x, double y, double width, double height) {
+// keeps its own rectangle and another is needed only when it has none or the
+// one it has is held elsewhere too (by a script, say): one left by a removed
+// note when there is one, else a new one.
+void setClip(Note& note, std::vector<Ref<FlxRect>>& spares, double x, double y, double width, double height) {
     if (note.clipRect && note.clipRect.use_count() == 1) {
         note.clipRect->set(x, y, width, height);
         return;
     }
-    note.clipRect = makeRef<FlxRect>(x, y, width, height);
+    if (spares.empty()) {
+        note.clipRect = makeRef<FlxRect>(x, y, width, height);
+        return;
+    }
+    note.clipRect = std::move(spares.back());
+    spares.pop_back();
+    note.clipRect->set(x, y, width, height);
 }
 
 }  // namespace
@@ -204,15 +211,18 @@ void PlayState::clipSustain(const Ref<Note>& note, const Ref<StrumNote>& strum) 
     if (strum->downScroll) {
         if (note->y - note->offset->y * note->scale->y + note->height >= center) {
             const double height = (center - note->y) / note->scale->y;
-            setClip(*note, 0, note->frameHeight - height, note->frameWidth, height);
+            setClip(*note, spareClipRects_, 0, note->frameHeight - height, note->frameWidth, height);
         }
     } else if (note->y + note->offset->y * note->scale->y <= center) {
         const double top = (center - note->y) / note->scale->y;
-        setClip(*note, 0, top, note->width / note->scale->x, note->height / note->scale->y - top);
+        setClip(*note, spareClipRects_, 0, top, note->width / note->scale->x, note->height / note->scale->y - top);
     }
 }
 
 void PlayState::removeNote(const Ref<Note>& note) {
+    // A clip rectangle nothing else holds serves the next clipped hold piece.
+    if (note->clipRect && note->clipRect.use_count() == 1 && spareClipRects_.size() < kMaxSpareClipRects)
+        spareClipRects_.push_back(std::move(note->clipRect));
     note->kill();
     if (notes) notes->remove(note, true);
     note->destroy();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/Object.h"
+#include "core/SharedFunction.h"
 
 class FlxAnimation;
 class FlxSprite;
@@ -18,9 +19,9 @@ public:
     REFLECTED_CLASS()
     Ref<FlxAnimation> curAnim;
     // Called once when a non-looping animation finishes, with its name.
-    std::function<void(const std::string&)> finishCallback;
+    SharedFunction<void(const std::string&)> finishCallback;
     // Called on each frame change: (name, frame number, frame index).
-    std::function<void(const std::string&, int, int)> callback;
+    SharedFunction<void(const std::string&, int, int)> callback;
 
     explicit FlxAnimationController(FlxSprite* sprite) : sprite_(sprite) {}
     ~FlxAnimationController() override;

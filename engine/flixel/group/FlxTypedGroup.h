@@ -97,7 +97,7 @@ public:
             members.values()[at] = Value();
             holeFrom_ = std::min(holeFrom_, at);
         }
-        slots_.erase(identity(object));
+        dropSlot(identity(object));
         indexedSize_ = members.size();
         releaseFrom(*object);
         return object;
@@ -106,7 +106,7 @@ public:
     Ref<T> replace(const Ref<T>& oldObject, const Ref<T>& newObject) {
         int index = indexOf(oldObject);
         if (index < 0 || !newObject) return nullptr;
-        slots_.erase(identity(oldObject));
+        dropSlot(identity(oldObject));
         releaseFrom(*oldObject);
         place(static_cast<std::size_t>(index), newObject);
         return newObject;
@@ -269,7 +269,7 @@ public:
             },
             buffer);
         for (std::size_t i = 0; i < sorted.size(); ++i) members.set(i, sorted[i]);
-        forgetIndex();
+        reindex();
         sorted.clear();
         buffer.clear();
         sortItems_ = std::move(sorted);
@@ -297,6 +297,9 @@ public:
     }
 
 private:
+    using Slots = std::unordered_map<const Object*, std::size_t>;
+    static constexpr std::size_t kMaxSpareSlots = 1024;
+
     // The working room of sort().
     std::vector<Ref<T>> sortItems_;
     std::vector<Ref<T>> sortBuffer_;
@@ -332,23 +335,50 @@ private:
             }
             if (!inside) break;
         }
-        slots_.erase(it);
+        dropSlot(it);
         return -1;
     }
-    int found(typename std::unordered_map<const Object*, std::size_t>::iterator it, std::size_t at) const {
+    int found(typename Slots::iterator it, std::size_t at) const {
         it->second = at;
         return static_cast<int>(at);
     }
     void reindex() const {
-        slots_.clear();
+        while (!slots_.empty()) dropSlot(slots_.begin());
         const auto& items = members.values();
         for (std::size_t i = items.size(); i-- > 0;)
-            if (const Object* object = storedIdentity(items[i])) slots_[object] = i;
+            if (const Object* object = storedIdentity(items[i])) setSlot(object, i);
         indexedSize_ = items.size();
         holeFrom_ = 0;
     }
+    // Index entries are recycled: a group whose members come and go every
+    // frame (a song's notes) or that is sorted every beat reuses the entries
+    // it had instead of allocating new ones.
+    void setSlot(const Object* object, std::size_t index) const {
+        if (auto it = slots_.find(object); it != slots_.end()) {
+            it->second = index;
+            return;
+        }
+        if (spareSlots_.empty()) {
+            slots_.emplace(object, index);
+            return;
+        }
+        auto entry = std::move(spareSlots_.back());
+        spareSlots_.pop_back();
+        entry.key() = object;
+        entry.mapped() = index;
+        slots_.insert(std::move(entry));
+    }
+    void dropSlot(typename Slots::const_iterator it) const {
+        // Past the limit (a group that was once very large) entries are freed.
+        if (spareSlots_.size() < kMaxSpareSlots) spareSlots_.push_back(slots_.extract(it));
+        else slots_.erase(it);
+    }
+    void dropSlot(const Object* object) const {
+        if (auto it = slots_.find(object); it != slots_.end()) dropSlot(it);
+    }
     void forgetIndex() {
         slots_.clear();
+        spareSlots_.clear();
         indexedSize_ = static_cast<std::size_t>(-1);
         holeFrom_ = 0;
     }
@@ -372,7 +402,7 @@ private:
         noteAdded(object, index);
     }
     void noteAdded(const Ref<T>& object, std::size_t index) {
-        slots_[identity(object)] = index;
+        setSlot(identity(object), index);
         indexedSize_ = members.size();
         object->setContainer(weak_from_this());
     }
@@ -380,7 +410,8 @@ private:
         if (object.containerIs(this)) object.setContainer({});
     }
 
-    mutable std::unordered_map<const Object*, std::size_t> slots_;
+    mutable Slots slots_;
+    mutable std::vector<typename Slots::node_type> spareSlots_;
     mutable std::size_t indexedSize_ = 0;
     mutable std::size_t holeFrom_ = 0;
     std::size_t recycleMarker_ = 0;

@@ -35,11 +35,23 @@ std::uint32_t channel(std::uint32_t argb, int shift) { return (argb >> shift) & 
 // buffer stays this small however large the image.
 constexpr std::size_t kUploadBandBytes = std::size_t(1) << 20;
 
-// stb's RGBA bytes as ARGB words.
+// stb's RGBA bytes as ARGB words. Read as little-endian words the bytes are
+// already A, B, G, R from the top: only red and blue swap places, a step the
+// compiler does many pixels at a time.
 void argbFromRgba(const unsigned char* data, std::vector<std::uint32_t>& out) {
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        const unsigned char* p = data + i * 4;
-        out[i] = (std::uint32_t(p[3]) << 24) | (std::uint32_t(p[0]) << 16) | (std::uint32_t(p[1]) << 8) | p[2];
+    if constexpr (std::endian::native == std::endian::little) {
+        std::uint32_t* words = out.data();
+        const std::size_t count = out.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            std::uint32_t abgr;
+            std::memcpy(&abgr, data + i * 4, 4);
+            words[i] = (abgr & 0xFF00FF00u) | ((abgr & 0xFFu) << 16) | ((abgr >> 16) & 0xFFu);
+        }
+    } else {
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            const unsigned char* p = data + i * 4;
+            out[i] = (std::uint32_t(p[3]) << 24) | (std::uint32_t(p[0]) << 16) | (std::uint32_t(p[1]) << 8) | p[2];
+        }
     }
 }
 

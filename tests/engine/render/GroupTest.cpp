@@ -1,6 +1,7 @@
 // Groups: holes, insert rules, walks that change the group, sprite groups.
 #include <gtest/gtest.h>
 
+#include "AllocationCounter.h"
 #include "RenderFixture.h"
 #include "flixel/FlxSprite.h"
 #include "flixel/group/FlxSpriteGroup.h"
@@ -72,6 +73,30 @@ TEST(Groups, SortIsStableWithHolesLast) {
     group.members.insert(0, nullptr);
     group.sort(FlxSort::byY<FlxObject>, FlxSort::ASCENDING);
     EXPECT_EQ(group.members.snapshot(), (std::vector<Ref<FlxObject>>{b, a, c, nullptr}));
+}
+
+TEST(Groups, MembersComingAndGoingEveryFrameReuseTheIndex) {
+    // A song's notes: the newest goes in front, the oldest leaves, and the
+    // group is sorted now and then. Once warm, none of it allocates, and
+    // every member is still found where it is.
+    FlxTypedGroup<FlxObject> group;
+    std::vector<Ref<FlxObject>> stream;
+    for (int i = 0; i < 120; ++i) stream.push_back(makeRef<FlxObject>(0, (i * 37) % 101));
+    for (int i = 0; i < 40; ++i) group.add(stream[i]);
+    auto frames = [&](int from, int count) {
+        for (int k = from; k < from + count; ++k) {
+            group.insert(0, stream[(40 + k) % stream.size()]);
+            group.remove(stream[k % stream.size()], true);
+            if (k % 4 == 0) group.sort(FlxSort::byY<FlxObject>, FlxSort::ASCENDING);
+        }
+    };
+    frames(0, 200);
+    const std::uint64_t before = AllocationCounter::thisThread();
+    frames(200, 200);
+    EXPECT_EQ(AllocationCounter::thisThread() - before, 0u);
+    ASSERT_EQ(group.size(), 40);
+    for (int i = 0; i < group.size(); ++i) EXPECT_EQ(group.indexOf(group.members[i]), i);
+    for (int k = 360; k < 400; ++k) EXPECT_EQ(group.indexOf(stream[k % stream.size()]), -1);
 }
 
 class SpriteGroups : public RenderScene {

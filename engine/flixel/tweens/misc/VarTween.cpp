@@ -6,7 +6,10 @@
 
 VarTween::VarTween(const TweenOptions& options, Ref<Object> target, std::vector<TweenProperty> properties,
                    FlxTweenManager* manager)
-    : ObjectTween(options, std::move(target), manager), pending_(std::move(properties)) {}
+    : ObjectTween(options, std::move(target), manager), pending_(std::move(properties)) {
+    // Room for the fields when the tween starts, which may be a later frame.
+    moving_.reserve(pending_.size());
+}
 
 std::vector<std::string> VarTween::fieldNames() const {
     std::vector<std::string> names;
