@@ -14,6 +14,7 @@
 
 #include <lua.hpp>
 
+#include "PlayState.h"
 #include "TambleLua.h"
 #include "core/Trace.h"
 
@@ -74,6 +75,9 @@ BENCHMARK(HostCallOnUpdateTenHosts);
 // one after the other): 17.7 us before (each host called the missing
 // function and caught the error), 1.17 us since a missing event is not
 // called; the defined event on the same ten hosts 1.56-1.72 us.
+// Then 0.95-1.03 us before, 53 ns (CPU) since a host remembers the events its
+// script was found not to define until the state runs again; the defined
+// event 1.36-1.38 us before, 1.44-1.57 us after (noisy, shared machine).
 void HostCallUndefinedEventTenHosts(benchmark::State& state) {
     ScriptFolder folder;
     std::vector<std::unique_ptr<TambleLua>> hosts;
@@ -85,6 +89,22 @@ void HostCallUndefinedEventTenHosts(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 10);
 }
 BENCHMARK(HostCallUndefinedEventTenHosts);
+
+// The play state's dispatch of an event that none of its ten live hosts
+// defines: the whole cost of an event no script handles. Goal: 20 ns.
+// Measured 2027-01-01 (RelWithDebInfo, shared machine): 27 ns, since the
+// dispatch asks each host whether it may answer before walking them (each
+// host then compares the event with the names it remembers).
+void PlayStateCallUndefinedEventTenHosts(benchmark::State& state) {
+    ScriptFolder folder;
+    auto play = makeRef<PlayState>();
+    for (int i = 0; i < 10; ++i) play->luaArray.push_back(makeRef<TambleLua>("mods/bench.lua", benchSetup()));
+    const std::vector<Value> args{Value(4)};
+    const std::string event = "onBeatHit";
+    for (auto _ : state) benchmark::DoNotOptimize(play->callOnLuas(event, args));
+    play->luaArray.clear();
+}
+BENCHMARK(PlayStateCallUndefinedEventTenHosts);
 
 void BareCallOnUpdateTenStates(benchmark::State& state) {
     std::vector<lua_State*> states;

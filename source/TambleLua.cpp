@@ -1,5 +1,7 @@
 #include "TambleLua.h"
 
+#include <cstring>
+
 #include <cstdio>
 #include <exception>
 #include <optional>
@@ -103,6 +105,7 @@ class TambleLua::Entry {
 public:
     Entry(TambleLua& host, std::string_view what) : host_(host) {
         ++host_.activeCalls_;
+        ++host_.entries_;
         if (host_.limits_) bounds_.emplace(*host_.limits_, what);
     }
     ~Entry() {
@@ -131,7 +134,7 @@ TambleLua::TambleLua(const std::string& script, const Setup& setup)
 }
 
 TambleLua::TambleLua(NoScript, const std::string& name)
-    : scriptName(name), callbacks_(std::make_unique<LuaCallbackTable>()) {}
+    : scriptName(name), callbacks_(std::make_unique<LuaCallbackTable>()), double_(true) {}
 
 TambleLua::~TambleLua() {
     if (activeCalls_ > 0) Log::trace("Script host destroyed during its own call: " + scriptName);
@@ -202,6 +205,7 @@ void TambleLua::closeState() {
 void TambleLua::runDueFinalizers() {
     if (!active() || !LuaSandbox::finalizersDue(lua)) return;
     ++activeCalls_;
+    ++entries_;
     {
         LuaLimits::Call bounds(*limits_, "finalizers");
         LuaSandbox::runDueFinalizers(lua);
@@ -211,30 +215,86 @@ void TambleLua::runDueFinalizers() {
 
 lua_State* TambleLua::thread() const { return callbacks_->runningThread ? callbacks_->runningThread : lua; }
 
+namespace {
+
+// Event names are short: those of 8 to 16 characters compare as two words,
+// without a call to memcmp for each remembered name.
+bool sameName(const std::string& a, const std::string& b) {
+    const std::size_t n = a.size();
+    if (n != b.size()) return false;
+    if (n < 8 || n > 16) return a == b;
+    std::uint64_t a0, b0, a1, b1;
+    std::memcpy(&a0, a.data(), 8);
+    std::memcpy(&b0, b.data(), 8);
+    std::memcpy(&a1, a.data() + n - 8, 8);
+    std::memcpy(&b1, b.data() + n - 8, 8);
+    return a0 == b0 && a1 == b1;
+}
+
+}  // namespace
+
+bool TambleLua::knownMissing(const std::string& event) const {
+    const std::size_t count = missingEvents_.size();
+    std::size_t at = missingHint_ < count ? missingHint_ : 0;
+    for (std::size_t step = 0; step < count; ++step) {
+        const MissingEvent& missing = missingEvents_[at];
+        if (sameName(missing.name, event)) {
+            missingHint_ = at;
+            return missing.atEntry == entries_;
+        }
+        if (++at == count) at = 0;
+    }
+    return false;
+}
+
+void TambleLua::rememberMissing(const std::string& event) {
+    for (MissingEvent& missing : missingEvents_) {
+        if (missing.name == event) {
+            missing.atEntry = entries_;
+            return;
+        }
+    }
+    if (missingEvents_.size() < kMaxMissingEvents) missingEvents_.push_back({event, entries_});
+}
+
 Value TambleLua::call(const std::string& event, const std::vector<Value>& args) {
-    if (!active() || LuaLimits::stackExhausted()) return Value(Function_Continue);
+    if (knownMissing(event) || !active() || LuaLimits::stackExhausted()) return Value(Function_Continue);
     LuaCallDepth depth(event);
     if (!depth.allowed()) return Value(Function_Continue);
-    Entry entry(*this, event);
-    lua_State* L = thread();
-    int base = lua_gettop(L);
     Value result(Function_Continue);
-    try {
-        result = callFunction(L, event, args);
-    } catch (const std::exception&) {
-        result = Value(Function_Continue);
+    bool missing = false;
+    std::uint64_t lookedUpAt = 0;
+    {
+        Entry entry(*this, event);
+        lookedUpAt = entries_;
+        lua_State* L = thread();
+        int base = lua_gettop(L);
+        try {
+            result = callFunction(L, event, args, missing);
+        } catch (const std::exception&) {
+            result = Value(Function_Continue);
+        }
+        lua_settop(L, base);
     }
-    lua_settop(L, base);
+    // Remembered only by the outermost call, and when nothing ran in the
+    // state after the lookup (no finalizers either): within a nested call the
+    // script's code that called in goes on running afterwards.
+    if (missing && active() && activeCalls_ == 0 && entries_ == lookedUpAt) rememberMissing(event);
     return result;
 }
 
-Value TambleLua::callFunction(lua_State* L, const std::string& event, const std::vector<Value>& args) {
+Value TambleLua::callFunction(lua_State* L, const std::string& event, const std::vector<Value>& args, bool& missing) {
     int count = static_cast<int>(args.size());
     GlobalName global{event.c_str(), count + 4};
     if (LuaProtect::run(L, getGlobalJob, &global, 0, 1) != 0) return Value(Function_Continue);
     // An event the script does not define answers as a failed call would,
     // without raising and catching the error (ten times the cost of a call).
-    if (lua_isnil(L, -1)) return Value(Function_Continue);
+    // Found by a plain read of the main state's globals (no metatable of the
+    // script's own ran), it is known missing until the state runs again.
+    if (lua_isnil(L, -1)) {
+        missing = L == lua && lua_getmetatable(L, LUA_GLOBALSINDEX) == 0;
+        return Value(Function_Continue);
+    }
     for (const Value& argument : args) {
         if (!Convert::toLua(L, argument)) lua_pushnil(L);
     }

@@ -25,6 +25,7 @@
 // state's host list.
 #include <functional>
 #include <memory>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -85,6 +86,10 @@ public:
     // is no state, the function is missing or fails, or its result is a
     // function, userdata or thread.
     virtual Value call(const std::string& event, const std::vector<Value>& args);
+    // False when a call of event would certainly do nothing but answer
+    // Function_Continue: no state, or an event the script is known not to
+    // define. Test doubles made without a script answer every event.
+    bool mayAnswer(const std::string& event) const { return double_ || (active() && !knownMissing(event)); }
     // Sets a global of the script; nothing when there is no state or the
     // value cannot be converted.
     virtual void set(const std::string& variable, const Value& data);
@@ -163,15 +168,35 @@ private:
     class Entry;
 
     bool active() const { return lua && !stopRequested_; }
+    // Whether event was found missing with no entry into the state since:
+    // the script's globals change only while the state runs, so it is missing
+    // still and the call can answer at once.
+    bool knownMissing(const std::string& event) const;
+    void rememberMissing(const std::string& event);
     // The thread calls run on: a running callback's thread, else the main one.
     lua_State* thread() const;
-    Value callFunction(lua_State* L, const std::string& event, const std::vector<Value>& args);
+    // missing: set when the event is not defined, as found by a plain read.
+    Value callFunction(lua_State* L, const std::string& event, const std::vector<Value>& args, bool& missing);
     void load(const std::string& script, const Setup& setup);
     // Runs the finalizers of what the collector found, once the outermost
     // call has returned.
     void runDueFinalizers();
     void fail(const std::string& message);
     void closeState();
+    // Entries into the state so far (calls, sets, callbacks defined,
+    // finalizers run).
+    std::uint64_t entries_ = 0;
+    struct MissingEvent {
+        std::string name;
+        std::uint64_t atEntry = 0;
+    };
+    // Bounded: scripts can send events of any name.
+    static constexpr std::size_t kMaxMissingEvents = 64;
+    std::vector<MissingEvent> missingEvents_;
+    // Where the last event asked for was found (most ask for the same again).
+    mutable std::size_t missingHint_ = 0;
+    // Made as a test double (NoScript).
+    bool double_ = false;
 
     std::unique_ptr<LuaCallbackTable> callbacks_;
     std::unique_ptr<LuaLimits> limits_;

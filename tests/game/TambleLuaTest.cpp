@@ -264,6 +264,44 @@ TEST_F(LuaHostTest, CallsNestedTooDeeplyDoNotRun) {
     EXPECT_EQ(shape(callOf(*host, "ping")), std::to_string(LuaCallDepth::LIMIT * 2));
 }
 
+TEST_F(LuaHostTest, AnEventDefinedAfterItWasMissingIsCalled) {
+    // A missing event answers at once until the state runs again; whatever
+    // the script defines meanwhile, by assignment, rawset, a metatable on its
+    // globals, is called from then on.
+    std::ofstream(root_ / "mods" / "scripts" / "late.lua")
+        << "hits = 0\n"
+           "function nested()\n"
+           "  sendAgain('onNested')\n"
+           "  onNested = function() return 'nested' end\n"
+           "end\n"
+           "function define(how)\n"
+           "  if how == 'plain' then onLate = function() hits = hits + 1 return hits end\n"
+           "  elseif how == 'raw' then rawset(_G, 'onRaw', function() return 'raw' end)\n"
+           "  else seen = 0 setmetatable(_G, {__index = function(_, k)\n"
+           "    if k ~= 'onDynamic' then return nil end\n"
+           "    seen = seen + 1\n"
+           "    if seen > 1 then return function() return 'dynamic' end end end})\n"
+           "  end\n"
+           "end\n";
+    auto host = load("late.lua");
+    ASSERT_NE(host->lua, nullptr);
+    const Value carryOn(TambleLua::Function_Continue);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(callOf(*host, "onLate"), carryOn);
+    callOf(*host, "define", {"plain"});
+    EXPECT_EQ(callOf(*host, "onLate"), Value(1));
+    EXPECT_EQ(callOf(*host, "onRaw"), carryOn);
+    callOf(*host, "define", {"raw"});
+    EXPECT_EQ(callOf(*host, "onRaw"), Value("raw"));
+    // Asked for from within a call, then defined by the code that called.
+    callOf(*host, "nested");
+    EXPECT_EQ(callOf(*host, "onNested"), Value("nested"));
+    // Looked up through the script's own metatable (which answers the
+    // second time), never remembered as missing.
+    callOf(*host, "define", {"meta"});
+    EXPECT_EQ(callOf(*host, "onDynamic"), carryOn);
+    EXPECT_EQ(callOf(*host, "onDynamic"), Value("dynamic"));
+}
+
 TEST_F(LuaHostTest, StopDuringItsOwnCallClosesWhenTheCallReturns) {
     auto closing = load("closing.lua");
     auto other = load("globals.lua");
