@@ -3,8 +3,21 @@
 
 #include "core/Trace.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     Log::setEcho(false);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+#if defined(__SANITIZE_ADDRESS__)
+    // The leak check runs here, while the process is still whole, rather than
+    // in the exit handlers: there the libraries' own exit handlers (the GL
+    // driver's worker threads, the audio device) are being torn down around
+    // the checker, which then crashed now and then with every test passed.
+    // What static objects hold is still reachable here, so no report changes.
+    __lsan_do_leak_check();
+#endif
+    return result;
 }
