@@ -16,33 +16,6 @@ is_red() { is_song_list && leans 1000 200 250 200 r g 0.35; }
 
 # The play screen: the characters on a lit stage below the receptors.
 is_playing() { bright 300 250 700 300 0.18 1; }
-# Paused: the screen under the 0.6 black, "RESUME" lit at the list's row, the
-# three lines at the top right. The dimming is read on the player's four
-# receptors, which stand still on the HUD while the game camera pans and zooms
-# over the stage: a patch of each arrow's body, the median of the four (a note
-# passing over one receptor does not count), keeps at most 40 % of the
-# brightness it had on the frame before the pause (kept in $lit by note_lit).
-receptor_patches=("815 102" "897 85" "1009 125" "1100 102")
-receptors() {
-  local patch means=()
-  for patch in "${receptor_patches[@]}"; do
-    # shellcheck disable=SC2086
-    means+=("$(region $patch 6 6)") || return 1
-  done
-  printf '%s\n' "${means[@]}" | sort -g | awk '{ v[NR] = $1 } END { print (v[2] + v[3]) / 2 }'
-}
-lit=""
-note_lit() {
-  shot "$1" && lit="$(receptors)" || return 1
-  # the receptors are fully shown once the countdown is over
-  awk -v lit="$lit" 'BEGIN { exit !(lit >= 0.4) }'
-}
-dimmed() {
-  local now
-  now="$(receptors)" || return 1
-  awk -v now="$now" -v lit="$lit" 'BEGIN { exit !(now <= 0.6 * lit + 0.02) }'
-}
-is_paused() { dimmed && bright 100 360 330 40 0.3 1 && bright 1040 25 220 90 0.08 1; }
 is_not_paused() { is_playing && ! bright 100 360 330 40 0.3 1; }
 
 # Each build of the song screen traces its tempo map once.

@@ -21,16 +21,6 @@ LUA
 
 is_red() { is_song_list && leans 1000 200 250 200 r g 0.35; }
 is_playing() { bright 300 250 700 300 0.18 1; }
-stage_area=(300 430 700 120)
-lit=""
-note_lit() { shot "$1" && lit="$(region "${stage_area[@]}")"; }
-dimmed() {
-  local now
-  now="$(region "${stage_area[@]}")" || return 1
-  awk -v now="$now" -v lit="$lit" 'BEGIN { exit !(now <= 0.6 * lit + 0.01) }'
-}
-is_paused() { dimmed && bright 100 360 330 40 0.3 1 && bright 1040 25 220 90 0.08 1; }
-
 seen_save
 start_game
 to_main_menu
