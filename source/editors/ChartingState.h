@@ -25,6 +25,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include <optional>
 
 #include "MusicBeatState.h"
 #include "core/SharedList.h"
@@ -310,11 +311,29 @@ public:
     ArrayRef sectionNotesAt(int index) const;
 
     // ---- Note tab (ChartingStateNoteTab.cpp) ---------------------------------
+    // Builds the Note tab and the note-type list (the built-in types, then the
+    // ".lua" names of the two custom_notetypes folders).
     void addNoteUI();
+    // Copies the selected entry into the Note and Events tabs' widgets.
     void updateNoteUI();
+    // The note-type list's choice: the type of the notes placed from now on,
+    // and of the selected note.
+    void chooseNoteType(const std::string& id);
 
     // ---- Events tab (ChartingStateEventsTab.cpp) -----------------------------
+    // Builds the Events tab; the ".txt" files of the two custom_events
+    // folders are appended to eventStuff.
     void addEventsUI();
+    // Moves the shown event of the selected event entry by change (one jump
+    // to the other end past either end) and refreshes the tabs.
+    void changeEventSelected(int change = 0);
+    // The event list's choice: the event the event column places, and the
+    // name of the selected entry's shown event.
+    void chooseEvent(const std::string& id);
+    // The "-" and "+" buttons: remove the shown event (a single-event entry as
+    // a whole), append an empty one.
+    void removeEvent();
+    void addEvent();
 
     // ---- Charting tab (ChartingStateChartingTab.cpp) -------------------------
     void addChartingUI();
@@ -323,12 +342,53 @@ public:
     // The mouse on the grid this frame: a click places, deletes or selects an
     // entry, and the marker follows the mouse.
     void handleGridMouse();
+    // Whether a world point lies strictly inside the shown section's part of
+    // the grid.
+    bool inGridArea(double x, double y) const;
+    // Places a note (lane 0-7) or an event entry (lane -1 or less) and
+    // selects it; what is not given comes from the marker, the mouse and the
+    // tabs (time: the marker's row in the shown section).
+    void addNote(std::optional<double> time = std::nullopt, std::optional<int> lane = std::nullopt,
+                 std::optional<int> type = std::nullopt);
+    // Removes / selects the chart entry a drawn sprite stands for.
+    void deleteNote(const Ref<Note>& note);
+    void selectNote(const Ref<Note>& note);
+    // The vortex keys: removes the note under the lane's receptor, or places
+    // one at time.
+    void doANoteThing(double time, int lane, int type);
+    void undo();
+    // Adds amount ms to the selected note's hold, kept at 0 or more.
+    void changeNoteSustain(double amount);
+    // The chart lane (0-7) a drawn note stands for in the shown section.
+    int chartLaneOf(const Note& note) const;
+
+private:
+    // Helpers of the Note and Events tabs and of the entry editing.
+    // The names (without `ending`) and paths of the files ending in `ending`
+    // (not folders) of "mods/<sub>/", then of the current mod's "<sub>/", in
+    // listing order; a folder that is missing or refused by the path check
+    // gives none.
+    static std::vector<std::pair<std::string, std::string>> customFiles(const std::string& sub,
+                                                                        const std::string& ending);
+    // A click on a drawn entry: CONTROL selects, ALT selects and retypes,
+    // otherwise it is deleted.
+    void clickDrawnEntry(const Ref<Note>& note);
+    // The selected event entry's events list, or null when the selection is
+    // not an event entry.
+    ArrayRef selectedEventList() const;
+
+public:
 
     // ---- Widget events and refreshes (ChartingStateWidgetEvents.cpp) ---------
     // The one handler of every tab's widget events.
     void getEvent(const std::string& id, const Ref<Object>& sender, const Value& data,
                   const std::vector<Value>& params) override;
+    // Copies the shown section into the Section tab's widgets, then the heads.
     void updateSectionUI();
+    // Every section's "sectionNotes" list itself, in section order.
+    ArrayRef getNotes() const;
+    // A time as the strum-time field shows it: reads back to the same number.
+    static std::string timeText(const Value& time);
 
     // The section record at index (null outside the chart), the chart's
     // sections and events lists (null when the chart has none).
