@@ -19,6 +19,11 @@
 namespace {
 
 constexpr int kButtonLabelSize = 12;
+// The label sits centred over its button: this button keeps its label as wide
+// as itself, so a square button needs no sideways shift (the shift of -30
+// centres a label 80 wide over a button 20 wide) and none downwards.
+constexpr double kLabelShiftX = 0;
+constexpr double kLabelShiftY = 0;
 
 // A square-ish button of the tab, sized like `like` (its own height when
 // null), label at size 12 and white when coloured.
@@ -79,22 +84,22 @@ void ChartingState::addEventsUI() {
     auto remove = eventButton(eventDropDown->x + listWidth + 10, eventDropDown->y, "-", nullptr,
                               [this] { removeEvent(); });
     paint(remove, 0xFFFF0000);
-    setAllLabelsOffset(remove, -30, 0);
+    setAllLabelsOffset(remove, kLabelShiftX, kLabelShiftY);
     page->add(remove);
 
     auto add = eventButton(remove->x + remove->width + 10, remove->y, "+", remove, [this] { addEvent(); });
     paint(add, 0xFF008000);
-    setAllLabelsOffset(add, -30, 0);
+    setAllLabelsOffset(add, kLabelShiftX, kLabelShiftY);
     page->add(add);
 
     auto previous =
         eventButton(add->x + add->width + 20, add->y, "<", add, [this] { changeEventSelected(-1); });
-    setAllLabelsOffset(previous, -30, 0);
+    setAllLabelsOffset(previous, kLabelShiftX, kLabelShiftY);
     page->add(previous);
 
     auto next = eventButton(previous->x + previous->width + 10, previous->y, ">", previous,
                             [this] { changeEventSelected(1); });
-    setAllLabelsOffset(next, -30, 0);
+    setAllLabelsOffset(next, kLabelShiftX, kLabelShiftY);
     page->add(next);
 
     selectedEventText = makeRef<FlxText>(add->x - 100, add->y + add->height + 6, (next->x - add->x) + 186,

@@ -298,6 +298,8 @@ TEST_F(ChartEditorEntries, EventsTabListsBuiltInsThenCustomFilesAndLaysOutItsBut
 
     auto remove = eventButton("-"), add = eventButton("+"), previous = eventButton("<"), next = eventButton(">");
     ASSERT_TRUE(remove && add && previous && next);
+    editor->UI_box->set_selected_tab_id("Events");
+    step();
     EXPECT_DOUBLE_EQ(remove->x - editor->eventDropDown->x, 130) << "a list 120 wide, then 10";
     EXPECT_DOUBLE_EQ(remove->width, remove->height);
     EXPECT_DOUBLE_EQ(add->x, remove->x + remove->width + 10);
@@ -307,7 +309,8 @@ TEST_F(ChartEditorEntries, EventsTabListsBuiltInsThenCustomFilesAndLaysOutItsBut
         EXPECT_DOUBLE_EQ(button->width, remove->width);
         EXPECT_DOUBLE_EQ(button->y, editor->eventDropDown->y);
         EXPECT_EQ(button->label->size(), 12);
-        EXPECT_DOUBLE_EQ(button->labelOffsets[0]->x, -30);
+        EXPECT_DOUBLE_EQ(button->label->x + button->label->fieldWidth() / 2, button->x + button->width / 2)
+            << "its label centred over it";
     }
     EXPECT_EQ(remove->color(), 0xFFFF0000u);
     EXPECT_EQ(add->color(), 0xFF008000u);
