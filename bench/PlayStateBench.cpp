@@ -142,10 +142,10 @@ BENCHMARK(BM_GenerateSong100kNotes)->Unit(benchmark::kMillisecond)->Iterations(3
 // 472 of them its own by-name fields), four live points (64 bytes each), the
 // animation controller (176), one or two animation objects (120 each, with
 // their frame list), the colour shift and its shader (64 and 104).
-void BM_NoteMemory100kNotes(benchmark::State& state) {
+void measureNoteMemory(benchmark::State& state, const Value& chart) {
     FlxG::initServices();
     Paths::setCurrentLevel("shared");
-    PlayState::SONG = benchmarkChart();
+    PlayState::SONG = chart;
     double bytesPerNote = 0, allocationsPerNote = 0, notes = 0;
     for (auto _ : state) {
         auto play = makeRef<PlayState>();
@@ -161,10 +161,40 @@ void BM_NoteMemory100kNotes(benchmark::State& state) {
     }
     state.counters["notes"] = notes;
     state.counters["bytesPerNote"] = bytesPerNote;
+    state.counters["heapMB"] = bytesPerNote * notes / 1e6;
     state.counters["allocationsPerNote"] = allocationsPerNote;
     PlayState::resetForTests();
 }
+void BM_NoteMemory100kNotes(benchmark::State& state) { measureNoteMemory(state, benchmarkChart()); }
 BENCHMARK(BM_NoteMemory100kNotes)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// 10 000 rows in 16-note sections, each holding for 10^9 ms, under a song
+// name with an instrumental (the tutorial's) and under one without: the
+// chart's hold budget stops every hold at the song's end and the whole
+// chart at what can be played.
+// Measured 2027-01-01 (RelWithDebInfo, shared machine): with the
+// instrumental 20.1 k notes, 46 MB, 72 ms; without an
+// instrumental the song's end is the last note's end, its hold included, so
+// the holds run to the 2 million pieces cap: 2.01 M notes, 4.0 GB, 5.2 s
+// (the dense chart above: 175 k notes, 332 MB).
+Value hugeHoldsChart(const char* song) {
+    ArrayRef sections = ValueArray::make();
+    for (int s = 0; s < 10000 / 16; ++s) {
+        ArrayRef rows = ValueArray::make();
+        for (int n = 0; n < 16; ++n) rows->push(ValueArray::make({(s * 16 + n) * 93.75, n % 8, 1e9}));
+        sections->push(ValueRecord::make({{"sectionNotes", rows}, {"mustHitSection", s % 2 == 0}}));
+    }
+    return Value(ValueRecord::make({{"song", song}, {"bpm", 160}, {"speed", 2.7}, {"needsVoices", false},
+                                    {"notes", sections}}));
+}
+void BM_NoteMemoryHugeHolds(benchmark::State& state, const char* song) {
+    Log::setEcho(false);
+    measureNoteMemory(state, hugeHoldsChart(song));
+}
+BENCHMARK_CAPTURE(BM_NoteMemoryHugeHolds, withInstrumental, "Tutorial")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_NoteMemoryHugeHolds, withoutInstrumental, "Benchmark")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
 
