@@ -7,9 +7,8 @@
 # editor on it. The screenshot (kept for a person to look at) shows the first
 # section's coloured notes in their lanes with their hold bars and type
 # labels, the event markers with their labels to the left of the grid and the
-# two heads over the grid, swapped for the opponent's section. (At zoom 1 the
-# dimmed next section starts below the window: the off-screen rendering tests
-# look at it.)
+# two heads over the grid, swapped for the opponent's section. Fifteen turns
+# of the mouse wheel then scroll the dimmed next section into view.
 set -euo pipefail
 binary="$1"; gamedir="$2"; slot_reader="$3"
 xgame_defer_start=1
@@ -59,6 +58,19 @@ above "$(peak 90 565 180 30)" 0.5 || fail "no label for the events at 500 ms"
 # (purple) on the left, the player's (red cap) on the right.
 leans 390 318 30 28 b g 0.05 || fail "the left head is not the opponent's"
 leans 548 318 30 28 r b 0.15 || fail "the right head is not the player's"
+
+# Fifteen turns of the wheel down move the song 1200 ms on (80 ms a turn):
+# the grid rises 480 pixels under the strum line and the next section shows
+# below the shown one, dimmed, its notes swapped to the other side (it is the
+# player's): its lane-0 note at 1700 ms in lane 4's column, its lane-4 note
+# at 1800 ms with its hold in lane 0's column.
+xdotool mousemove --window "$window" 460 500
+for _ in $(seq 15); do xdotool click 5; sleep 0.05; done
+sleep 1
+shot next-section
+leans 490 560 20 20 r g 0.05 || fail "no dimmed note of the next section in lane 4's column"
+leans 330 600 20 20 r g 0.05 || fail "no dimmed note of the next section in lane 0's column"
+! leans 330 560 20 20 r g 0.05 || fail "the next section's lane-0 note is not swapped"
 
 stop_cleanly
 no_faults_logged
