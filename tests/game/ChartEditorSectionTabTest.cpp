@@ -9,6 +9,8 @@
 
 #include "ChartEditorFixture.h"
 #include "FrameChecks.h"
+#include "HealthIcon.h"
+#include "Note.h"
 #include "Conductor.h"
 #include "core/Json.h"
 #include "core/ValueArray.h"
@@ -388,6 +390,45 @@ TEST_F(ChartEditorSectionTab, TheScaledButtonIsDrawnAtItsSize) {
     EXPECT_EQ(pixel(button(page, "Mirror Notes"), 25), panel) << "below a plain button lies the panel";
     EXPECT_NE(pixel(button(page, "Copy last section"), 25), panel);
     EXPECT_EQ(pixel(button(page, "Copy last section"), 33), panel);
+}
+
+TEST_F(ChartEditorSectionTab, TheBoxesAndFieldsSetTheShownSection) {
+    auto editor = openTools();
+    ASSERT_TRUE(editor);
+    click(*editor->UI_box->tabButtons()[1]);
+    editor->changeSection(1);
+    ASSERT_EQ(editor->leftIcon->getCharacter(), "bf");
+    auto drawnFirst = [&] { return editor->curRenderedNotes->members.empty() ? nullptr : editor->curRenderedNotes->members[0]; };
+
+    struct Case {
+        Ref<FlxUICheckBox> box;
+        const char* field;
+        bool before;
+        bool redrawn;
+        const char* leftHead;
+    };
+    const Case cases[] = {
+        {editor->check_changeBPM, "changeBPM", false, false, "bf"},
+        {editor->check_altAnim, "altAnim", false, false, "bf"},
+        {editor->check_mustHitSection, "mustHitSection", true, true, "dad"},
+        {editor->check_gfSection, "gfSection", false, true, "gf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        const auto drawn = drawnFirst();
+        ASSERT_TRUE(drawn);
+        click(*c.box->box);
+        EXPECT_EQ(c.box->checked(), !c.before);
+        EXPECT_EQ(editor->sectionAt(1).getBool(c.field, c.before), !c.before);
+        EXPECT_EQ(drawnFirst() != drawn, c.redrawn) << "the grid drawn again";
+        EXPECT_EQ(editor->leftIcon->getCharacter(), c.leftHead);
+    }
+    EXPECT_EQ(editor->sectionAt(0).getBool("mustHitSection"), true) << "only the shown section changes";
+
+    click(*editor->stepperLength->button_plus);
+    EXPECT_EQ(editor->sectionAt(1).get("lengthInSteps"), Value(20));
+    click(*editor->stepperSectionBPM->button_minus);
+    EXPECT_EQ(editor->sectionAt(1).getFloat("bpm"), 149);
 }
 
 }  // namespace
