@@ -313,6 +313,22 @@ TEST_F(ChartEditorSongTab, VoicesBoxNoteTextureAndReloadAudio) {
     EXPECT_TRUE(editor->audioBuffers[0] && editor->audioBuffers[1]) << "the fixture's tracks are read again";
 }
 
+TEST_F(ChartEditorSongTab, TypedAndSteppedSettingsReachTheChart) {
+    ASSERT_TRUE(openFixture());
+    typeInto(*editor->noteSplashesInputText, "otherSplashes");
+    EXPECT_EQ(editor->_song.getString("splashSkin"), "otherSplashes") << "at every edit";
+    click(*stepper("song_speed")->button_plus);
+    EXPECT_DOUBLE_EQ(editor->_song.getFloat("speed"), 2.2);
+    click(*stepper("song_bpm")->button_plus);
+    step();
+    EXPECT_DOUBLE_EQ(editor->tempBpm, 151);
+    EXPECT_DOUBLE_EQ(Conductor::bpm, 151);
+    EXPECT_DOUBLE_EQ(editor->_song.getFloat("bpm"), 151) << "the frame writes the tempo into the chart";
+    typeInto(*editor->UI_songTitle, "Renamed");
+    step();
+    EXPECT_EQ(editor->_song.getString("song"), "Renamed");
+}
+
 TEST_F(ChartEditorSongTab, SteppersKeepToTheirRanges) {
     ASSERT_TRUE(openFixture());
     struct Case {

@@ -3,11 +3,12 @@
 # file prompt: the walk's chart (the editor's fixture chart under Tutorial's
 # name, its first section the opponent's) is opened in the editor from the
 # song list. Another Opponent is picked from its list (the opponent's head
-# over the grid changes), "+" steps the tempo field, "Save" opens the file
+# over the grid changes), "+" steps the tempo, "Save" opens the file
 # prompt, where the path is typed and ENTER writes the chart, tab-indented,
-# with the new opponent. "Clear notes" asks first (screenshot) and OK empties
-# the grid; "Load Autosave" reopens the editor on the autosaved chart and
-# its notes are back.
+# with the new opponent and tempo. ESC autosaves and opens the test play, ESC
+# there comes back; "Clear notes" asks first (screenshot) and OK empties the
+# grid; "Load Autosave" reopens the editor on the autosaved chart: its notes
+# and the new opponent are back.
 set -euo pipefail
 binary="$1"; gamedir="$2"; slot_reader="$3"
 xgame_defer_start=1
@@ -63,10 +64,9 @@ opponent_list_open() { bright 680 455 100 50 0.8 1; }
 # The file prompt shades the screen: the grid below it goes dark.
 is_file_prompt() { bright 300 600 150 100 0 0.6; }
 
-# The autosave the editor's ESC writes before a test play: here the walk's
-# chart itself, as compact JSON text in the save slot.
-autosave="$(tr -d '\n\t' <"$walk_chart" | sed 's/\\/\\\\/g; s/"/\\"/g')"
-seen_save "\"autosave\": \"$autosave\""
+not_chart_editor() { ! bright 700 100 200 300 0.85 1; }
+
+seen_save
 start_game
 to_main_menu
 to_song_list is_red "Tutorial's red"
@@ -89,7 +89,7 @@ click_at 720 305
 sleep 0.5
 wait_screen opponent-picked left_head_red 5 || fail "picking bf as the opponent did not change the opponent's head"
 
-# "+" of the song's tempo field (the stepper at (670, 115)).
+# "+" of the song's tempo (the stepper at (670, 115)).
 click_at 751 123
 sleep 0.3
 
@@ -105,6 +105,18 @@ for _ in $(seq 50); do [ -s "$saved" ] && break; sleep 0.1; done
 [ -s "$saved" ] || fail "ENTER in the file prompt wrote no chart"
 grep -q $'^\t"song": {$' "$saved" || fail "the saved chart is not tab-indented"
 grep -q $'^\t\t"player2": "bf",$' "$saved" || fail "the saved chart does not name the new opponent"
+grep -q $'^\t\t"bpm": 151,$' "$saved" || fail "the saved chart does not hold the stepped tempo"
+
+# ESC autosaves the chart and opens the test play (no tab box); ESC there
+# comes back to the editor.
+tap Escape
+wait_screen test-play not_chart_editor 10 || fail "ESC did not open the test play"
+sleep 1
+# The test play takes no keys under its fade-in: ESC may have to come again.
+press_until Escape back-in-editor is_chart_editor 4 5 || fail "ESC in the test play did not come back to the editor"
+sleep 1
+shot back-in-editor
+find_grid
 
 # "Clear notes" (at (980, 385)) asks first; OK empties every section.
 click_at 1020 395
@@ -123,7 +135,7 @@ sleep 1
 shot autosave-settled
 find_grid
 has_notes || fail "the autosaved chart's notes went again"
-left_head_purple || fail "the autosaved chart's opponent is not back"
+left_head_red || fail "the autosaved chart does not hold the new opponent"
 
 stop_cleanly
 no_faults_logged
