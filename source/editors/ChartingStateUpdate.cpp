@@ -168,13 +168,17 @@ bool ChartingState::runCommands() {
         StageData::loadDirectory(_song);
         LoadingState::loadAndSwitchState(makeRef<PlayState>());
     }
-    // E and Q (the selected note's hold) and CONTROL+Z come with the entry
-    // editing operations.
+    // The hold of a selected note (not an event entry), a step at a time.
+    const Value selectedLane = curSelectedNote ? curSelectedNote->at(1) : Value();
+    const bool noteSelected = selectedLane.isNumber() && selectedLane.asFloat() > -1;
+    if (justPressed(FlxKey::E) && noteSelected) changeNoteSustain(sustainStep);
+    if (justPressed(FlxKey::Q) && noteSelected) changeNoteSustain(-sustainStep);
     if (justPressed(FlxKey::BACKSPACE)) {
         MasterEditorMenu::returnFromEditor();
         if (FlxG::mouse) FlxG::mouse->visible = false;
         return false;
     }
+    if (justPressed(FlxKey::Z) && held(FlxKey::CONTROL)) undo();
     if (justPressed(FlxKey::Z) && !held(FlxKey::CONTROL) && curZoom > 0) {
         --curZoom;
         updateZoom();
@@ -244,8 +248,12 @@ void ChartingState::togglePlayback() {
 }
 
 void ChartingState::vortexKeys() {
-    // The note keys ONE to EIGHT at the strum line come with the entry
-    // editing operations.
+    // ONE to EIGHT toggle a note of their lane at the strum line; SHIFT
+    // places hurt notes.
+    const int style = held(FlxKey::SHIFT) ? kHurtNoteType : currentType;
+    for (int lane = 0; lane < 8; ++lane)
+        if (justPressed(kNumberKeys[lane])) doANoteThing(Conductor::songPosition, lane, style);
+
     const int lastQuant = static_cast<int>(quants.size()) - 1;
     if (justPressed(FlxKey::LEFT) && curQuant > 0) --curQuant;
     if (justPressed(FlxKey::RIGHT) && curQuant < lastQuant) ++curQuant;

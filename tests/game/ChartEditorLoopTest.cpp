@@ -334,22 +334,26 @@ TEST_F(ChartEditorLoop, VortexSnapsTweenAndStretchTheSelectedHold) {
     EXPECT_EQ(ChartingState::curQuant, 0);
 
     // Holding the selected note's lane key while stepping stretches its hold to
-    // one step before the target; another lane's key leaves it.
+    // one step before the target; another lane's key leaves it. (The keys go
+    // down outside vortex mode: in it, pressing them places notes.)
     ArrayRef entry = editor->sectionAt(0).getArray("sectionNotes")->at(1).asArray();  // [100, 1, 200]
-    editor->curSelectedNote = entry;
-    music()->setTime(1030);
-    driver->keyDown(FlxKey::THREE);
-    step();
-    press(FlxKey::DOWN);
-    driver->keyUp(FlxKey::THREE);
-    EXPECT_DOUBLE_EQ(entry->at(2).asFloat(), 200) << "lane 2's key";
-    seconds(0.2);
-    music()->setTime(1030);
-    driver->keyDown(FlxKey::TWO);
-    step();
-    press(FlxKey::DOWN);
-    driver->keyUp(FlxKey::TWO);
-    EXPECT_DOUBLE_EQ(entry->at(2).asFloat(), 1600 - 100 - 100);
+    struct Held {
+        int key;
+        double hold;
+    };
+    for (const Held& h : {Held{FlxKey::THREE, 200}, Held{FlxKey::TWO, 1600 - 100 - 100}}) {
+        SCOPED_TRACE(h.key);
+        seconds(0.2);
+        ChartingState::vortex = false;
+        driver->keyDown(h.key);
+        step();
+        ChartingState::vortex = true;
+        editor->curSelectedNote = entry;
+        music()->setTime(1030);
+        press(FlxKey::DOWN);
+        driver->keyUp(h.key);
+        EXPECT_DOUBLE_EQ(entry->at(2).asFloat(), h.hold);
+    }
 
     // Before the first snap time UP finds none: the music stays.
     seconds(0.2);
@@ -358,6 +362,42 @@ TEST_F(ChartEditorLoop, VortexSnapsTweenAndStretchTheSelectedHold) {
     press(FlxKey::UP);
     seconds(0.2);
     EXPECT_DOUBLE_EQ(music()->time(), 1500);
+}
+
+TEST_F(ChartEditorLoop, EAndQChangeTheSelectedHoldAndTheNumberKeysToggleNotesInVortexMode) {
+    auto editor = openFixture();
+    ASSERT_TRUE(editor && music());
+    editor->disableAutoScrolling->setChecked(true);
+    ArrayRef entry = editor->sectionAt(0).getArray("sectionNotes")->at(1).asArray();  // [100, 1, 200]
+    editor->curSelectedNote = entry;
+    press(FlxKey::E);
+    EXPECT_DOUBLE_EQ(entry->at(2).asFloat(), 300) << "a step (100 ms at 150 BPM) longer";
+    for (int i = 0; i < 4; ++i) press(FlxKey::Q);
+    EXPECT_DOUBLE_EQ(entry->at(2).asFloat(), 0) << "never below 0";
+    ArrayRef event = editor->events()->at(0).asArray();
+    const std::string eventBefore = Json::stringify(Value(event));
+    editor->curSelectedNote = event;
+    press(FlxKey::E);
+    EXPECT_EQ(Json::stringify(Value(event)), eventBefore) << "an event entry has no hold";
+
+    // Vortex mode: a number key places a note of its lane at the strum line,
+    // again removes it; SHIFT places a hurt note.
+    ChartingState::vortex = true;
+    music()->setTime(800);
+    step();
+    auto notesAt = [&](double time, int lane) {
+        std::vector<std::string> found;
+        for (const Value& note : *editor->sectionAt(0).getArray("sectionNotes"))
+            if (note.at(0).toFloat() == time && note.at(1).toFloat() == lane) found.push_back(note.at(3).toString());
+        return found;
+    };
+    press(FlxKey::ONE);
+    EXPECT_EQ(notesAt(800, 0).size(), 1u);
+    press(FlxKey::ONE);
+    EXPECT_TRUE(notesAt(800, 0).empty());
+    chord({FlxKey::SHIFT, FlxKey::EIGHT});
+    step();
+    EXPECT_EQ(notesAt(800, 7), (std::vector<std::string>{"Hurt Note"}));
 }
 
 TEST_F(ChartEditorLoop, ZoomTabsAndTheReadOut) {
