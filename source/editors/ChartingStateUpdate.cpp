@@ -169,8 +169,7 @@ bool ChartingState::runCommands() {
         LoadingState::loadAndSwitchState(makeRef<PlayState>());
     }
     // The hold of a selected note (not an event entry), a step at a time.
-    const Value selectedLane = curSelectedNote ? curSelectedNote->at(1) : Value();
-    const bool noteSelected = selectedLane.isNumber() && selectedLane.asFloat() > -1;
+    const bool noteSelected = curSelectedNote && isNoteEntry(Value(curSelectedNote));
     if (justPressed(FlxKey::E) && noteSelected) changeNoteSustain(sustainStep);
     if (justPressed(FlxKey::Q) && noteSelected) changeNoteSustain(-sustainStep);
     if (justPressed(FlxKey::BACKSPACE)) {
