@@ -52,7 +52,7 @@ Value defaultChart() {
     }));
 }
 
-bool savedFlag(const char* key) { return FlxG::save && FlxG::save->data && FlxG::save->data->get(key).toBool(); }
+bool savedFlag(const char* key) { return FlxG::save && FlxG::save->data && FlxG::save->data->get(key).asBool(); }
 
 void fixed(FlxObject& object) { object.scrollFactor->set(0, 0); }
 

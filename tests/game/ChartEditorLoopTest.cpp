@@ -628,7 +628,7 @@ TEST_F(ChartEditorLoop, AnEmptySaveStoresFalseUnderTheSevenKeysWithoutAFlush) {
 TEST_F(ChartEditorLoop, StoredValuesTickTheBoxesOnlyWhenTheyAreTrue) {
     installFixtureSong();
     writeSave(R"({"flashing": true, "chart_metronome": true, "chart_playSoundBf": 1, "chart_playSoundDad": "true",
-                  "chart_waveform": false})");
+                  "chart_waveform": false, "chart_vortex": 1, "ignoreWarnings": "true"})");
     PlayState::SONG = fixtureChart();
     start(afterStartUp([] { return Ref<FlxState>(makeRef<ChartingState>()); }));
     ASSERT_TRUE(stepUntil([] { return !wipeOpen(); }, 90));
@@ -639,6 +639,10 @@ TEST_F(ChartEditorLoop, StoredValuesTickTheBoxesOnlyWhenTheyAreTrue) {
     EXPECT_FALSE(editor->playSoundDad->checked()) << "a text is no Bool";
     EXPECT_EQ(FlxG::save->data->get("chart_playSoundBf"), Value(1)) << "a value that is there stays as it is";
     EXPECT_FALSE(editor->waveformEnabled->checked());
+    EXPECT_FALSE(ChartingState::vortex) << "a number is no Bool";
+    EXPECT_FALSE(editor->check_vortex->checked());
+    EXPECT_FALSE(editor->ignoreWarnings) << "a text is no Bool";
+    EXPECT_FALSE(editor->check_warnings->checked());
 }
 
 TEST_F(ChartEditorLoop, BoxesClickedStoreTheirStateAndVortexSurvivesReopening) {
