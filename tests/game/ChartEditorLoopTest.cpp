@@ -19,6 +19,7 @@
 #include "TitleState.h"
 #include "core/Json.h"
 #include "editors/EditorPlayState.h"
+#include "flixel/FlxCamera.h"
 #include "flixel/FlxObject.h"
 #include "flixel/FlxSprite.h"
 #include "flixel/animation/FlxAnimation.h"
@@ -155,6 +156,23 @@ TEST_F(ChartEditorLoop, PlaybackMovesTheStrumLineLightsTheReceptorsAndTurnsTheVi
     EXPECT_NEAR(music()->time(), 1600, 20);
     step(10);
     EXPECT_EQ(ChartingState::curSection, 1);
+
+    // A click on the grid while the music plays places a note in the clicked
+    // lane (lane 0, where the shown section has none past its start) and the
+    // music plays on.
+    ArrayRef notes = editor->sectionAt(1).getArray("sectionNotes");
+    const std::size_t before = notes->size();
+    const auto scroll = FlxG::camera->scroll;
+    driver->mouseMove(ChartingState::GRID_SIZE * 1.5 - scroll->x, ChartingState::GRID_SIZE * 12.5 - scroll->y);
+    step();
+    driver->mouseButton(0, true);
+    step();
+    driver->mouseButton(0, false);
+    step();
+    ASSERT_EQ(notes->size(), before + 1);
+    EXPECT_DOUBLE_EQ(notes->at(before).at(1).asFloat(), 0);
+    EXPECT_GT(notes->at(before).at(0).asFloat(), 1700);
+    EXPECT_TRUE(music()->playing());
 
     // A key's section change pauses the music at the new section's start.
     press(FlxKey::D);
