@@ -62,8 +62,12 @@ public:
     static constexpr std::size_t kNoteBudget = 500000;
     // The longest hold a chart row may ask for, in ms (an hour).
     static constexpr double kMaxHoldMs = 3600000;
-    // Hold pieces of a whole chart stop at this many.
-    static constexpr std::size_t kHoldPieceBudget = 2000000;
+    // Hold pieces of a whole chart stop at this many: with the heads, no more
+    // notes than a normal dense chart holds, yet every lane of both sides
+    // could hold for 25 minutes at 150 bpm (one piece a step) before a song
+    // reached it. A song without an instrumental lasts until its last hold
+    // ends, so its own length bounds nothing there.
+    static constexpr std::size_t kHoldPieceBudget = 120000;
 
     // A tempo the song clock can run at: a finite number above 0 and at most
     // kMaxBpm. Any other value, in a chart or a section, is no tempo change.

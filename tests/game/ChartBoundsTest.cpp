@@ -115,26 +115,38 @@ TEST_F(ChartBoundsTest, AChartInRangeTracesNothing) {
 
 // Ten thousand rows holding for 1e9 ms each: the holds stop at the song's
 // end and the chart's pieces at what can be played, far below a dense chart's
-// notes, with one trace line naming the song.
-TEST_F(ChartBoundsTest, EndlessHoldsStopAtTheSongsEndAndAtTheChartsBudget) {
+// notes, with one trace line naming the song. Without an instrumental the
+// song lasts until its last hold ends, so only the chart's piece budget holds
+// the notes to a dense chart's.
+class EndlessHolds : public ChartBoundsTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(EndlessHolds, StopAtTheSongsEndAndAtTheChartsBudget) {
+    const bool withInstrumental = GetParam();
+    const std::string key = withInstrumental ? "tutorial" : "quiet";
+    const std::string name = withInstrumental ? "Tutorial" : "Quiet";
     std::string rows;
     for (int i = 0; i < 10000; ++i) {
         if (i > 0) rows += ",";
         rows += "[" + std::to_string(i * 7) + ", " + std::to_string(i % 8) + ", 1e9]";
     }
-    writeChart("tutorial",
-               chartJson("Tutorial", "100", R"({"mustHitSection": true, "sectionNotes": [)" + rows + "]}"));
-    play("tutorial", false);
+    writeChart(key, chartJson(name, "100", R"({"mustHitSection": true, "sectionNotes": [)" + rows + "]}"));
+    play(key, false);
     const std::size_t made = madeNotes();
     EXPECT_GT(made, 10000u);
+    EXPECT_LE(made, 10000u + Song::kHoldPieceBudget);
     EXPECT_LT(made, 139889u);
-    EXPECT_EQ(tracedStartingWith("Song \"Tutorial\" holds longer than can be played"), 1);
-    // No piece lies past the instrumental's end.
-    const double songEnd = Paths::inst("tutorial")->length();
-    for (const Ref<Note>& note : state->unspawnNotes)
-        if (note->isSustainNote) EXPECT_LE(note->strumTime, songEnd + Conductor::stepCrochet);
+    EXPECT_EQ(tracedStartingWith("Song \"" + name + "\" holds longer than can be played"), 1);
+    if (withInstrumental) {
+        // No piece lies past the instrumental's end.
+        const double songEnd = Paths::inst("tutorial")->length();
+        for (const Ref<Note>& note : state->unspawnNotes)
+            if (note->isSustainNote) EXPECT_LE(note->strumTime, songEnd + Conductor::stepCrochet);
+    }
     expectTheSongStarts();
 }
+
+INSTANTIATE_TEST_SUITE_P(Instrumental, EndlessHolds, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Present" : "Missing"; });
 
 TEST(ChartBudgetTest, CutsNotesAndHoldsAtTheirBudgetsWithOneTraceLine) {
     TraceCapture trace;
@@ -157,8 +169,8 @@ TEST(ChartBudgetTest, CutsNotesAndHoldsAtTheirBudgetsWithOneTraceLine) {
     EXPECT_EQ(lines, 2);
 }
 
-TEST(ChartBudgetTest, TheWholeChartStopsAtTwoMillionPieces) {
-    // A song of a day at a fast tempo could hold more than that.
+TEST(ChartBudgetTest, TheWholeChartStopsAtItsPieceBudget) {
+    // A song of a day at a fast tempo could hold far more than that.
     ChartBudget budget("Long", 86400000, 15);
     std::size_t total = 0;
     for (int i = 0; i < 100; ++i) total += static_cast<std::size_t>(budget.takeHoldPieces(0, 1e300));
