@@ -176,7 +176,9 @@ BENCHMARK(BM_NoteMemory100kNotes)->Unit(benchmark::kMillisecond)->Iterations(1);
 // instrumental 20.1 k notes, 46 MB, 72 ms; without an
 // instrumental the song's end is the last note's end, its hold included, so
 // the holds run to the 2 million pieces cap: 2.01 M notes, 4.0 GB, 5.2 s
-// (the dense chart above: 175 k notes, 332 MB).
+// (the dense chart above: 175 k notes, 332 MB). With the cap at 120 000
+// pieces: without an instrumental 130 k notes, 262 MB, 267 ms; with it
+// unchanged (20.1 k notes, 38 MB).
 Value hugeHoldsChart(const char* song) {
     ArrayRef sections = ValueArray::make();
     for (int s = 0; s < 10000 / 16; ++s) {
