@@ -141,10 +141,12 @@ int addBare(lua_State* L) {
     return 1;
 }
 
+lua_State* benchState(std::int64_t mode);
+
+// Arg -1: the compiler on (the baseline); 1000: as the host runs scripts,
+// compiler off and a count hook every 1000 instructions.
 void BareCallbackWithTwoArguments(benchmark::State& state) {
-    lua_State* L = luaL_newstate();
-    luaL_openlibs(L);
-    luaL_dostring(L, kScript);
+    lua_State* L = benchState(state.range(0));
     lua_register(L, "addBare", addBare);
     for (auto _ : state) {
         lua_getglobal(L, "callManyBare");
@@ -155,7 +157,7 @@ void BareCallbackWithTwoArguments(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 1000);
     lua_close(L);
 }
-BENCHMARK(BareCallbackWithTwoArguments);
+BENCHMARK(BareCallbackWithTwoArguments)->Arg(-1)->Arg(1000);
 
 // What the host's hook does each time: read the clock, compare a frame address.
 thread_local std::chrono::steady_clock::time_point benchDeadline;

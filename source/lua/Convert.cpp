@@ -22,37 +22,46 @@ int absolute(lua_State* L, int index) { return index > 0 || index <= LUA_REGISTR
 
 // ---- Lua to game -----------------------------------------------------------
 
+Value number(double n) {
+    if (n >= -1 && n <= 255) {
+        auto whole = static_cast<std::int32_t>(n);
+        if (whole == n) return Value(whole);
+    }
+    return Value(n);
+}
+
+// Any value but a table.
+Value readScalar(lua_State* L, int index, int type) {
+    switch (type) {
+        case LUA_TNONE:
+        case LUA_TNIL:
+            return Value();
+        case LUA_TBOOLEAN:
+            return Value(lua_toboolean(L, index) != 0);
+        case LUA_TNUMBER:
+            return number(lua_tonumber(L, index));
+        case LUA_TSTRING: {
+            std::size_t size = 0;
+            const char* text = lua_tolstring(L, index, &size);
+            return Value(std::string(text, strnlen(text, size)));
+        }
+        default:
+            Log::trace(kNotSupported);
+            return Value();
+    }
+}
+
 class Reader {
 public:
     explicit Reader(lua_State* L) : L_(L) {}
 
     Value read(int index, int depth) {
-        switch (lua_type(L_, index)) {
-            case LUA_TNONE:
-            case LUA_TNIL:
-                return Value();
-            case LUA_TBOOLEAN:
-                return Value(lua_toboolean(L_, index) != 0);
-            case LUA_TNUMBER:
-                return number(lua_tonumber(L_, index));
-            case LUA_TSTRING: {
-                std::size_t size = 0;
-                const char* text = lua_tolstring(L_, index, &size);
-                return Value(std::string(text, strnlen(text, size)));
-            }
-            case LUA_TTABLE:
-                return table(index, depth + 1);
-            default:
-                Log::trace(kNotSupported);
-                return Value();
-        }
+        int type = lua_type(L_, index);
+        if (type == LUA_TTABLE) return table(index, depth + 1);
+        return readScalar(L_, index, type);
     }
 
 private:
-    static Value number(double n) {
-        if (n >= -1 && n <= 255 && n == std::floor(n)) return Value(static_cast<std::int32_t>(n));
-        return Value(n);
-    }
 
     Value table(int index, int depth) {
         const void* identity = lua_topointer(L_, index);
@@ -305,7 +314,12 @@ int pushPlanJob(lua_State* L, void* data) {
 
 }  // namespace
 
-Value Convert::fromLua(lua_State* L, int index) { return Reader(L).read(absolute(L, index), 0); }
+Value Convert::fromLua(lua_State* L, int index) {
+    // Only tables need the reader's bookkeeping of the tables met so far.
+    int type = lua_type(L, index);
+    if (type != LUA_TTABLE) return readScalar(L, index, type);
+    return Reader(L).read(absolute(L, index), 0);
+}
 
 Value Convert::fromLuaTable(lua_State* L) { return fromLua(L, -1); }
 

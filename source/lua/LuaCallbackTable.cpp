@@ -1,10 +1,30 @@
 #include "lua/LuaCallbackTable.h"
 
 void LuaCallbackTable::put(const std::string& name, NativeFunction function, int parameters) {
-    callbacks_[name] = std::make_shared<const Callback>(Callback{std::move(function), parameters});
+    auto callback = std::make_shared<const Callback>(Callback{std::move(function), parameters});
+    Slot& slot = callbacks_[name];
+    slot.table = this;
+    if (running_ > 0 && slot.callback) replaced_.push_back(std::move(slot.callback));
+    slot.callback = std::move(callback);
 }
 
 std::shared_ptr<const LuaCallbackTable::Callback> LuaCallbackTable::find(std::string_view name) const {
+    const Slot* found = slot(name);
+    return found ? found->callback : nullptr;
+}
+
+const LuaCallbackTable::Slot* LuaCallbackTable::slot(std::string_view name) const {
     auto it = callbacks_.find(name);
-    return it == callbacks_.end() ? nullptr : it->second;
+    return it == callbacks_.end() ? nullptr : &it->second;
+}
+
+LuaCallbackTable::Running::Running(LuaCallbackTable& table, lua_State* L)
+    : table_(table), previous_(table.runningThread) {
+    table.runningThread = L;
+    ++table.running_;
+}
+
+LuaCallbackTable::Running::~Running() {
+    table_.runningThread = previous_;
+    if (--table_.running_ == 0 && !table_.replaced_.empty()) table_.replaced_.clear();
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "core/Value.h"
 
@@ -17,12 +18,36 @@ public:
         // Arguments beyond this many are not passed on.
         int parameters = 5;
     };
+    // Where one name's callback is kept. A slot stays at its address for the
+    // table's life (names are never removed), so the script's closure for a
+    // name holds its slot and finds the callback without a lookup by name.
+    struct Slot {
+        LuaCallbackTable* table = nullptr;
+        std::shared_ptr<const Callback> callback;
+    };
 
-    // Stores callback under name, replacing an earlier one of that name.
+    // Stores callback under name, replacing an earlier one of that name. A
+    // replaced callback that is running keeps running: it is kept until no
+    // callback of this table runs.
     void put(const std::string& name, NativeFunction function, int parameters);
-    // Shared, so a callback that replaces itself keeps running.
     std::shared_ptr<const Callback> find(std::string_view name) const;
+    // The slot of name; null when no callback was ever stored under it.
+    const Slot* slot(std::string_view name) const;
     std::size_t size() const { return callbacks_.size(); }
+
+    // Brackets each callback's run on thread L: while it runs, nested calls
+    // into the host use L, and replaced callbacks stay alive.
+    class Running {
+    public:
+        Running(LuaCallbackTable& table, lua_State* L);
+        ~Running();
+        Running(const Running&) = delete;
+        Running& operator=(const Running&) = delete;
+
+    private:
+        LuaCallbackTable& table_;
+        lua_State* previous_;
+    };
 
     // False once the host stops: its state may still finish a call, but
     // reaches no callback any more.
@@ -36,5 +61,8 @@ private:
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
-    std::unordered_map<std::string, std::shared_ptr<const Callback>, TextHash, std::equal_to<>> callbacks_;
+    std::unordered_map<std::string, Slot, TextHash, std::equal_to<>> callbacks_;
+    // Callbacks replaced while a callback ran, and how many run now.
+    std::vector<std::shared_ptr<const Callback>> replaced_;
+    int running_ = 0;
 };

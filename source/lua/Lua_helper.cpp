@@ -1,7 +1,8 @@
 #include "lua/Lua_helper.h"
 
-#include <array>
+#include <algorithm>
 #include <exception>
+#include <new>
 #include <span>
 
 #include <lua.hpp>
@@ -16,12 +17,29 @@ namespace {
 
 char tableKey;
 
-// The common entry of every callback global. Holds nothing with a
+using Slot = LuaCallbackTable::Slot;
+
+// Runs the callback in slot for the script's call on thread L; name is
+// read only when needed. Results as callback_handler's.
+template <class Name>
+int runCallback(lua_State* L, const Slot* slot, const Name& name);
+
+// The name of the running callback global: its first upvalue.
+struct UpvalueName {
+    lua_State* L;
+    std::string_view operator()() const {
+        std::size_t size = 0;
+        const char* text = lua_tolstring(L, lua_upvalueindex(1), &size);
+        return {text ? text : "", size};
+    }
+};
+
+// The common entry of every callback global: its upvalues are the callback's
+// name and the name's slot in its host's table. Holds nothing with a
 // destructor, so raising the callback's error here unwinds no C++ frame.
 int entry(lua_State* L) {
-    std::size_t size = 0;
-    const char* name = lua_tolstring(L, lua_upvalueindex(1), &size);
-    int results = Lua_helper::callback_handler(L, std::string_view(name ? name : "", size));
+    const auto* slot = static_cast<const Slot*>(lua_touserdata(L, lua_upvalueindex(2)));
+    int results = runCallback(L, slot, UpvalueName{L});
     if (results < 0) return lua_error(L);
     return results;
 }
@@ -33,11 +51,18 @@ int installJob(lua_State* L, void* data) {
     return 0;
 }
 
+struct Definition {
+    const std::string* name;
+    const Slot* slot;
+};
+
 int defineJob(lua_State* L, void* data) {
-    const auto* name = static_cast<const std::string*>(data);
-    lua_pushlstring(L, name->data(), name->size());
-    lua_pushcclosure(L, entry, 1);
-    lua_setfield(L, LUA_GLOBALSINDEX, name->c_str());
+    const auto* definition = static_cast<const Definition*>(data);
+    const std::string& name = *definition->name;
+    lua_pushlstring(L, name.data(), name.size());
+    lua_pushlightuserdata(L, const_cast<Slot*>(definition->slot));
+    lua_pushcclosure(L, entry, 2);
+    lua_setfield(L, LUA_GLOBALSINDEX, name.c_str());
     return 0;
 }
 
@@ -47,18 +72,76 @@ int failWith(lua_State* L, std::string_view message) {
     return -1;
 }
 
-// Keeps the thread of the running callback on the table while it runs.
-class RunningThread {
+// The script's arguments as game values, made in place: a callback takes
+// at most MAX_ARGUMENTS, and most take one or two.
+class Arguments {
 public:
-    RunningThread(LuaCallbackTable& table, lua_State* L) : table_(table), previous_(table.runningThread) {
-        table.runningThread = L;
+    Arguments() = default;
+    ~Arguments() {
+        // Nulls, Bools and numbers hold nothing to free: most arguments.
+        for (int i = count_; i-- > 0;)
+            if (at(i).kind() > Value::Kind::Float) at(i).~Value();
     }
-    ~RunningThread() { table_.runningThread = previous_; }
+    Arguments(const Arguments&) = delete;
+    Arguments& operator=(const Arguments&) = delete;
+
+    // Converts the value at index (the next argument).
+    void read(lua_State* L, int index) {
+        new (&storage_[count_]) Value(Convert::fromLua(L, index));
+        ++count_;
+    }
+    std::span<const Value> first(std::size_t n) const {
+        return {std::launder(reinterpret_cast<const Value*>(storage_)), n};
+    }
 
 private:
-    LuaCallbackTable& table_;
-    lua_State* previous_;
+    Value& at(int i) { return *std::launder(reinterpret_cast<Value*>(&storage_[i])); }
+
+    struct alignas(Value) Place {
+        unsigned char bytes[sizeof(Value)];
+    };
+    Place storage_[Lua_helper::MAX_ARGUMENTS];
+    int count_ = 0;
 };
+
+template <class Name>
+int runCallback(lua_State* L, const Slot* slot, const Name& name) {
+    if (!slot || !slot->table->enabled) return 0;
+    LuaCallbackTable& table = *slot->table;
+    // A callback may replace itself while it runs: Running below keeps the
+    // replaced one alive.
+    const LuaCallbackTable::Callback* callback = slot->callback.get();
+    if (!callback) return 0;
+    if (LuaLimits::stackExhausted()) return failWith(L, "stack overflow");
+    int count = lua_gettop(L);
+    if (count > Lua_helper::MAX_ARGUMENTS) return failWith(L, "> 5 arguments is not supported");
+    bool anyTable = false;
+    for (int i = 1; i <= count; ++i) anyTable = anyTable || lua_type(L, i) == LUA_TTABLE;
+    if (anyTable && !LuaProtect::reserve(L, Convert::STACK_NEEDED)) return failWith(L, "stack overflow");
+
+    Value result;
+    std::string error;
+    bool failed = false;
+    try {
+        Arguments arguments;
+        for (int i = 1; i <= count; ++i) arguments.read(L, i);
+        std::size_t passed = static_cast<std::size_t>(std::min(count, callback->parameters));
+        LuaCallbackTable::Running running(table, L);
+        result = callback->function(arguments.first(passed));
+    } catch (const ScriptError& e) {
+        error = e.what();
+        failed = true;
+    } catch (const std::exception& e) {
+        error = e.what();
+        failed = true;
+    } catch (...) {
+        error = "error in callback " + std::string(name());
+        failed = true;
+    }
+    if (failed) return failWith(L, error);
+    if (result.isNull()) return 0;
+    return Convert::toLua(L, result) ? 1 : 0;
+}
 
 }  // namespace
 
@@ -77,43 +160,17 @@ LuaCallbackTable* Lua_helper::tableOf(lua_State* L) {
 }
 
 bool Lua_helper::defineGlobal(lua_State* L, const std::string& name) {
-    if (LuaProtect::run(L, defineJob, const_cast<std::string*>(&name), 0, 0) == 0) return true;
+    LuaCallbackTable* table = tableOf(L);
+    const Slot* slot = table ? table->slot(name) : nullptr;
+    // A closure reaches its callback only through the slot.
+    if (!slot) return false;
+    Definition definition{&name, slot};
+    if (LuaProtect::run(L, defineJob, &definition, 0, 0) == 0) return true;
     lua_pop(L, 1);
     return false;
 }
 
 int Lua_helper::callback_handler(lua_State* L, std::string_view name) {
     LuaCallbackTable* table = tableOf(L);
-    if (!table || !table->enabled) return 0;
-    auto callback = table->find(name);
-    if (!callback) return 0;
-    if (LuaLimits::stackExhausted()) return failWith(L, "stack overflow");
-    int count = lua_gettop(L);
-    if (count > MAX_ARGUMENTS) return failWith(L, "> 5 arguments is not supported");
-    bool anyTable = false;
-    for (int i = 1; i <= count; ++i) anyTable = anyTable || lua_type(L, i) == LUA_TTABLE;
-    if (anyTable && !LuaProtect::reserve(L, Convert::STACK_NEEDED)) return failWith(L, "stack overflow");
-
-    Value result;
-    std::string error;
-    bool failed = false;
-    try {
-        std::array<Value, MAX_ARGUMENTS> arguments;
-        for (int i = 0; i < count; ++i) arguments[i] = Convert::fromLua(L, i + 1);
-        std::size_t passed = static_cast<std::size_t>(std::min(count, callback->parameters));
-        RunningThread running(*table, L);
-        result = callback->function(std::span<const Value>(arguments.data(), passed));
-    } catch (const ScriptError& e) {
-        error = e.what();
-        failed = true;
-    } catch (const std::exception& e) {
-        error = e.what();
-        failed = true;
-    } catch (...) {
-        error = "error in callback " + std::string(name);
-        failed = true;
-    }
-    if (failed) return failWith(L, error);
-    if (result.isNull()) return 0;
-    return Convert::toLua(L, result) ? 1 : 0;
+    return runCallback(L, table ? table->slot(name) : nullptr, [name] { return name; });
 }

@@ -1,9 +1,8 @@
 #pragma once
 // The callback dispatcher: every callback global of a script state is a
-// native closure of one entry function whose single upvalue is the callback
-// name; the entry hands the calling thread and the name to callback_handler,
-// which runs the function stored under that name in the table of the host
-// that owns the state.
+// native closure of one entry function whose upvalues are the callback's
+// name, the table of the host that owns the state and the name's slot in it;
+// the entry runs the function stored in that slot for the calling thread.
 //
 // Script errors raised by a callback (a ScriptError, any other exception,
 // "> 5 arguments is not supported") reach the script as Lua errors, raised
@@ -25,9 +24,9 @@ public:
     static LuaCallbackTable* tableOf(lua_State* L);
 
     // Assigns the dispatching closure for name to the global of that name,
-    // replacing whatever it held. False (nothing assigned) when the
-    // assignment raised an error, for instance in a metamethod of the
-    // script's globals.
+    // replacing whatever it held. False (nothing assigned) when the state's
+    // table holds no callback of that name, or the assignment raised an
+    // error, for instance in a metamethod of the script's globals.
     static bool defineGlobal(lua_State* L, const std::string& name);
 
     // Runs the callback name for a script's call on thread L, with the
