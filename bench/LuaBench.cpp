@@ -127,6 +127,9 @@ void BareCallOnUpdateTenStates(benchmark::State& state) {
 }
 BENCHMARK(BareCallOnUpdateTenStates);
 
+// A script calling a callback of two numbers, per call; goal 3x the bare one.
+// 2027-01-01: 95-101 ns before, 52-54 ns since each closure holds its slot
+// (bare 14.5-15.6 ns; bare with the host's compiler off and hook 16.8-17.3).
 void HostCallbackWithTwoArguments(benchmark::State& state) {
     ScriptFolder folder;
     TambleLua host("mods/bench.lua", benchSetup());
