@@ -21,6 +21,10 @@
 //   sort every beat), a removed hold piece's clip rectangle serves the next
 //   one, a tween has room for its fields when it starts, and the note events
 //   for scripts fill one kept argument list; the mean is the hits' pop-ups.
+//   Then 2.48 M before, 1.67 M (1.81 screens) after, the frame pixel for
+//   pixel the same: large pictures are drawn inside a scissor around their
+//   cells that hold anything visible (the curtains' wide clear middle, the
+//   characters' margins); untrimmedFragments shows the figure without it.
 //   creation (warm caches: the last of three runs): tutorial 20 ms, daybreak
 //   77 ms, eggnog 83–89 ms, about 16.5 MB held, before and after alike.
 #include <benchmark/benchmark.h>
@@ -43,6 +47,7 @@
 #include "core/ValueArray.h"
 #include "core/ValueRecord.h"
 #include "flixel/FlxG.h"
+#include "flixel/FlxGame.h"
 #include "flixel/FlxState.h"
 #include "flixel/system/FlxBitmapFrontEnd.h"
 #include "openfl/system/System.h"
@@ -145,11 +150,20 @@ void BM_SongFrameFragmentsTutorial(benchmark::State& state) {
         glGetQueryObjectui64v(query, GL_QUERY_RESULT, &passed);
         fragments = static_cast<double>(passed);
     }
-    glDeleteQueries(1, &query);
-    state.counters["fragmentsPerFrame"] = fragments;
-    state.counters["screens"] = fragments / (1280.0 * 720.0);
     state.counters["drawCalls"] = Renderer::get()->drawCalls();
     state.counters["passes"] = Renderer::get()->passes();
+    // The same frame once more with every picture drawn whole.
+    Renderer::get()->setTrimsBlankCells(false);
+    glBeginQuery(GL_SAMPLES_PASSED, query);
+    FlxG::game->captureFrame();
+    glEndQuery(GL_SAMPLES_PASSED);
+    Renderer::get()->setTrimsBlankCells(true);
+    GLuint64 whole = 0;
+    glGetQueryObjectui64v(query, GL_QUERY_RESULT, &whole);
+    glDeleteQueries(1, &query);
+    state.counters["untrimmedFragments"] = static_cast<double>(whole);
+    state.counters["fragmentsPerFrame"] = fragments;
+    state.counters["screens"] = fragments / (1280.0 * 720.0);
     PlayState::resetForTests();
 }
 BENCHMARK(BM_SongFrameFragmentsTutorial)->Unit(benchmark::kMillisecond)->Iterations(30);

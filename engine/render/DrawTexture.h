@@ -5,6 +5,8 @@
 
 #include "core/Object.h"
 
+class CoverageMask;
+
 class DrawTexture : public Object {
 public:
     struct Binding {
@@ -29,4 +31,8 @@ public:
     // The tiles of an image larger than the largest texture, brought up to
     // date first; empty for an image that is one texture.
     virtual std::span<const Tile> textureTiles() const { return {}; }
+
+    // The blank cells of the image as the texture holds it now (read after
+    // textureBinding); null when none are known.
+    virtual const CoverageMask* coverage() const { return nullptr; }
 };

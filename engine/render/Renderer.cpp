@@ -3,12 +3,14 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 
 #include "core/Trace.h"
 #include "platform/Platform.h"
 #include "platform/Runtime.h"
+#include "render/CoverageMask.h"
 #include "render/RenderTarget.h"
 #include "render/ShaderSource.h"
 
@@ -144,6 +146,20 @@ void applyParam(int location, unsigned type, const DrawShader::Param& param) {
     }
 }
 
+// True when the item leaves the target as it is wherever its texels, or its
+// alpha, are 0: the standard programs give transparent black there whatever
+// the colour transform, and every blend but DARKEN (a minimum) keeps what is
+// below transparent black. A program of the item's own may draw anything.
+bool drawsNothingWhereClear(const DrawItem& item) { return !item.shader && item.blend != BlendMode::DARKEN; }
+
+// Pictures on less of the target than this are drawn whole: leaving their
+// blank cells out would cost more than it saves.
+constexpr float kLeastAreaToTrim = 128.0f * 128.0f;
+
+// a + (b − a) × p, exactly a at 0 and exactly b at 1, so parts of a quad
+// meet its own edges exactly.
+float along(float a, float b, float p) { return p <= 0 ? a : p >= 1 ? b : a + (b - a) * p; }
+
 }  // namespace
 
 Renderer* Renderer::get() {
@@ -259,6 +275,8 @@ void Renderer::begin(RenderTarget* target, int width, int height, std::uint32_t 
     int w = std::max(1, target ? target->width() : width);
     int h = std::max(1, target ? target->height() : height);
     glViewport(0, 0, w, h);
+    targetWidth_ = w;
+    targetHeight_ = h;
     if (clear) {
         float a = static_cast<float>((clearArgb >> 24) & 0xFF) / 255.0f;
         float r = static_cast<float>((clearArgb >> 16) & 0xFF) / 255.0f;
@@ -306,9 +324,93 @@ void Renderer::draw(const DrawItem& item) {
         drawTriangles(item, key);
         return;
     }
+    if (drawsNothingWhereClear(item)) {
+        if (!(item.alpha > 0)) return;
+        const CoverageMask* mask = item.bitmap ? item.bitmap->coverage() : nullptr;
+        if (trimsBlankCells_ && mask && mask->hasBlankCells() && drawTrimmed(item, key, *mask, key.textureWidth, key.textureHeight))
+            return;
+    }
     if (!runPending_ || !(key == key_)) startRun(key, item.shader);
     if (item.hasColorTransform()) runHasColorTransform_ = true;
     pushQuad(item.quad, item, false);
+}
+
+bool Renderer::drawTrimmed(const DrawItem& item, BatchKey key, const CoverageMask& mask, int imageWidth,
+                           int imageHeight) {
+    const std::array<DrawVertex, 4>& q = item.quad;
+    // Rectangles along the target's axes, the image along their edges. Edge
+    // s runs from corner 0 to corner 1, edge t from corner 0 to corner 3.
+    const bool xAlongS = q[0].y == q[1].y && q[0].x == q[3].x && q[1].x == q[2].x && q[3].y == q[2].y;
+    const bool xAlongT = q[0].x == q[1].x && q[0].y == q[3].y && q[1].y == q[2].y && q[3].x == q[2].x;
+    const bool uAlongS = q[0].v == q[1].v && q[0].u == q[3].u && q[1].u == q[2].u && q[3].v == q[2].v;
+    const bool uAlongT = q[0].u == q[1].u && q[0].v == q[3].v && q[1].v == q[2].v && q[3].u == q[2].u;
+    if (xAlongS == xAlongT || uAlongS == uAlongT) return false;
+    const float area = std::abs((q[1].x - q[0].x) * (q[3].y - q[0].y) - (q[1].y - q[0].y) * (q[3].x - q[0].x));
+    if (!(area >= kLeastAreaToTrim)) return false;
+
+    // The frame's part of the image, in image pixels.
+    const float w = static_cast<float>(imageWidth), h = static_cast<float>(imageHeight);
+    const float uStart = q[0].u, uEnd = uAlongS ? q[1].u : q[3].u;
+    const float vStart = q[0].v, vEnd = uAlongS ? q[3].v : q[1].v;
+    const float x0 = std::min(uStart, uEnd) * w, x1 = std::max(uStart, uEnd) * w;
+    const float y0 = std::min(vStart, vEnd) * h, y1 = std::max(vStart, vEnd) * h;
+    // Within the image (which also bounds the cells walked); NaN fails too.
+    if (!(x0 >= 0 && x1 <= w && y0 >= 0 && y1 <= h && x0 < x1 && y0 < y1)) return false;
+
+    // A point of the image to the target: its place along the quad's edges.
+    auto parameter = [](float pixel, float size, float start, float end) {
+        return std::clamp((pixel / size - start) / (end - start), 0.0f, 1.0f);
+    };
+    auto toTarget = [&](float imageX, float imageY, float& targetX, float& targetY) {
+        const float pu = parameter(imageX, w, uStart, uEnd), pv = parameter(imageY, h, vStart, vEnd);
+        const float s = uAlongS ? pu : pv, t = uAlongS ? pv : pu;
+        targetX = xAlongS ? along(q[0].x, q[1].x, s) : along(q[0].x, q[3].x, t);
+        targetY = xAlongS ? along(q[0].y, q[3].y, t) : along(q[0].y, q[1].y, s);
+    };
+    const int cell = CoverageMask::kCell;
+    const int columnFrom = static_cast<int>(x0) / cell;
+    const int columnTo = std::min(mask.columns(), static_cast<int>(std::ceil(x1)) / cell + 1);
+    const int rowFrom = static_cast<int>(y0) / cell;
+    const int rowTo = std::min(mask.rows(), static_cast<int>(std::ceil(y1)) / cell + 1);
+    const float targetW = static_cast<float>(targetWidth_), targetH = static_cast<float>(targetHeight_);
+    // The bounds, on the target, of the cells that draw and are seen.
+    float left = targetW, top = targetH, right = 0, bottom = 0;
+    bool blankSeen = false;
+    for (int row = rowFrom; row < rowTo; ++row) {
+        for (int column = columnFrom; column < columnTo; ++column) {
+            const float cx0 = std::max(x0, static_cast<float>(column * cell));
+            const float cx1 = std::min(x1, static_cast<float>((column + 1) * cell));
+            const float cy0 = std::max(y0, static_cast<float>(row * cell));
+            const float cy1 = std::min(y1, static_cast<float>((row + 1) * cell));
+            if (!(cx0 < cx1 && cy0 < cy1)) continue;
+            float ax, ay, bx, by;
+            toTarget(cx0, cy0, ax, ay);
+            toTarget(cx1, cy1, bx, by);
+            const float l = std::max(0.0f, std::min(ax, bx)), r = std::min(targetW, std::max(ax, bx));
+            const float t = std::max(0.0f, std::min(ay, by)), b = std::min(targetH, std::max(ay, by));
+            if (!(l < r && t < b)) continue;
+            if (!mask.drawsAt(column, row)) {
+                blankSeen = true;
+                continue;
+            }
+            left = std::min(left, l);
+            right = std::max(right, r);
+            top = std::min(top, t);
+            bottom = std::max(bottom, b);
+        }
+    }
+    if (!blankSeen) return false;
+    // Nothing that draws is on the target.
+    if (!(left < right && top < bottom)) return true;
+    // Whole pixels around the bounds: the pixels added lie in blank cells or
+    // off the quad, so the quad itself draws exactly what it drew before.
+    const int pixelLeft = static_cast<int>(std::floor(left)), pixelRight = static_cast<int>(std::ceil(right));
+    const int pixelTop = static_cast<int>(std::floor(top)), pixelBottom = static_cast<int>(std::ceil(bottom));
+    key.scissor = {pixelLeft, targetHeight_ - pixelBottom, pixelRight - pixelLeft, pixelBottom - pixelTop};
+    if (!runPending_ || !(key == key_)) startRun(key, item.shader);
+    if (item.hasColorTransform()) runHasColorTransform_ = true;
+    pushQuad(item.quad, item, false);
+    return true;
 }
 
 namespace {
@@ -555,6 +657,13 @@ void Renderer::flush() {
     }
     const std::size_t first = streamVertices();
     std::size_t quads = vertices_.size() / 4;
+    // A scissor holds for its own run only, so nothing else (clears
+    // included) ever meets one left behind.
+    const BatchKey::Scissor& scissor = key_.scissor;
+    if (scissor.width >= 0) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(scissor.x, scissor.y, scissor.width, scissor.height);
+    }
     if (quadMode_) {
         ensureIndexCapacity(quads);
         glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr,
@@ -562,6 +671,7 @@ void Renderer::flush() {
     } else {
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first), static_cast<GLsizei>(vertices_.size()));
     }
+    if (scissor.width >= 0) glDisable(GL_SCISSOR_TEST);
     ++drawCalls_;
     vertices_.clear();
     runPending_ = false;

@@ -15,6 +15,7 @@
 #include "render/DrawItem.h"
 #include "render/DrawShader.h"
 
+class CoverageMask;
 class RenderTarget;
 
 class Renderer {
@@ -54,6 +55,10 @@ public:
         passes_ = 0;
     }
 
+    // Large pictures are drawn with the pixels around their blank cells cut
+    // away (on by default; tests and benchmarks compare the two).
+    void setTrimsBlankCells(bool trims) { trimsBlankCells_ = trims; }
+
     unsigned whiteTexture() const { return whiteTexture_; }
     // Someone else bound a texture (uploads do): the next draw binds its own.
     void forgetTextureBinding() { boundTexture_ = ~0u; }
@@ -83,6 +88,11 @@ private:
         const DrawShader* shader = nullptr;
         BlendMode blend = BlendMode::NORMAL;
         bool smoothing = false;
+        // The pixels the run may draw, in GL window coordinates (width < 0: all).
+        struct Scissor {
+            int x = 0, y = 0, width = -1, height = -1;
+            bool operator==(const Scissor&) const = default;
+        } scissor;
         bool operator==(const BatchKey&) const = default;
     };
 
@@ -92,6 +102,10 @@ private:
     // An item whose image is kept as tiles: one quad per tile it covers.
     void drawTiled(const DrawItem& item, BatchKey key, std::span<const DrawTexture::Tile> tiles, int imageWidth,
                    int imageHeight);
+    // A large picture drawn with the pixels around its blank cells cut away
+    // (a scissor over the bounds of the cells that draw), or not at all when
+    // none of those is on the target; false when it is to be drawn as usual.
+    bool drawTrimmed(const DrawItem& item, BatchKey key, const CoverageMask& mask, int imageWidth, int imageHeight);
     // The program to draw shader with (the default one when it fails).
     unsigned useProgram(const DrawShader& shader);
     // The program of the shader's sources: a known one or a newly linked one.
@@ -145,6 +159,10 @@ private:
     unsigned boundTexture_ = ~0u;
     unsigned boundSampler_ = ~0u;
     int currentBlend_ = -1;
+    // The size of the target begun last.
+    bool trimsBlankCells_ = true;
+    int targetWidth_ = 1;
+    int targetHeight_ = 1;
     bool arraysBound_ = false;
     std::uint64_t projectionSerial_ = 1;
     unsigned ibo_ = 0;

@@ -475,6 +475,10 @@ void BitmapData::uploadRows(int top, int bottom, bool wholeTexture) const {
         textureWidth_ = width_;
         textureHeight_ = height_;
     }
+    if (transparent_)
+        coverage_.update(pixels_.data(), width_, height_, top, bottom);
+    else
+        coverage_.clear();
     const std::size_t rowBytes = static_cast<std::size_t>(width_) * 4;
     const int bandRows = static_cast<int>(std::max<std::size_t>(1, kUploadBandBytes / rowBytes));
     // Premultiplied RGBA, as every sprite shader expects.

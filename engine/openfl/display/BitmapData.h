@@ -14,6 +14,7 @@
 #include "openfl/geom/Matrix.h"
 #include "openfl/geom/Point.h"
 #include "openfl/geom/Rectangle.h"
+#include "render/CoverageMask.h"
 #include "render/DrawTexture.h"
 
 class DisplayObject;
@@ -97,6 +98,7 @@ public:
     Binding textureBinding() const override;
     // A bitmap with a side above maxSide(): one texture per tile.
     std::span<const Tile> textureTiles() const override;
+    const CoverageMask* coverage() const override { return &coverage_; }
     // Rows sent to the GPU by the last upload (tests).
     int lastUploadRows() const { return lastUploadRows_; }
     // True while the CPU pixels are let go of, the GPU copy standing for them.
@@ -128,6 +130,8 @@ private:
     mutable int lastUploadRows_ = 0;
     mutable std::uint64_t uploadedVersion_ = 0;
     mutable std::uint64_t textureContext_ = 0;
+    // The blank cells of what the texture holds, kept with every upload.
+    mutable CoverageMask coverage_;
     // The tiles of a bitmap larger than one texture, laid out for tileSide_.
     mutable std::vector<Tile> tiles_;
     mutable int tileSide_ = 0;
