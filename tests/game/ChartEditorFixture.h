@@ -65,12 +65,19 @@ public:
 
     // Opens the editor on chart (null: no chart loaded) as the first screen,
     // past its fade-in.
-    Ref<ChartingState> openEditor(const Value& chart) {
+    Ref<ChartingState> openEditor(const Value& chart, EngineConfig config = TestDriver::defaultConfig()) {
         writeAnsweredSave();
         PlayState::SONG = chart;
-        start(afterStartUp([] { return Ref<FlxState>(makeRef<ChartingState>()); }));
+        start(afterStartUp([] { return Ref<FlxState>(makeRef<ChartingState>()); }), config);
         stepUntil([] { return !wipeOpen(); }, 90);
         return current<ChartingState>();
+    }
+    // The same, drawn by the off-screen renderer, so that its frames can be
+    // captured and checked.
+    Ref<ChartingState> openRenderedEditor(const Value& chart) {
+        EngineConfig config = TestDriver::defaultConfig();
+        config.render = EngineConfig::Render::Offscreen;
+        return openEditor(chart, config);
     }
     // A new editor screen on whatever PlayState.SONG holds now, as the test
     // play's return or a reload makes one.

@@ -369,13 +369,7 @@ TEST_F(ChartEditorSectionTab, TheButtonsActWhenClicked) {
 }
 
 TEST_F(ChartEditorSectionTab, TheScaledButtonIsDrawnAtItsSize) {
-    EngineConfig config = TestDriver::defaultConfig();
-    config.render = EngineConfig::Render::Offscreen;
-    writeAnsweredSave();
-    PlayState::SONG = Song::parseJSONshit(TOOLS_CHART);
-    start(afterStartUp([] { return Ref<FlxState>(makeRef<ChartingState>()); }), config);
-    stepUntil([] { return !wipeOpen(); }, 90);
-    auto editor = current<ChartingState>();
+    auto editor = openRenderedEditor(Song::parseJSONshit(TOOLS_CHART));
     ASSERT_TRUE(editor);
     click(*editor->UI_box->tabButtons()[1]);
     step(3);

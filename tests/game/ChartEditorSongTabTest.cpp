@@ -538,14 +538,8 @@ TEST_F(ChartEditorSongTab, SaveWritesTheEditedChartTabIndented) {
 // the editor's camera, which follows the strum line.
 TEST_F(ChartEditorSongTab, TabAndConfirmationAreDrawnWhereTheyAreClicked) {
     installFixtureSong();
-    EngineConfig config = TestDriver::defaultConfig();
-    config.render = EngineConfig::Render::Offscreen;
-    writeAnsweredSave();
-    PlayState::SONG = fixtureChart();
-    start(afterStartUp([] { return Ref<FlxState>(makeRef<ChartingState>()); }), config);
-    stepUntil([] { return !wipeOpen(); }, 90);
+    editor = openRenderedEditor(fixtureChart());
     step(5);
-    editor = current<ChartingState>();
     ASSERT_TRUE(editor);
     ASSERT_TRUE(frame_checks::capture("RENDER_TEST_PNG_DIR", "ChartEditorSongTab"));
     for (const char* name : {"Save", "Clear notes"}) {

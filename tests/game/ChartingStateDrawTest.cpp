@@ -56,6 +56,17 @@ protected:
         editor->updateGrid();
         return editor;
     }
+    // The drawn chart with "Visible Waveform" ticked on the instrumental
+    // (boxes of their own: the Charting tab is not built here).
+    Ref<ChartingState> openWithWaveform() {
+        auto editor = openDrawn();
+        if (!editor) return editor;
+        editor->waveformEnabled = makeRef<FlxUICheckBox>();
+        editor->waveformUseInstrumental = makeRef<FlxUICheckBox>();
+        editor->waveformEnabled->setChecked(true);
+        editor->waveformUseInstrumental->setChecked(true);
+        return editor;
+    }
     static Ref<Note> drawnAt(const Ref<ChartingState>& editor, double time, bool next = false) {
         for (const auto& note : (next ? editor->nextRenderedNotes : editor->curRenderedNotes)->members)
             if (note && note->strumTime == time) return note;
@@ -260,12 +271,8 @@ Drawn drawnRows(const BitmapData& surface) {
 }
 
 TEST_F(ChartEditorDrawing, TheWaveformOfTheChosenTrack) {
-    auto editor = openDrawn();
+    auto editor = openWithWaveform();
     ASSERT_TRUE(editor);
-    editor->waveformEnabled = makeRef<FlxUICheckBox>();
-    editor->waveformUseInstrumental = makeRef<FlxUICheckBox>();
-    editor->waveformEnabled->setChecked(true);
-    editor->waveformUseInstrumental->setChecked(true);
     // A quarter of full scale up, then down: bars from 80 to 240.
     editor->audioBuffers[0] = steadyBuffer(44100, 44100 * 8, 16384, -16384);
     editor->audioBuffers[1] = nullptr;
@@ -326,12 +333,8 @@ TEST_F(ChartEditorDrawing, TheWaveformOfTheChosenTrack) {
 // The surface is kept from one drawing to the next and repainted only where
 // the bars change: after each change it must hold what a fresh surface would.
 TEST_F(ChartEditorDrawing, ARepaintedWaveformEqualsAFreshOne) {
-    auto editor = openDrawn();
+    auto editor = openWithWaveform();
     ASSERT_TRUE(editor);
-    editor->waveformEnabled = makeRef<FlxUICheckBox>();
-    editor->waveformUseInstrumental = makeRef<FlxUICheckBox>();
-    editor->waveformEnabled->setChecked(true);
-    editor->waveformUseInstrumental->setChecked(true);
     auto paintedFresh = [&] {
         editor->waveformSprite->makeGraphic(1, 1, 0x00FFFFFF, true);  // not the editor's surface
         editor->updateWaveform();
@@ -376,12 +379,8 @@ TEST_F(ChartEditorDrawing, ARepaintedWaveformEqualsAFreshOne) {
 // the 320-pixel width). Vorbis rings about each edge, so the rows' median
 // edges are compared, within a pixel.
 TEST_F(ChartEditorDrawing, ADecodedSquareWaveGivesBarsOfItsAmplitude) {
-    auto editor = openDrawn();
+    auto editor = openWithWaveform();
     ASSERT_TRUE(editor);
-    editor->waveformEnabled = makeRef<FlxUICheckBox>();
-    editor->waveformUseInstrumental = makeRef<FlxUICheckBox>();
-    editor->waveformEnabled->setChecked(true);
-    editor->waveformUseInstrumental->setChecked(true);
     for (int rate : {44100, 48000}) {
         SCOPED_TRACE(rate);
         const std::string track = (root() / ("square-" + std::to_string(rate) + ".ogg")).string();

@@ -24,14 +24,9 @@ namespace {
 class ChartEditorRender : public ChartEditorFixture {
 protected:
     Ref<ChartingState> openRendered() {
-        EngineConfig config = TestDriver::defaultConfig();
-        config.render = EngineConfig::Render::Offscreen;
-        writeAnsweredSave();
-        PlayState::SONG = Value();
-        start(afterStartUp([] { return Ref<FlxState>(makeRef<ChartingState>()); }), config);
-        stepUntil([] { return !wipeOpen(); }, 90);
+        auto editor = openRenderedEditor(Value());
         step(5);
-        return current<ChartingState>();
+        return editor;
     }
     static std::uint32_t rgb(const BitmapData& image, int x, int y) { return image.getPixel(x, y); }
 };
@@ -112,13 +107,7 @@ namespace {
 
 TEST_F(ChartEditorRender, TheFixtureChartDrawnWithItsWaveform) {
     installFixtureSong();
-    EngineConfig config = TestDriver::defaultConfig();
-    config.render = EngineConfig::Render::Offscreen;
-    writeAnsweredSave();
-    PlayState::SONG = fixtureChart();
-    start(afterStartUp([] { return Ref<FlxState>(makeRef<ChartingState>()); }), config);
-    stepUntil([] { return !wipeOpen(); }, 90);
-    auto editor = current<ChartingState>();
+    auto editor = openRenderedEditor(fixtureChart());
     ASSERT_TRUE(editor);
     for (std::size_t i = 0; i < ChartingState::noteTypeList.size(); ++i)
         editor->noteTypeMap[ChartingState::noteTypeList[i]] = static_cast<int>(i);

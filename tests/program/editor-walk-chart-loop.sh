@@ -17,14 +17,8 @@ binary="$1"; gamedir="$2"; slot_reader="$3"
 xgame_defer_start=1
 source "$(dirname "${BASH_SOURCE[0]}")/lib/xgame.sh"
 
-copy_game_folder
-chart="$gamedir/assets/data/tutorial/tutorial.json"
-rm -f "$chart"  # a hard link into the game folder: never written in place
-cp "$(dirname "${BASH_SOURCE[0]}")/../fixtures/walk-charts/chart-drawn.json" "$chart"
+use_walk_chart chart-drawn
 
-is_red() { is_song_list && leans 1000 200 250 200 r g 0.35; }  # Tutorial's tint
-# The light grid, the dark background left of it and the light tab box.
-is_chart_editor() { bright 300 420 300 200 0.4 1 && bright 20 500 200 200 0 0.3 && bright 700 100 200 300 0.85 1; }
 is_not_chart_editor() { ! is_chart_editor; }
 
 # Pixels that differ between a region of two screenshots: changed A B X Y W H.
@@ -60,7 +54,7 @@ opponent_head_left() { leans 390 318 30 28 b g 0.05 && leans 548 318 30 28 r b 0
 seen_save
 start_game
 to_main_menu
-to_song_list is_red "Tutorial's red"
+to_song_list is_tutorial_red "Tutorial's red"
 xdotool keydown shift
 press_until Return chart-editor is_chart_editor 3 8 || { xdotool keyup shift; fail "SHIFT with ENTER did not open the chart editor"; }
 xdotool keyup shift

@@ -13,14 +13,7 @@ binary="$1"; gamedir="$2"; slot_reader="$3"
 xgame_defer_start=1
 source "$(dirname "${BASH_SOURCE[0]}")/lib/xgame.sh"
 
-copy_game_folder
-chart="$gamedir/assets/data/tutorial/tutorial.json"
-rm -f "$chart"  # a hard link into the game folder: never written in place
-cp "$(dirname "${BASH_SOURCE[0]}")/../fixtures/walk-charts/chart-section.json" "$chart"
-
-is_red() { is_song_list && leans 1000 200 250 200 r g 0.35; }  # Tutorial's tint
-# The light grid, the dark background left of it and the light tab box.
-is_chart_editor() { bright 300 420 300 200 0.4 1 && bright 20 500 200 200 0 0.3 && bright 700 100 200 300 0.85 1; }
+use_walk_chart chart-section
 
 above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a >= b) }'; }
 # Whether a lane's column of the grid shows a note of a colour anywhere from
@@ -83,7 +76,7 @@ must_hit_box() { click_at 678 83; }
 seen_save
 start_game
 to_main_menu
-to_song_list is_red "Tutorial's red"
+to_song_list is_tutorial_red "Tutorial's red"
 press_until Return playing is_not_song_list 3 8 || fail "ENTER did not start Tutorial"
 wait_log "CURRENT WEEK: tutorial" 10 || fail "the trace does not name Tutorial's week"
 sleep 1

@@ -15,15 +15,8 @@ xgame_defer_start=1
 xgame_args=(--trace-input --file-dialog=prompt)
 source "$(dirname "${BASH_SOURCE[0]}")/lib/xgame.sh"
 
-copy_game_folder
-walk_chart="$(dirname "${BASH_SOURCE[0]}")/../fixtures/walk-charts/chart-drawn.json"
-chart="$gamedir/assets/data/tutorial/tutorial.json"
-rm -f "$chart"  # a hard link into the game folder: never written in place
-cp "$walk_chart" "$chart"
+use_walk_chart chart-drawn
 
-is_red() { is_song_list && leans 1000 200 250 200 r g 0.35; }  # Tutorial's tint
-# The light grid, the dark background left of it and the light tab box.
-is_chart_editor() { bright 300 420 300 200 0.4 1 && bright 20 500 200 200 0 0.3 && bright 700 100 200 300 0.85 1; }
 # The grid's top on the screen: the first light pixel down the column of
 # lane 7 (no note there near the top). The camera follows the strum line, so
 # where the grid stands depends on the song's position; every check on the
@@ -69,7 +62,7 @@ not_chart_editor() { ! bright 700 100 200 300 0.85 1; }
 seen_save
 start_game
 to_main_menu
-to_song_list is_red "Tutorial's red"
+to_song_list is_tutorial_red "Tutorial's red"
 press_until Return playing is_not_song_list 3 8 || fail "ENTER did not start Tutorial"
 wait_log "CURRENT WEEK: tutorial" 10 || fail "the trace does not name Tutorial's week"
 sleep 1

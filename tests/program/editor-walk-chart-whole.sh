@@ -28,9 +28,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib/xgame.sh"
 
 copy_game_folder
 
-# The light grid, the dark background left of it and the light tab box.
-is_chart_editor() { bright 300 420 300 200 0.4 1 && bright 20 500 200 200 0 0.3 && bright 700 100 200 300 0.85 1; }
-
 # The camera follows the strum line, on the shown section's start: world
 # (x, y) of the grid is screen (x + 279.5, y + top - 0.5), a step 40 pixels
 # down, the event column first, then the opponent's four lanes and the

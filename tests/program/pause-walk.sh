@@ -12,8 +12,6 @@ binary="$1"; gamedir="$2"; slot_reader="$3"
 xgame_defer_start=1
 source "$(dirname "${BASH_SOURCE[0]}")/lib/xgame.sh"
 
-is_red() { is_song_list && leans 1000 200 250 200 r g 0.35; }
-
 # The play screen: the characters on a lit stage below the receptors.
 is_playing() { bright 300 250 700 300 0.18 1; }
 is_not_paused() { is_playing && ! bright 100 360 330 40 0.3 1; }
@@ -24,7 +22,7 @@ songs_built() { grep -c "new BPM map" "$work/out.log" || true; }
 seen_save
 start_game
 to_main_menu
-to_song_list is_red Tutorial
+to_song_list is_tutorial_red Tutorial
 sleep 0.5
 tap Return
 wait_screen playing is_playing 15 || fail "the song never started"

@@ -11,13 +11,12 @@ binary="$1"; gamedir="$2"
 xgame_defer_start=1
 source "$(dirname "${BASH_SOURCE[0]}")/lib/xgame.sh"
 
-is_red() { is_song_list && leans 1000 200 250 200 r g 0.35; }  # Tutorial's colour
 hits() { grep -c "note hit: " "$work/out.log" || true; }
 
 seen_save
 start_game
 to_main_menu
-to_song_list is_red Tutorial
+to_song_list is_tutorial_red Tutorial
 sleep 1
 tap Return
 wait_log tutorial 10 || true

@@ -19,12 +19,11 @@ function onCreatePost() while true do end end
 function onResume() while true do end end
 LUA
 
-is_red() { is_song_list && leans 1000 200 250 200 r g 0.35; }
 is_playing() { bright 300 250 700 300 0.18 1; }
 seen_save
 start_game
 to_main_menu
-to_song_list is_red Tutorial
+to_song_list is_tutorial_red Tutorial
 sleep 0.5
 tap Return
 # The script's five seconds, then the song's own start (slow in an instrumented build).

@@ -319,4 +319,20 @@ copy_game_folder() {
   gamedir="$work/game"
 }
 
+# The walks that play a chart of their own: the game runs on a copy of the
+# game folder whose Tutorial chart is a walk chart (tests/fixtures/walk-charts,
+# named without ".json"): use_walk_chart NAME.
+use_walk_chart() {
+  copy_game_folder
+  local chart="$gamedir/assets/data/tutorial/tutorial.json"
+  rm -f "$chart"  # a hard link into the game folder: never written in place
+  cp "$(dirname "${BASH_SOURCE[0]}")/../../fixtures/walk-charts/$1.json" "$chart"
+}
+
+# The song list on Tutorial: the background right of the rows in its red tint.
+is_tutorial_red() { is_song_list && leans 1000 200 250 200 r g 0.35; }
+# The chart editor: the light grid, the dark background left of it and the
+# light tab box.
+is_chart_editor() { bright 300 420 300 200 0.4 1 && bright 20 500 200 200 0 0.3 && bright 700 100 200 300 0.85 1; }
+
 if [ "${xgame_defer_start:-0}" != 1 ]; then start_game; fi
