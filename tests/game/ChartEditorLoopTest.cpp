@@ -158,8 +158,9 @@ TEST_F(ChartEditorLoop, PlaybackMovesTheStrumLineLightsTheReceptorsAndTurnsTheVi
     EXPECT_EQ(ChartingState::curSection, 1);
 
     // A click on the grid while the music plays places a note in the clicked
-    // lane (lane 0, where the shown section has none past its start) and the
-    // music plays on.
+    // cell (lane 0, where the shown section has none past its start; row 12,
+    // which the camera's few pixels of scroll before the press do not leave)
+    // and the music plays on. The section runs at 100 BPM: 150 ms a row.
     ArrayRef notes = editor->sectionAt(1).getArray("sectionNotes");
     const std::size_t before = notes->size();
     const auto scroll = FlxG::camera->scroll;
@@ -171,7 +172,8 @@ TEST_F(ChartEditorLoop, PlaybackMovesTheStrumLineLightsTheReceptorsAndTurnsTheVi
     step();
     ASSERT_EQ(notes->size(), before + 1);
     EXPECT_DOUBLE_EQ(notes->at(before).at(1).asFloat(), 0);
-    EXPECT_GT(notes->at(before).at(0).asFloat(), 1700);
+    EXPECT_DOUBLE_EQ(notes->at(before).at(0).asFloat(), editor->sectionStartTime() + 12 * Conductor::stepCrochet);
+    EXPECT_DOUBLE_EQ(Conductor::stepCrochet, 150);
     EXPECT_TRUE(music()->playing());
 
     // A key's section change pauses the music at the new section's start.
