@@ -142,6 +142,9 @@ BENCHMARK(BM_GenerateSong100kNotes)->Unit(benchmark::kMillisecond)->Iterations(3
 // 472 of them its own by-name fields), four live points (64 bytes each), the
 // animation controller (176), one or two animation objects (120 each, with
 // their frame list), the colour shift and its shader (64 and 104).
+// Then 1.90 KB, 17.1 allocations before; 1.45 KB, 15.1 with a note's rarely
+// written fields in a block made on first write, notes in the starting
+// colours sharing one shader (their own shift made when a script asks).
 void measureNoteMemory(benchmark::State& state, const Value& chart) {
     FlxG::initServices();
     Paths::setCurrentLevel("shared");

@@ -4,23 +4,19 @@
 
 #include "core/ClassBuilder.h"
 
-namespace {
-
 // The values every colour shift starts from, shared by the shifts until
 // they change (a song's notes in their lane colours mostly keep them).
-const ColorSwapShader& startingValues() {
+const Ref<ColorSwapShader>& ColorSwap::startingShader() {
     static const Ref<ColorSwapShader> shader = [] {
         auto made = makeRef<ColorSwapShader>();
         made->setFloatArray("uTime", {0, 0, 0});
         made->setBoolArray("awesomeOutline", {false});
         return made;
     }();
-    return *shader;
+    return shader;
 }
 
-}  // namespace
-
-ColorSwap::ColorSwap() { shader->shareParamsWith(startingValues()); }
+ColorSwap::ColorSwap() { shader->shareParamsWith(*startingShader()); }
 
 void ColorSwap::writeComponent(std::size_t index, double value) {
     // A value it holds already is not written again (a receptor sets its

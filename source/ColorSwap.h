@@ -20,6 +20,10 @@ public:
 
     ColorSwap();
 
+    // A shader holding the starting values, shared by every sprite that
+    // draws with them and has no shift of its own yet. Never write to it.
+    static const Ref<ColorSwapShader>& startingShader();
+
     double set_hue(double value);
     double set_saturation(double value);
     double set_brightness(double value);

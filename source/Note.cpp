@@ -16,11 +16,47 @@
 #include "flixel/graphics/frames/FlxAtlasFrames.h"
 #include "flixel/math/FlxPoint.h"
 
-void Note::applyLaneShift(ColorSwap& swap, int lane) {
+namespace {
+
+struct Shift {
+    double hue = 0, saturation = 0, brightness = 0;
+};
+
+// The setting ClientPrefs.arrowHSV of a lane's direction, as fractions.
+Shift laneShift(int lane) {
     int direction = ((lane % 4) + 4) % 4;
-    swap.set_hue(ClientPrefs::arrowHSVAt(direction, 0) / 360.0);
-    swap.set_saturation(ClientPrefs::arrowHSVAt(direction, 1) / 100.0);
-    swap.set_brightness(ClientPrefs::arrowHSVAt(direction, 2) / 100.0);
+    return {ClientPrefs::arrowHSVAt(direction, 0) / 360.0, ClientPrefs::arrowHSVAt(direction, 1) / 100.0,
+            ClientPrefs::arrowHSVAt(direction, 2) / 100.0};
+}
+
+void writeShift(ColorSwap& swap, const Shift& shift) {
+    swap.set_hue(shift.hue);
+    swap.set_saturation(shift.saturation);
+    swap.set_brightness(shift.brightness);
+}
+
+}  // namespace
+
+void Note::applyLaneShift(ColorSwap& swap, int lane) { writeShift(swap, laneShift(lane)); }
+
+const Note::RareFields& Note::defaultRareFields() {
+    static const RareFields defaults;
+    return defaults;
+}
+
+const Ref<ColorSwap>& Note::colorSwap() {
+    if (!colorSwapSet_ && noteData >= 0) {
+        colorSwapSet_ = true;
+        colorSwap_ = makeRef<ColorSwap>();
+        // A shader a script put in place stays.
+        if (shader == ColorSwap::startingShader()) shader = colorSwap_->shader;
+    }
+    return colorSwap_;
+}
+
+void Note::setColorSwap(const Ref<ColorSwap>& swap) {
+    colorSwapSet_ = true;
+    colorSwap_ = swap;
 }
 
 std::string Note::colourName(int direction) {
@@ -46,8 +82,7 @@ Note::Note(double strumTime_, int noteData_, const Ref<Note>& prev, bool sustain
 
     if (noteData >= 0) {
         reloadNote();
-        colorSwap = makeRef<ColorSwap>();
-        shader = colorSwap->shader;
+        shader = ColorSwap::startingShader();
         x += swagWidth * (noteData % 4);
         if (!isSustainNote) animation->play(colourName(noteData % 4) + "Scroll");
     }
@@ -116,15 +151,15 @@ void Note::reloadNote(const std::string& prefix, const std::string& textureName,
         int sheetWidth = sheet ? sheet->width() : 0, sheetHeight = sheet ? sheet->height() : 0;
         int cellWidth = sheetWidth / 4;
         int cellHeight = isSustainNote ? sheetHeight / 2 : sheetHeight / 5;
-        if (isSustainNote) originalHeightForCalcs = cellHeight;
+        if (isSustainNote) setRare(&RareFields::originalHeightForCalcs, static_cast<double>(cellHeight));
         if (sheet && cellWidth > 0 && cellHeight > 0) loadGraphic(sheet, true, cellWidth, cellHeight);
         setGraphicSize(static_cast<int>(width * PlayState::daPixelZoom));
         loadPixelNoteAnims();
         antialiasing = false;
         if (isSustainNote) {
-            offsetX += lastNoteOffsetXForPixelAutoAdjusting;
-            lastNoteOffsetXForPixelAutoAdjusting = (cellWidth - 7) * (PlayState::daPixelZoom / 2);
-            offsetX -= lastNoteOffsetXForPixelAutoAdjusting;
+            offsetX += lastNoteOffsetXForPixelAutoAdjusting();
+            setRare(&RareFields::lastNoteOffsetXForPixelAutoAdjusting, (cellWidth - 7) * (PlayState::daPixelZoom / 2));
+            offsetX -= lastNoteOffsetXForPixelAutoAdjusting();
         }
     } else {
         setFrames(Paths::getSparrowAtlas(skin));
@@ -176,18 +211,17 @@ void Note::loadPixelNoteAnims() {
 }
 
 std::string Note::set_noteType(const std::string& value) {
-    // Event markers have no lane colour and take no type.
-    if (noteData < 0 || !colorSwap) return value;
-    noteSplashTexture = PlayState::SONG.getString("splashSkin");
-    applyLaneShift(*colorSwap, noteData);
+    // Event markers have no lane colour and take no type; neither does a
+    // note whose colour shift a script cleared.
+    if (noteData < 0 || (colorSwapSet_ && !colorSwap_)) return value;
+    setRare(&RareFields::noteSplashTexture, PlayState::SONG.getString("splashSkin"));
+    Shift shift = laneShift(noteData);
     if (value != noteType) {
         if (value == "Hurt Note") {
             ignoreNote = mustPress;
             reloadNote("HURT");
-            noteSplashTexture = "HURTnoteSplashes";
-            colorSwap->set_hue(0);
-            colorSwap->set_saturation(0);
-            colorSwap->set_brightness(0);
+            setRare(&RareFields::noteSplashTexture, std::string("HURTnoteSplashes"));
+            shift = Shift{};
             missHealth = isSustainNote ? 0.1 : 0.3;
             hitCausesMiss = true;
         } else if (value == "No Animation") {
@@ -197,15 +231,18 @@ std::string Note::set_noteType(const std::string& value) {
         }
         noteType = value;
     }
-    noteSplashHue = colorSwap->hue;
-    noteSplashSat = colorSwap->saturation;
-    noteSplashBrt = colorSwap->brightness;
+    // The starting values need no shift of the note's own.
+    const bool starting = shift.hue == 0 && shift.saturation == 0 && shift.brightness == 0;
+    if (colorSwap_ || !starting) writeShift(*colorSwap(), shift);
+    noteSplashHue = shift.hue;
+    noteSplashSat = shift.saturation;
+    noteSplashBrt = shift.brightness;
     return value;
 }
 
 std::string Note::set_texture(const std::string& value) {
-    if (value != texture) reloadNote("", value);
-    texture = value;
+    if (value != texture()) reloadNote("", value);
+    setRare(&RareFields::texture, value);
     return value;
 }
 
@@ -258,6 +295,27 @@ std::vector<Ref<Note>> Note::makeHoldChain(const Ref<Note>& head, double rowTime
     return pieces;
 }
 
+namespace {
+
+// The field just added behaves as a stored one: plain reads and writes
+// (Reflect::field) go through the same accessors.
+void actAsStored(ClassBuilder<Note>& c) {
+    FieldInfo& field = c.info().fields.back();
+    field.isProperty = false;
+    field.rawGetter = field.getter;
+    field.rawSetter = field.setter;
+}
+
+template <class T>
+void rareField(ClassBuilder<Note>& c, std::string_view name, T Note::RareFields::*member) {
+    c.property(
+        name, [member](Note& n) { return n.rare().*member; },
+        [member](Note& n, T value) { n.setRare(member, std::move(value)); });
+    actAsStored(c);
+}
+
+}  // namespace
+
 REFLECT_CLASS(Note, "Note", FlxSprite) {
     c.staticProperty("swagWidth", [] { return Note::swagWidth; });
     c.staticProperty("PURP_NOTE", [] { return Note::PURP_NOTE; });
@@ -278,22 +336,33 @@ REFLECT_CLASS(Note, "Note", FlxSprite) {
     c.field("sustainLength", &Note::sustainLength);
     c.field("isSustainNote", &Note::isSustainNote);
     c.property("noteType", &Note::noteType, &Note::set_noteType);
-    c.field("eventName", &Note::eventName);
-    c.field("eventLength", &Note::eventLength);
-    c.field("eventVal1", &Note::eventVal1);
-    c.field("eventVal2", &Note::eventVal2);
-    c.field("colorSwap", &Note::colorSwap);
+    rareField(c, "eventName", &Note::RareFields::eventName);
+    rareField(c, "eventLength", &Note::RareFields::eventLength);
+    rareField(c, "eventVal1", &Note::RareFields::eventVal1);
+    rareField(c, "eventVal2", &Note::RareFields::eventVal2);
+    c.property("colorSwap", &Note::colorSwap, &Note::setColorSwap);
+    actAsStored(c);
+    // The shared starting shader never reaches a script: asking for the
+    // shader gives the note its own colour shift first.
+    c.property(
+        "shader",
+        [](Note& n) {
+            if (n.shader && n.shader == ColorSwap::startingShader()) n.colorSwap();
+            return n.shader;
+        },
+        [](Note& n, const Ref<FlxGraphicsShader>& shader) { n.shader = shader; });
+    actAsStored(c);
     c.field("inEditor", &Note::inEditor);
     c.field("gfNote", &Note::gfNote);
     c.field("earlyHitMult", &Note::earlyHitMult);
     c.field("noteSplashDisabled", &Note::noteSplashDisabled);
-    c.field("noteSplashTexture", &Note::noteSplashTexture);
+    rareField(c, "noteSplashTexture", &Note::RareFields::noteSplashTexture);
     c.field("noteSplashHue", &Note::noteSplashHue);
     c.field("noteSplashSat", &Note::noteSplashSat);
     c.field("noteSplashBrt", &Note::noteSplashBrt);
     c.field("offsetX", &Note::offsetX);
     c.field("offsetY", &Note::offsetY);
-    c.field("offsetAngle", &Note::offsetAngle);
+    rareField(c, "offsetAngle", &Note::RareFields::offsetAngle);
     c.field("multAlpha", &Note::multAlpha);
     c.field("copyX", &Note::copyX);
     c.field("copyY", &Note::copyY);
@@ -304,14 +373,20 @@ REFLECT_CLASS(Note, "Note", FlxSprite) {
     c.field("rating", &Note::rating);
     c.field("ratingMod", &Note::ratingMod);
     c.field("ratingDisabled", &Note::ratingDisabled);
-    c.property("texture", &Note::texture, &Note::set_texture);
+    c.property("texture", [](Note& n) { return n.texture(); }, &Note::set_texture);
+    c.info().fields.back().rawGetter = c.info().fields.back().getter;
+    c.info().fields.back().rawSetter = [](Object* o, const Value& v) {
+        std::string text;
+        if (auto* note = dynamic_cast<Note*>(o); note && ValueTraits<std::string>::read(v, text))
+            note->setRare(&Note::RareFields::texture, std::move(text));
+    };
     c.field("noAnimation", &Note::noAnimation);
     c.field("hitCausesMiss", &Note::hitCausesMiss);
     c.field("distance", &Note::distance);
     c.field("hitsoundDisabled", &Note::hitsoundDisabled);
-    c.field("lastNoteOffsetXForPixelAutoAdjusting", &Note::lastNoteOffsetXForPixelAutoAdjusting);
-    c.field("lastNoteScaleToo", &Note::lastNoteScaleToo);
-    c.field("originalHeightForCalcs", &Note::originalHeightForCalcs);
+    rareField(c, "lastNoteOffsetXForPixelAutoAdjusting", &Note::RareFields::lastNoteOffsetXForPixelAutoAdjusting);
+    rareField(c, "lastNoteScaleToo", &Note::RareFields::lastNoteScaleToo);
+    rareField(c, "originalHeightForCalcs", &Note::RareFields::originalHeightForCalcs);
     c.method("reloadNote", &Note::reloadNote, {"", "", ""});
     c.method("loadNoteAnims", &Note::loadNoteAnims);
     c.method("loadPixelNoteAnims", &Note::loadPixelNoteAnims);

@@ -7,6 +7,7 @@
 //
 // Lanes below 0 are the chart editor's event markers: they get no skin, no
 // colour shift and no note type.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,57 +26,86 @@ public:
     static constexpr int RED_NOTE = 3;
 
     double strumTime = 0;
-    bool mustPress = false;
+    double sustainLength = 0;
+    // The note made just before this one (a hold piece's previous piece or
+    // head). Empty means the note itself; read it through getPrevNote().
+    Ref<Note> prevNote;
     int noteData = 0;
+    bool mustPress = false;
     bool canBeHit = false;
     bool tooLate = false;
     bool wasGoodHit = false;
     bool ignoreNote = false;
     bool hitByOpponent = false;
     bool noteWasHit = false;
-    // The note made just before this one (a hold piece's previous piece or
-    // head). Empty means the note itself; read it through getPrevNote().
-    Ref<Note> prevNote;
-    double sustainLength = 0;
     bool isSustainNote = false;
-    // Written through set_noteType.
-    std::string noteType;
-    std::string eventName;
-    int eventLength = 0;
-    std::string eventVal1;
-    std::string eventVal2;
-    Ref<ColorSwap> colorSwap;
     bool inEditor = false;
     bool gfNote = false;
-    double earlyHitMult = 0.5;
     bool noteSplashDisabled = false;
-    // Empty: the splash takes the chart's sheet.
-    std::string noteSplashTexture;
+    bool copyX = true;
+    bool copyY = true;
+    bool copyAngle = true;
+    bool copyAlpha = true;
+    bool ratingDisabled = false;
+    bool noAnimation = false;
+    bool hitCausesMiss = false;
+    bool hitsoundDisabled = false;
+    // Written through set_noteType.
+    std::string noteType;
+    double earlyHitMult = 0.5;
     double noteSplashHue = 0;
     double noteSplashSat = 0;
     double noteSplashBrt = 0;
     double offsetX = 0;
     double offsetY = 0;
-    double offsetAngle = 0;
     double multAlpha = 1;
-    bool copyX = true;
-    bool copyY = true;
-    bool copyAngle = true;
-    bool copyAlpha = true;
     double hitHealth = 0.023;
     double missHealth = 0.0475;
     std::string rating = "unknown";
     double ratingMod = 0;
-    bool ratingDisabled = false;
-    // Written through set_texture.
-    std::string texture;
-    bool noAnimation = false;
-    bool hitCausesMiss = false;
     double distance = 2000;
-    bool hitsoundDisabled = false;
-    double lastNoteOffsetXForPixelAutoAdjusting = 0;
-    double lastNoteScaleToo = 1;
-    double originalHeightForCalcs = 6;
+
+    // Fields that nearly every note of a song keeps at their defaults (an
+    // event marker's texts, a skin or splash of its own, the pixel stage's
+    // layout): they live in a block made on the first write of another
+    // value, so most notes carry none. Scripts reach them by name as fields.
+    struct RareFields {
+        std::string eventName;
+        int eventLength = 0;
+        std::string eventVal1;
+        std::string eventVal2;
+        // Empty: the splash takes the chart's sheet.
+        std::string noteSplashTexture;
+        // Written through set_texture.
+        std::string texture;
+        double offsetAngle = 0;
+        double lastNoteOffsetXForPixelAutoAdjusting = 0;
+        double lastNoteScaleToo = 1;
+        double originalHeightForCalcs = 6;
+    };
+    const RareFields& rare() const { return rare_ ? *rare_ : defaultRareFields(); }
+    // Writing a default into a note without the block leaves it without one.
+    template <class T>
+    void setRare(T RareFields::*field, T value) {
+        if (!rare_ && value == defaultRareFields().*field) return;
+        if (!rare_) rare_ = std::make_unique<RareFields>();
+        (*rare_).*field = std::move(value);
+    }
+    const std::string& eventName() const { return rare().eventName; }
+    int eventLength() const { return rare().eventLength; }
+    const std::string& eventVal1() const { return rare().eventVal1; }
+    const std::string& eventVal2() const { return rare().eventVal2; }
+    const std::string& noteSplashTexture() const { return rare().noteSplashTexture; }
+    const std::string& texture() const { return rare().texture; }
+    double offsetAngle() const { return rare().offsetAngle; }
+    double lastNoteOffsetXForPixelAutoAdjusting() const { return rare().lastNoteOffsetXForPixelAutoAdjusting; }
+    double originalHeightForCalcs() const { return rare().originalHeightForCalcs; }
+
+    // The note's colour shift (null for event markers), made on first use,
+    // by name too: until then a lane note draws with the colour shader of
+    // the starting values, which every such note shares.
+    const Ref<ColorSwap>& colorSwap();
+    void setColorSwap(const Ref<ColorSwap>& swap);
 
     Note(double strumTime, int noteData, const Ref<Note>& prevNote = nullptr, bool sustainNote = false,
          bool inEditor = false);
@@ -116,5 +146,14 @@ public:
 private:
     // The skin image key the chart asks for (its "arrowSkin", else NOTE_assets).
     static std::string chartSkin();
+    static const RareFields& defaultRareFields();
     void applyHoldPieceLayout(Note* previous);
+    // The lane's colour shift from the settings, written into the note's own
+    // shift only when it has one or the values differ from the start.
+    void applyLaneColours();
+
+    std::unique_ptr<RareFields> rare_;
+    Ref<ColorSwap> colorSwap_;
+    // Set once the shift was made or written by name (a null written stays).
+    bool colorSwapSet_ = false;
 };

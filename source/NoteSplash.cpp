@@ -27,7 +27,7 @@ void NoteSplash::spawnInto(const Ref<FlxTypedGroup<NoteSplash>>& group, double x
     double sat = ClientPrefs::arrowHSVAt(lane, 1) / 100.0;
     double brt = ClientPrefs::arrowHSVAt(lane, 2) / 100.0;
     if (note) {
-        texture = note->noteSplashTexture;
+        texture = note->noteSplashTexture();
         hue = note->noteSplashHue;
         sat = note->noteSplashSat;
         brt = note->noteSplashBrt;

@@ -154,7 +154,7 @@ void PlayState::followReceptor(const Ref<Note>& note, double fakeCrochet) {
     if (!strum) return;  // no receptor for this lane: the note stays where it is
     const double x0 = strum->x + note->offsetX;
     const double y0 = strum->y + note->offsetY;
-    const double angle0 = strum->angle + note->offsetAngle;
+    const double angle0 = strum->angle + note->offsetAngle();
     const double alpha0 = strum->alpha() * note->multAlpha;
     const double dir = strum->direction;
     const bool down = strum->downScroll;
@@ -170,7 +170,7 @@ void PlayState::followReceptor(const Ref<Note>& note, double fakeCrochet) {
             if (currentAnim(*note).ends_with("end")) {
                 note->y += 10.5 * (fakeCrochet / 400) * 1.5 * songSpeed + 46 * (songSpeed - 1);
                 note->y -= 46 * (1 - fakeCrochet / 600) * songSpeed;
-                if (isPixelStage) note->y += 8 + (6 - note->originalHeightForCalcs) * daPixelZoom;
+                if (isPixelStage) note->y += 8 + (6 - note->originalHeightForCalcs()) * daPixelZoom;
                 else note->y -= 19;
             }
             note->y += Note::swagWidth / 2 - 60.5 * (songSpeed - 1);

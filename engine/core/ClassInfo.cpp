@@ -1,5 +1,6 @@
 #include "core/ClassInfo.h"
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 
@@ -67,8 +68,11 @@ const ClassInfo* ClassInfo::elementClass() const {
 
 std::vector<std::string> ClassInfo::instanceFieldNames() const {
     std::vector<std::string> names;
+    // A class's own field hides a base field of the same name: listed once.
     for (const ClassInfo* c = this; c; c = c->base)
-        for (const auto& field : c->fields) names.push_back(field.name);
+        for (const auto& field : c->fields)
+            if (c == this || std::find(names.begin(), names.end(), field.name) == names.end())
+                names.push_back(field.name);
     return names;
 }
 

@@ -133,14 +133,15 @@ void ChartingState::addEventSprites(double start, double end, bool nextSection) 
         }
         curRenderedNotes->add(marker);
         if (marker->y < kHighestY) marker->y = kHighestY;
-        std::string label = "Event: " + marker->eventName + " (" + std::to_string(toInt32(std::floor(marker->strumTime))) +
-                            " ms)\nValue 1: " + marker->eventVal1 + "\nValue 2: " + marker->eventVal2;
-        if (marker->eventLength > 1) label = std::to_string(marker->eventLength) + " Events:\n" + marker->eventName;
+        std::string label = "Event: " + marker->eventName() + " (" +
+                            std::to_string(toInt32(std::floor(marker->strumTime))) + " ms)\nValue 1: " +
+                            marker->eventVal1() + "\nValue 2: " + marker->eventVal2();
+        if (marker->eventLength() > 1) label = std::to_string(marker->eventLength()) + " Events:\n" + marker->eventName();
         auto text = makeRef<AttachedFlxText>(0, 0, 400, label, 12);
         text->setFormat(Paths::font("vcr.ttf"), 12, 0xFFFFFFFF, "right", FlxTextBorderStyle::OUTLINE_FAST, 0xFF000000);
         text->xAdd = -410;
         text->setBorderSize(1);
-        if (marker->eventLength > 1) text->yAdd += 8;
+        if (marker->eventLength() > 1) text->yAdd += 8;
         curRenderedNoteType->add(text);
         text->sprTracker = marker;
     }
@@ -178,11 +179,11 @@ Ref<Note> ChartingState::setupNoteData(const ArrayRef& entry, bool isNextSection
     } else {
         note->loadGraphic(Paths::image("eventArrow"));
         const Value& list = entry->at(1);
-        note->eventName = getEventName(list);
-        note->eventLength = static_cast<int>(std::min<std::size_t>(list.size(), INT32_MAX));
-        if (note->eventLength < 2) {
-            note->eventVal1 = list.at(0).at(1).toString();
-            note->eventVal2 = list.at(0).at(2).toString();
+        note->setRare(&Note::RareFields::eventName, getEventName(list));
+        note->setRare(&Note::RareFields::eventLength, static_cast<int>(std::min<std::size_t>(list.size(), INT32_MAX)));
+        if (note->eventLength() < 2) {
+            note->setRare(&Note::RareFields::eventVal1, list.at(0).at(1).toString());
+            note->setRare(&Note::RareFields::eventVal2, list.at(0).at(2).toString());
         }
         note->noteData = -1;
     }

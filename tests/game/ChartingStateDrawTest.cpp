@@ -134,7 +134,7 @@ TEST_F(ChartEditorDrawing, TheShownSectionItsLabelsAndTheNextOne) {
     ASSERT_TRUE(pair);
     EXPECT_EQ(pair->noteData, -1);
     EXPECT_DOUBLE_EQ(pair->x, 0) << "events stand in column 0";
-    EXPECT_EQ(pair->eventLength, 2);
+    EXPECT_EQ(pair->eventLength(), 2);
     Ref<AttachedFlxText> pairLabel = labelOf(editor, pair);
     ASSERT_TRUE(pairLabel);
     EXPECT_EQ(pairLabel->text(), "2 Events:\nHey!, Set GF Speed");

@@ -315,12 +315,12 @@ TEST_F(EditorLuaTest, TheContentPacksPoisonNotesAreRestyledByTheirScript) {
     ASSERT_EQ(play->scriptHosts().size(), 1u);
     EXPECT_TRUE(trace.contains("Lua file loaded succesfully:mods/custom_notetypes/Poison Note.lua"));
     for (std::size_t i = 0; i < 2; ++i) {
-        EXPECT_EQ(made[i]->texture, "POISONNOTE_assets") << i;
+        EXPECT_EQ(made[i]->texture(), "POISONNOTE_assets") << i;
         EXPECT_TRUE(made[i]->hitCausesMiss) << i;
     }
     EXPECT_TRUE(made[0]->ignoreNote);
     EXPECT_FALSE(made[1]->ignoreNote);
-    EXPECT_EQ(made[2]->texture, "");
+    EXPECT_EQ(made[2]->texture(), "");
     EXPECT_FALSE(made[2]->hitCausesMiss);
 }
 

@@ -215,7 +215,7 @@ TEST_F(EditorPlayStateTest, TheChartsNoteTypesRunTheirScripts) {
     ASSERT_EQ(all.size(), 4u);
     for (const auto& note : all) {
         const bool poison = note->noteType == "Poison Note";
-        EXPECT_EQ(note->texture, poison ? "POISONNOTE_assets" : "") << note->noteType;
+        EXPECT_EQ(note->texture(), poison ? "POISONNOTE_assets" : "") << note->noteType;
         EXPECT_EQ(note->hitCausesMiss, poison) << note->noteType;
     }
     EXPECT_TRUE(driver->platform().alerts().empty());

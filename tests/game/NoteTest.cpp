@@ -2,8 +2,10 @@
 // taken from the settings, built on the content pack's note sheets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "ColorSwap.h"
 #include "Note.h"
@@ -14,6 +16,7 @@
 #include "flixel/animation/FlxAnimationController.h"
 #include "flixel/graphics/FlxGraphic.h"
 #include "flixel/graphics/frames/FlxFramesCollection.h"
+#include "flixel/graphics/tile/FlxGraphicsShader.h"
 #include "flixel/math/FlxPoint.h"
 
 namespace {
@@ -199,15 +202,15 @@ TEST_F(NoteSkinTest, HurtTypeAppliesOnceAndIsNeverUndone) {
     Reflect::setProperty(Value(note), "noteType", Value("Hurt Note"));
     EXPECT_EQ(note->noteType, "Hurt Note");
     // The hurt skin keeps its own colours: the lane's shift is undone.
-    EXPECT_EQ(note->colorSwap->hue, 0);
-    EXPECT_EQ(note->colorSwap->saturation, 0);
-    EXPECT_EQ(note->colorSwap->brightness, 0);
+    EXPECT_EQ(note->colorSwap()->hue, 0);
+    EXPECT_EQ(note->colorSwap()->saturation, 0);
+    EXPECT_EQ(note->colorSwap()->brightness, 0);
     EXPECT_EQ(sheetKey(note), "shared:assets/shared/images/HURTNOTE_assets.png");
     EXPECT_EQ(animName(note), "blueScroll");
     EXPECT_TRUE(note->ignoreNote);
     EXPECT_TRUE(note->hitCausesMiss);
     EXPECT_DOUBLE_EQ(note->missHealth, 0.3);
-    EXPECT_EQ(note->noteSplashTexture, "HURTnoteSplashes");
+    EXPECT_EQ(note->noteSplashTexture(), "HURTnoteSplashes");
     auto frames = note->frames;
     note->set_noteType("Hurt Note");
     EXPECT_EQ(note->frames, frames) << "the same type does not reload";
@@ -226,20 +229,20 @@ TEST_F(NoteSkinTest, LaneColourShiftComesFromTheSettings) {
     setChart({{"splashSkin", "customSplash"}});
     auto note = makeRef<Note>(0, 5);
     note->set_noteType("GF Sing");
-    EXPECT_NEAR(note->colorSwap->hue, -20 / 360.0, 1e-12);
-    EXPECT_NEAR(note->colorSwap->saturation, 0.3, 1e-12);
-    EXPECT_NEAR(note->colorSwap->brightness, 0.1, 1e-12);
+    EXPECT_NEAR(note->colorSwap()->hue, -20 / 360.0, 1e-12);
+    EXPECT_NEAR(note->colorSwap()->saturation, 0.3, 1e-12);
+    EXPECT_NEAR(note->colorSwap()->brightness, 0.1, 1e-12);
     EXPECT_NEAR(note->noteSplashHue, -0.0556, 1e-4);
-    EXPECT_EQ(note->noteSplashTexture, "customSplash");
+    EXPECT_EQ(note->noteSplashTexture(), "customSplash");
     EXPECT_TRUE(note->gfNote);
-    EXPECT_EQ(note->shader, note->colorSwap->shader);
+    EXPECT_EQ(note->shader, note->colorSwap()->shader);
     note->set_noteType("No Animation");
     EXPECT_TRUE(note->noAnimation);
 }
 
 TEST_F(NoteSkinTest, EventMarkersTakeNoSkinColourOrType) {
     auto marker = makeRef<Note>(0, -1, nullptr, false, true);
-    EXPECT_FALSE(marker->colorSwap);
+    EXPECT_FALSE(marker->colorSwap());
     EXPECT_FALSE(marker->frames);
     marker->set_noteType("Hurt Note");
     EXPECT_FALSE(marker->hitCausesMiss);
@@ -269,8 +272,8 @@ TEST_F(NoteSkinTest, PixelNotesUseTheGridSheets) {
     EXPECT_FALSE(head->antialiasing);
     auto piece = makeRef<Note>(0, 3, head, true);
     EXPECT_EQ(sheetKey(piece), "shared:assets/shared/images/pixelUI/NOTE_assetsENDS.png");
-    EXPECT_DOUBLE_EQ(piece->originalHeightForCalcs, 6);
-    EXPECT_DOUBLE_EQ(piece->lastNoteOffsetXForPixelAutoAdjusting, 0);  // (7 - 7) * 6 / 2
+    EXPECT_DOUBLE_EQ(piece->originalHeightForCalcs(), 6);
+    EXPECT_DOUBLE_EQ(piece->lastNoteOffsetXForPixelAutoAdjusting(), 0);  // (7 - 7) * 6 / 2
 }
 
 }  // namespace
@@ -297,4 +300,86 @@ TEST_F(NoteSkinTest, NotesOfOneSkinShareTheirFramesAndAClearReloadsThem) {
     EXPECT_NE(afterClear->frames, first->frames) << "a cleared cache parses the sheet again";
     EXPECT_EQ(afterClear->frames->numFrames(), first->frames->numFrames());
     EXPECT_EQ(animName(afterClear), "purpleScroll");
+}
+
+// ---- Fields kept out of most notes --------------------------------------------
+
+TEST_F(NoteSkinTest, NotesInTheStartingColoursShareAShaderUntilAScriptReachesTheirOwn) {
+    auto first = makeRef<Note>(0, 0);
+    auto second = makeRef<Note>(0, 1);
+    first->set_noteType("");
+    second->set_noteType("");
+    ASSERT_TRUE(first->shader);
+    EXPECT_EQ(first->shader, second->shader);
+    EXPECT_EQ(first->shader->getFloatArray("uTime"), (std::vector<double>{0, 0, 0}));
+
+    // A shift written by name shows on that note alone.
+    Reflect::setPath(Value(first), "colorSwap.hue", Value(0.25));
+    EXPECT_EQ(first->shader, first->colorSwap()->shader);
+    EXPECT_EQ(first->shader->getFloatArray("uTime"), (std::vector<double>{0.25, 0, 0}));
+    EXPECT_EQ(second->shader->getFloatArray("uTime"), (std::vector<double>{0, 0, 0}));
+
+    // The shader read by name is the note's own, so writes to it stay there.
+    Ref<Object> read = Reflect::getProperty(Value(second), "shader").asObject();
+    EXPECT_EQ(read, second->shader);
+    EXPECT_NE(read, ColorSwap::startingShader());
+    EXPECT_EQ(second->shader, second->colorSwap()->shader);
+
+    // A shader a script put in place stays when the shift is made later.
+    auto third = makeRef<Note>(0, 2);
+    auto own = makeRef<FlxGraphicsShader>();
+    Reflect::setProperty(Value(third), "shader", Value(own));
+    ASSERT_TRUE(third->colorSwap());
+    EXPECT_EQ(third->shader, own);
+
+    // A shift a script cleared stays cleared, and the note takes no type.
+    Reflect::setProperty(Value(first), "colorSwap", Value());
+    EXPECT_FALSE(first->colorSwap());
+    first->set_noteType("Hurt Note");
+    EXPECT_FALSE(first->hitCausesMiss);
+}
+
+TEST_F(NoteSkinTest, RarelyWrittenFieldsReadTheirDefaultsAndKeepWhatIsWritten) {
+    struct Case {
+        const char* name;
+        Value start;
+        Value written;
+    };
+    const Case cases[] = {
+        {"eventName", Value(""), Value("Hey!")},
+        {"eventLength", Value(0), Value(3)},
+        {"eventVal1", Value(""), Value("1")},
+        {"eventVal2", Value(""), Value("two")},
+        {"noteSplashTexture", Value(""), Value("customSplash")},
+        {"offsetAngle", Value(0.0), Value(-45.5)},
+        {"lastNoteOffsetXForPixelAutoAdjusting", Value(0.0), Value(12.0)},
+        {"lastNoteScaleToo", Value(1.0), Value(0.5)},
+        {"originalHeightForCalcs", Value(6.0), Value(17.0)},
+    };
+    for (const Case& c : cases) {
+        auto note = makeRef<Note>(0, 0);
+        auto other = makeRef<Note>(0, 0);
+        EXPECT_EQ(Reflect::getProperty(Value(note), c.name), c.start) << c.name;
+        EXPECT_EQ(Reflect::getField(Value(note), c.name), c.start) << c.name;
+        Reflect::setProperty(Value(note), c.name, c.written);
+        EXPECT_EQ(Reflect::getProperty(Value(note), c.name), c.written) << c.name;
+        Reflect::setField(Value(other), c.name, c.written);
+        EXPECT_EQ(Reflect::getField(Value(other), c.name), c.written) << c.name;
+        // Writing the default back reads as the default again.
+        Reflect::setProperty(Value(note), c.name, c.start);
+        EXPECT_EQ(Reflect::getProperty(Value(note), c.name), c.start) << c.name;
+    }
+    // "texture" reloads the skin when written by name, not when stored plainly.
+    auto note = makeRef<Note>(0, 1);
+    EXPECT_EQ(Reflect::getProperty(Value(note), "texture"), Value(""));
+    Reflect::setProperty(Value(note), "texture", Value("HURTNOTE_assets"));
+    EXPECT_EQ(note->texture(), "HURTNOTE_assets");
+    EXPECT_EQ(sheetKey(note), "shared:assets/shared/images/HURTNOTE_assets.png");
+    Reflect::setField(Value(note), "texture", Value("NOTE_assets"));
+    EXPECT_EQ(note->texture(), "NOTE_assets");
+    EXPECT_EQ(sheetKey(note), "shared:assets/shared/images/HURTNOTE_assets.png");
+    // Every name is listed once, the note's own shader among them.
+    auto names = Reflect::fields(Value(note));
+    EXPECT_EQ(std::count(names.begin(), names.end(), "shader"), 1);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "eventName"), 1);
 }
