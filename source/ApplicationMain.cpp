@@ -11,6 +11,7 @@
 #include "openfl/Stage.h"
 #include "openfl/utils/Assets.h"
 #include "platform/Platform.h"
+#include "platform/Runtime.h"
 
 // The three start-up steps are readable by name but never run by a script.
 REFLECT_STATICS(ApplicationMain, "ApplicationMain") {
@@ -42,10 +43,12 @@ void ApplicationMain::create(const EngineConfig& config) {
     ManifestResources::init();
     // Preloading: every library is loaded from its manifest, in order.
     for (const std::string& library : ManifestResources::preloadLibraryNames) Assets::loadLibrary(library);
+    Runtime::markStartup("libraries preloaded");
 }
 
 void ApplicationMain::start() {
     Main::main();
+    Runtime::markStartup("game made");
     if (!Lib::stage) return;
     Lib::stage->dispatchEvent(Event(EventType::RESIZE));
     if (Engine::hasPlatform() && Engine::platform().fullscreen()) {

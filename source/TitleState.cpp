@@ -42,6 +42,7 @@
 #include "flixel/util/FlxTimer.h"
 #include "openfl/display/BitmapData.h"
 #include "openfl/media/Sound.h"
+#include "platform/Runtime.h"
 
 TitleState::KeyList TitleState::muteKeys = std::make_shared<std::vector<int>>(std::vector<int>{48});
 TitleState::KeyList TitleState::volumeDownKeys = std::make_shared<std::vector<int>>(std::vector<int>{109, 189});
@@ -198,6 +199,7 @@ void TitleState::create() {
     if (data && data->has("weekCompleted")) StoryMenuState::restoreWeekCompleted(data->get("weekCompleted"));
 
     if (FlxG::mouse) FlxG::mouse->visible = false;
+    Runtime::markStartup("title settings read");
 
     if ((!data || !data->has("flashing")) && !FlashingState::leftState) {
         FlxTransitionableState::skipNextTransIn = true;
@@ -212,6 +214,7 @@ void TitleState::create() {
     makeRef<FlxTimer>()->start(1, [weak](const Ref<FlxTimer>&) {
         if (Ref<TitleState> title = weak.lock()) title->startIntro();
     });
+    Runtime::markStartup("title created");
 }
 
 double TitleState::layoutNumber(const char* key) const {

@@ -1,9 +1,15 @@
 #include "platform/Runtime.h"
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <mutex>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
+#include "core/Trace.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -22,7 +28,34 @@ RuntimeState& state() {
     return instance;
 }
 
+// Marks print until the first frame is swapped, and only when asked for.
+bool& startupMarksOpen() {
+    static bool open = [] {
+        const char* asked = std::getenv("ASHENMOOR_STARTUP_TIMES");
+        return asked && *asked;
+    }();
+    return open;
+}
+
 }  // namespace
+
+void Runtime::markStartup(std::string_view step) {
+    if (!startupMarksOpen()) return;
+    double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    double cpu = static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+    char times[64];
+    std::snprintf(times, sizeof times, " at %.6f s, cpu %.6f s", now, cpu);
+    std::string line = "start-up: ";
+    line += step;
+    line += times;
+    Log::engine(line);
+}
+
+void Runtime::markFirstFrameSwapped() {
+    if (!startupMarksOpen()) return;
+    markStartup("first frame swapped");
+    startupMarksOpen() = false;
+}
 
 bool Runtime::hasPlatform() { return state().platform != nullptr; }
 

@@ -5,6 +5,7 @@
 // other layer only reads it.
 #include <functional>
 #include <memory>
+#include <string_view>
 
 #include "platform/EngineConfig.h"
 
@@ -25,6 +26,15 @@ public:
     static void requestExit(int exitCode);
     static bool quitRequested();
     static int exitCode();
+
+    // With ASHENMOOR_STARTUP_TIMES set, each step up to the first swapped
+    // frame prints a line "[engine] start-up: STEP at T s, cpu C s": T on the
+    // monotonic clock (std::chrono::steady_clock), C the process's CPU time so
+    // far. The start-up benchmark reads them; without the variable a mark
+    // costs one test of a flag.
+    static void markStartup(std::string_view step);
+    // The last mark: the first frame has been handed to the display.
+    static void markFirstFrameSwapped();
 
     // For app/ only: the start and the end of a run.
     static void begin(const EngineConfig& config, std::unique_ptr<Platform> platform);

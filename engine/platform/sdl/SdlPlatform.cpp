@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "core/Trace.h"
+#include "platform/Runtime.h"
 #include "platform/sdl/SdlKeyMap.h"
 // Quit requests by signal.
 #include "platform/sdl/QuitSignals.h"
@@ -21,6 +22,7 @@ SdlPlatform::SdlPlatform() {
     }
     QuitSignals::install();
     start_ = SDL_GetPerformanceCounter();
+    Runtime::markStartup("SDL started");
 }
 
 std::string SdlPlatform::videoDriver() {
@@ -68,6 +70,7 @@ void SdlPlatform::openWindow(const WindowAttributes& a) {
                                a.height, flags);
     if (!window_) throw std::runtime_error(std::string("The window could not be opened: ") + SDL_GetError());
     fullscreen_ = a.fullscreen;
+    Runtime::markStartup("window open");
     if (a.openGL) {
         context_ = SDL_GL_CreateContext(window_);
         if (!context_)
@@ -75,6 +78,7 @@ void SdlPlatform::openWindow(const WindowAttributes& a) {
         SDL_GL_SetSwapInterval(a.vsync ? 1 : 0);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
+        Runtime::markStartup("GL context made");
     }
     // Text input starts with the focus of a text field, not with the window.
     SDL_StopTextInput();
@@ -101,7 +105,9 @@ void SdlPlatform::sleepUntil(double time) {
 }
 
 void SdlPlatform::present() {
-    if (window_ && context_) SDL_GL_SwapWindow(window_);
+    if (!window_ || !context_) return;
+    SDL_GL_SwapWindow(window_);
+    Runtime::markFirstFrameSwapped();
 }
 
 int SdlPlatform::windowWidth() const {
