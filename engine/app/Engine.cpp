@@ -133,14 +133,20 @@ int Engine::runLoop() {
     const bool headless = platform.headless();
     int framesLeft = Runtime::config().frames;
     double previous = platform.now();
+    bool first = true;
     while (!Runtime::quitRequested() && FlxG::game) {
         // --frames N ends the run after N frames, in a window too.
         if (framesLeft == 0) break;
         if (framesLeft > 0) --framesLeft;
         double interval = FlxG::game->frameInterval();
-        platform.sleepUntil(previous + interval);
+        // A window's first frame is drawn at once, as one full step: nothing
+        // is gained by showing it empty for a frame's time. (A headless
+        // clock only moves by these sleeps: its runs keep their timing.)
+        const bool drawAtOnce = first && !headless;
+        first = false;
+        if (!drawAtOnce) platform.sleepUntil(previous + interval);
         double now = platform.now();
-        double frameTime = now - previous;
+        double frameTime = drawAtOnce ? interval : now - previous;
         previous = now;
         FlxG::game->frame(headless ? interval : frameTime);
     }
