@@ -75,6 +75,7 @@ protected:
         driver = std::make_unique<TestDriver>();
         driver->step();
         sdl = std::make_unique<SdlPlatform>();
+        sdl->startGameControllers();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     }
     void TearDown() override {

@@ -14,15 +14,41 @@
 #include "platform/sdl/QuitSignals.h"
 
 SdlPlatform::SdlPlatform() {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_GAMECONTROLLER | SDL_INIT_TIMER) != 0) {
-        // Audio or controllers may be missing on some machines; video is required.
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0)
-            throw std::runtime_error(std::string("SDL could not start: ") + SDL_GetError());
-        Log::engine(std::string("SDL started without audio or controllers: ") + SDL_GetError());
-    }
+    // Video starts while the process has one thread: its start reads the
+    // input method's compose table through stdio, which locks every read
+    // once a second thread exists (the timer subsystem starts one).
+    if (SDL_Init(SDL_INIT_VIDEO) != 0 || SDL_InitSubSystem(SDL_INIT_TIMER) != 0)
+        throw std::runtime_error(std::string("SDL could not start: ") + SDL_GetError());
     QuitSignals::install();
     start_ = SDL_GetPerformanceCounter();
+    // The audio driver's start (loading its library, reaching a sound server,
+    // listing devices) runs beside the window's opening; nothing asks SDL for
+    // audio before openWindow has joined it, and the main thread starts no
+    // other subsystem meanwhile. Audio may be missing on some machines.
+    audioStart_ = SDL_CreateThread(
+        [](void* self) {
+            if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) return 0;
+            static_cast<SdlPlatform*>(self)->audioError_ = SDL_GetError();
+            return 1;
+        },
+        "audio start", this);
+    if (!audioStart_) audioError_ = std::string("no thread to start it on: ") + SDL_GetError();
     Runtime::markStartup("SDL started");
+}
+
+void SdlPlatform::finishAudioStart() {
+    if (audioStart_) SDL_WaitThread(audioStart_, nullptr);
+    audioStart_ = nullptr;
+    if (!audioError_.empty()) Log::engine("SDL started without audio: " + audioError_);
+    audioError_.clear();
+}
+
+void SdlPlatform::startGameControllers() {
+    if (controllersStarted_) return;
+    controllersStarted_ = true;
+    // Controllers may be missing on some machines.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        Log::engine(std::string("SDL started without controllers: ") + SDL_GetError());
 }
 
 std::string SdlPlatform::videoDriver() {
@@ -44,6 +70,7 @@ bool SdlPlatform::showsWindows(std::string_view driver) {
 }
 
 SdlPlatform::~SdlPlatform() {
+    finishAudioStart();
     for (auto& [instance, controller] : controllers_) SDL_GameControllerClose(controller);
     controllers_.clear();
     if (context_) SDL_GL_DeleteContext(context_);
@@ -82,6 +109,7 @@ void SdlPlatform::openWindow(const WindowAttributes& a) {
     }
     // Text input starts with the focus of a text field, not with the window.
     SDL_StopTextInput();
+    finishAudioStart();
 }
 
 void SdlPlatform::startTextInput() { SDL_StartTextInput(); }
@@ -108,6 +136,7 @@ void SdlPlatform::present() {
     if (!window_ || !context_) return;
     SDL_GL_SwapWindow(window_);
     Runtime::markFirstFrameSwapped();
+    startGameControllers();
 }
 
 int SdlPlatform::windowWidth() const {
@@ -137,6 +166,7 @@ void SdlPlatform::showMessageBox(const std::string& caption, const std::string& 
 }
 
 void SdlPlatform::pollEvents(std::vector<PlatformEvent>& out) {
+    if (!context_) startGameControllers();
     SDL_Event event;
     while (SDL_PollEvent(&event)) translate(event, out);
 }

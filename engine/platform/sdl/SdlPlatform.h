@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <map>
+#include <string>
 
 #include "platform/Platform.h"
 
@@ -39,11 +40,19 @@ public:
 
     SDL_Window* window() const { return window_; }
 
+    // Starts SDL's game controller support once; controllers present then
+    // arrive as added events with the next poll. The first swapped frame
+    // starts it (a window without GL: the first poll), so looking for
+    // controllers does not hold up the first picture.
+    void startGameControllers();
+
     // Translates one SDL event to the engine's events (none for keys and
     // buttons the engine has no code for). Opens and closes controllers.
     void translate(const SDL_Event& event, std::vector<PlatformEvent>& out);
 
 private:
+    // Waits for the audio driver's start and traces a failure (once).
+    void finishAudioStart();
     void openController(int deviceIndex, std::vector<PlatformEvent>& out);
     void closeController(SDL_JoystickID instance, std::vector<PlatformEvent>& out);
 
@@ -51,6 +60,11 @@ private:
     SDL_GLContext context_ = nullptr;
     Uint64 start_ = 0;
     bool fullscreen_ = false;
+    // The audio driver starts on this thread while the window opens (an SDL
+    // thread: SDL frees what it keeps per thread when the thread ends).
+    SDL_Thread* audioStart_ = nullptr;
+    std::string audioError_;
+    bool controllersStarted_ = false;
     // Open controllers by joystick instance id (the engine's device number).
     std::map<SDL_JoystickID, SDL_GameController*> controllers_;
 };
