@@ -6,8 +6,13 @@
 // the first frame is the title's. The time is wall time (the process's own
 // CPU time up to the swap is the cpu_ms counter); the step counters are the
 // game's start-up marks (ASHENMOOR_STARTUP_TIMES), in ms from the start.
+// quad_ms is the bare program with one textured quad in its frame: the
+// driver's price of a first draw, which the game's first frame pays too.
 // STARTUP_BENCH_BEFORE=<path of another build of the game> runs that binary
 // too, in the same game folder, beside the others (before_ms, x_before).
+// Medians (load = the machine's load average while it ran):
+//   first marks only: 131 ms mean, 1.76x bare (load 5); 366 ms, 1.71x bare, cpu 103 ms (load 67)
+//   first frame at once, video alone, audio on a thread: 292 ms, 1.37x bare, cpu 99 ms, 0.80x the above (load 67)
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -15,6 +20,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -223,6 +229,32 @@ const std::pair<const char*, const char*> kSteps[] = {
     {"title settings read", "settings"}, {"title created", "title"},
 };
 
+double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// The runs of one program: wall times to the swap, CPU times, and the moments of its steps.
+struct Runs {
+    std::vector<std::string> args;
+    std::vector<double> swapped, cpu;
+    std::map<std::string, std::vector<double>> steps;
+    bool add(const StartRun& run) {
+        if (run.swapped < 0) return false;
+        swapped.push_back(run.swapped);
+        cpu.push_back(run.cpu);
+        for (const auto& [step, at] : run.steps) steps[step].push_back(at);
+        return true;
+    }
+    double step(const std::string& name) const {
+        auto found = steps.find(name);
+        return found == steps.end() ? 0 : median(found->second) * 1000;
+    }
+};
+
+// Medians in the counters: a shared machine's stray slow start moves a mean.
 void BM_FirstTitleFrameWindowed(benchmark::State& state) {
     VirtualDisplay display;
     if (display.name().empty()) {
@@ -231,47 +263,41 @@ void BM_FirstTitleFrameWindowed(benchmark::State& state) {
     }
     ScratchHome home;
     std::vector<std::string> env = home.environment(display.name());
-    std::vector<std::string> game = {STARTUP_BENCH_GAME, "--save-root=" + (home.root / "saves").string()};
-    std::vector<std::string> bare = {STARTUP_BENCH_BARE};
-    const char* beforePath = std::getenv("STARTUP_BENCH_BEFORE");
-    std::vector<std::string> before = game;
-    if (beforePath && *beforePath) before[0] = beforePath;
-    std::map<std::string, double> stepTotals;
-    double bareSdl = 0, bareWindow = 0;
-    double gameTotal = 0, bareTotal = 0, beforeTotal = 0, gameCpu = 0, bareCpu = 0;
+    Runs game{{STARTUP_BENCH_GAME, "--save-root=" + (home.root / "saves").string()}};
+    Runs bare{{STARTUP_BENCH_BARE}};
+    Runs quad{{STARTUP_BENCH_BARE, "--textured-quad"}};
+    Runs before;
+    if (const char* path = std::getenv("STARTUP_BENCH_BEFORE"); path && *path) {
+        before.args = game.args;
+        before.args[0] = path;
+    }
     for (auto _ : state) {
-        StartRun baseline = runUntilFirstSwap(bare, env, STARTUP_BENCH_GAME_DIR);
-        StartRun title = runUntilFirstSwap(game, env, STARTUP_BENCH_GAME_DIR);
-        StartRun earlier;
-        if (beforePath && *beforePath) earlier = runUntilFirstSwap(before, env, STARTUP_BENCH_GAME_DIR);
-        if (title.swapped < 0 || baseline.swapped < 0 || (beforePath && *beforePath && earlier.swapped < 0)) {
+        bool swapped = bare.add(runUntilFirstSwap(bare.args, env, STARTUP_BENCH_GAME_DIR)) &&
+                       game.add(runUntilFirstSwap(game.args, env, STARTUP_BENCH_GAME_DIR)) &&
+                       quad.add(runUntilFirstSwap(quad.args, env, STARTUP_BENCH_GAME_DIR)) &&
+                       (before.args.empty() || before.add(runUntilFirstSwap(before.args, env, STARTUP_BENCH_GAME_DIR)));
+        if (!swapped) {
             state.SkipWithError("a program never swapped its first frame");
             return;
         }
-        beforeTotal += earlier.swapped > 0 ? earlier.swapped : 0;
-        state.SetIterationTime(title.swapped);
-        gameTotal += title.swapped;
-        bareTotal += baseline.swapped;
-        gameCpu += title.cpu;
-        bareCpu += baseline.cpu;
-        bareSdl += baseline.steps["SDL started"];
-        bareWindow += baseline.steps["window open"];
-        for (const auto& [step, at] : title.steps) stepTotals[step] += at;
+        state.SetIterationTime(game.swapped.back());
     }
-    double runs = static_cast<double>(state.iterations());
-    state.counters["bare_ms"] = bareTotal / runs * 1000;
-    state.counters["x_bare"] = bareTotal > 0 ? gameTotal / bareTotal : 0;
-    state.counters["cpu_ms"] = gameCpu / runs * 1000;
-    if (beforeTotal > 0) {
-        state.counters["before_ms"] = beforeTotal / runs * 1000;
-        state.counters["x_before"] = gameTotal / beforeTotal;
+    const double gameMs = median(game.swapped) * 1000, bareMs = median(bare.swapped) * 1000;
+    state.counters["median_ms"] = gameMs;
+    state.counters["bare_ms"] = bareMs;
+    state.counters["x_bare"] = bareMs > 0 ? gameMs / bareMs : 0;
+    state.counters["quad_ms"] = median(quad.swapped) * 1000;
+    state.counters["cpu_ms"] = median(game.cpu) * 1000;
+    state.counters["bare_cpu_ms"] = median(bare.cpu) * 1000;
+    state.counters["quad_cpu_ms"] = median(quad.cpu) * 1000;
+    if (!before.swapped.empty()) {
+        state.counters["before_ms"] = median(before.swapped) * 1000;
+        state.counters["before_cpu_ms"] = median(before.cpu) * 1000;
+        state.counters["x_before"] = gameMs / (median(before.swapped) * 1000);
     }
-    state.counters["bare_cpu_ms"] = bareCpu / runs * 1000;
-    state.counters["bare_sdl"] = bareSdl / runs * 1000;
-    state.counters["bare_window"] = bareWindow / runs * 1000;
-    for (const auto& [step, name] : kSteps)
-        if (auto found = stepTotals.find(step); found != stepTotals.end())
-            state.counters[name] = found->second / runs * 1000;
+    state.counters["bare_sdl"] = bare.step("SDL started");
+    state.counters["bare_window"] = bare.step("window open");
+    for (const auto& [step, name] : kSteps) state.counters[name] = game.step(step);
 }
 BENCHMARK(BM_FirstTitleFrameWindowed)->UseManualTime()->Iterations(12)->Unit(benchmark::kMillisecond);
 
