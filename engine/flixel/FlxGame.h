@@ -79,6 +79,9 @@ public:
     // window; null without a GL context.
     Ref<BitmapData> captureFrame() const;
     Ref<BitmapData> captureWindow() const;
+    // The last frame's recorded lists drawn again into the window's buffer,
+    // as the frame drew them (benchmarks of the drawing alone).
+    void redrawFrame() const;
 
 private:
     void handleEvent(const PlatformEvent& event);

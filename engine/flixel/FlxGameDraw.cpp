@@ -197,6 +197,19 @@ void FlxGame::drawFrame() {
     platform.present();
 }
 
+void FlxGame::redrawFrame() const {
+    Renderer* renderer = Renderer::get();
+    if (!renderer || !Runtime::hasPlatform()) return;
+    renderer->resetStats();
+    if (viewFillsWindow()) {
+        composeGameView(*renderer, nullptr);
+        drawOverlay(*renderer, overlay_, belowMouse_);
+    } else {
+        Platform& platform = Runtime::platform();
+        drawWindow(*renderer, nullptr, std::max(1, platform.windowWidth()), std::max(1, platform.windowHeight()));
+    }
+}
+
 // Captures draw the last frame's recorded lists again into targets that
 // can be read back (the window's own buffer cannot be, after presenting).
 Ref<BitmapData> FlxGame::captureFrame() const {

@@ -327,7 +327,8 @@ void Renderer::draw(const DrawItem& item) {
     if (drawsNothingWhereClear(item)) {
         if (!(item.alpha > 0)) return;
         const CoverageMask* mask = item.bitmap ? item.bitmap->coverage() : nullptr;
-        if (trimsBlankCells_ && mask && mask->hasBlankCells() && drawTrimmed(item, key, *mask, key.textureWidth, key.textureHeight))
+        if (trimsBlankCells_ && mask && mask->hasBlankCells() &&
+            drawTrimmed(item, key, *mask, key.textureWidth, key.textureHeight))
             return;
     }
     if (!runPending_ || !(key == key_)) startRun(key, item.shader);
@@ -502,6 +503,9 @@ void Renderer::startRun(const BatchKey& key, const Ref<DrawShader>& shader) {
 }
 
 void Renderer::pushQuad(const std::array<DrawVertex, 4>& quad, const DrawItem& c, bool flipV) {
+    if (sentQuads_)
+        sentQuads_->push_back({key_.texture, key_.textureWidth, key_.textureHeight, quad, flipV, key_.blend,
+                               key_.smoothing, key_.scissor});
     for (const DrawVertex& v : quad) {
         vertices_.push_back({v.x, v.y, v.u, flipV ? 1.0f - v.v : v.v, c.alpha, c.red, c.green, c.blue, 1.0f,
                              c.redOffset / 255.0f, c.greenOffset / 255.0f, c.blueOffset / 255.0f,
@@ -659,7 +663,7 @@ void Renderer::flush() {
     std::size_t quads = vertices_.size() / 4;
     // A scissor holds for its own run only, so nothing else (clears
     // included) ever meets one left behind.
-    const BatchKey::Scissor& scissor = key_.scissor;
+    const Scissor& scissor = key_.scissor;
     if (scissor.width >= 0) {
         glEnable(GL_SCISSOR_TEST);
         glScissor(scissor.x, scissor.y, scissor.width, scissor.height);

@@ -28,6 +28,23 @@ public:
     // tell whether their GL names are still valid.
     static std::uint64_t contextId();
 
+    // The pixels a run may draw, in GL window coordinates (width < 0: all).
+    struct Scissor {
+        int x = 0, y = 0, width = -1, height = -1;
+        bool operator==(const Scissor&) const = default;
+    };
+    // One quad as it went to GL.
+    struct SentQuad {
+        unsigned texture = 0;
+        int textureWidth = 1;
+        int textureHeight = 1;
+        std::array<DrawVertex, 4> quad{};
+        bool flippedV = false;
+        BlendMode blend = BlendMode::NORMAL;
+        bool smoothing = false;
+        Scissor scissor;
+    };
+
     Renderer();
     ~Renderer();
     Renderer(const Renderer&) = delete;
@@ -58,6 +75,9 @@ public:
     // Large pictures are drawn with the pixels around their blank cells cut
     // away (on by default; tests and benchmarks compare the two).
     void setTrimsBlankCells(bool trims) { trimsBlankCells_ = trims; }
+    // Every quad collected from now on is also added to into (null: stops),
+    // so benchmarks can draw the very same quads through a bare batch.
+    void recordSentQuads(std::vector<SentQuad>* into) { sentQuads_ = into; }
 
     unsigned whiteTexture() const { return whiteTexture_; }
     // Someone else bound a texture (uploads do): the next draw binds its own.
@@ -88,11 +108,7 @@ private:
         const DrawShader* shader = nullptr;
         BlendMode blend = BlendMode::NORMAL;
         bool smoothing = false;
-        // The pixels the run may draw, in GL window coordinates (width < 0: all).
-        struct Scissor {
-            int x = 0, y = 0, width = -1, height = -1;
-            bool operator==(const Scissor&) const = default;
-        } scissor;
+        Scissor scissor;
         bool operator==(const BatchKey&) const = default;
     };
 
@@ -161,6 +177,7 @@ private:
     int currentBlend_ = -1;
     // The size of the target begun last.
     bool trimsBlankCells_ = true;
+    std::vector<SentQuad>* sentQuads_ = nullptr;
     int targetWidth_ = 1;
     int targetHeight_ = 1;
     bool arraysBound_ = false;
