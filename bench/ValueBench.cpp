@@ -30,20 +30,28 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include <simdjson.h>
 
+#include "Song.h"
 #include "core/Json.h"
 #include "core/Reflect.h"
+#include "core/Trace.h"
 #include "core/ValueArray.h"
 #include "core/ValueRecord.h"
 #include "flixel/math/FlxPoint.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 void BM_FieldReadDirect(benchmark::State& state) {
     auto point = makeRef<FlxPoint>(3, 4);
@@ -143,10 +151,13 @@ void BM_ChartSimdjsonBareParse(benchmark::State& state) {
 }
 BENCHMARK(BM_ChartSimdjsonBareParse)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
-// The goal's ratio measured so a shared machine's load falls on both sides:
-// each round reads the chart into values, then parses it with simdjson, both
-// timed in this thread's CPU time; the counters give the median of the
-// rounds' ratios and the median times. Freeing the values is not timed.
+// The goal's ratios measured so a shared machine's load falls on both sides:
+// each round reads the chart into values, frees them, loads the same chart
+// from a file through the song loader (its migrations and range checks
+// included), then parses the text with simdjson, all timed in this thread's
+// CPU time. The counters give the medians of the rounds' ratios against
+// simdjson's parse: reading alone ("ratio"), reading and freeing
+// ("ratio_with_free") and the loader ("loader_ratio"), and the median times.
 double threadCpuMs() {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
@@ -159,29 +170,72 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
+// A game folder of the benchmark's own holding the chart as a mod chart,
+// made the working folder while it lives.
+class ChartFolder {
+public:
+    ChartFolder(const std::string& song, const std::string& text)
+        : root_(fs::temp_directory_path() / ("chart-bench-" + std::to_string(::getpid()))),
+          previous_(fs::current_path()) {
+        Log::setEcho(false);
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "mods" / "data" / song);
+        std::ofstream(root_ / "mods" / "data" / song / (song + ".json"), std::ios::binary) << text;
+        fs::current_path(root_);
+    }
+    ~ChartFolder() {
+        std::error_code ignored;
+        fs::current_path(previous_, ignored);
+        fs::remove_all(root_, ignored);
+    }
+    ChartFolder(const ChartFolder&) = delete;
+    ChartFolder& operator=(const ChartFolder&) = delete;
+
+private:
+    fs::path root_;
+    fs::path previous_;
+};
+
 void BM_ChartReadRatioToSimdjson(benchmark::State& state) {
     const std::string& text = chartText(state.range(0));
+    const std::string song = "bench-chart-" + std::to_string(state.range(0));
+    ChartFolder folder(song, text);
     simdjson::dom::parser parser;
-    std::vector<double> ours, theirs, ratios;
+    std::vector<double> reads, frees, loads, theirs, ratios, ratiosWithFree, loaderRatios;
     for (auto _ : state) {
         const double start = threadCpuMs();
         Json::Result result = Json::parse(text);
         const double read = threadCpuMs();
         benchmark::DoNotOptimize(result.value);
-        state.PauseTiming();
         result = {};
+        const double freed = threadCpuMs();
+        SongRecord loaded = Song::loadFromJson(song, song);
+        const double loadEnd = threadCpuMs();
+        benchmark::DoNotOptimize(loaded);
+        state.PauseTiming();
+        if (!loaded.isRecord()) state.SkipWithError("the chart did not load");
+        loaded = {};
         state.ResumeTiming();
         const double parseStart = threadCpuMs();
         simdjson::padded_string padded(text);
         auto document = parser.parse(padded);
         benchmark::DoNotOptimize(document.error());
         const double parsed = threadCpuMs();
-        ours.push_back(read - start);
-        theirs.push_back(parsed - parseStart);
-        ratios.push_back((read - start) / (parsed - parseStart));
+        const double simdjson = parsed - parseStart;
+        reads.push_back(read - start);
+        frees.push_back(freed - read);
+        loads.push_back(loadEnd - freed);
+        theirs.push_back(simdjson);
+        ratios.push_back((read - start) / simdjson);
+        ratiosWithFree.push_back((freed - start) / simdjson);
+        loaderRatios.push_back((loadEnd - freed) / simdjson);
     }
     state.counters["ratio"] = median(ratios);
-    state.counters["read_ms"] = median(ours);
+    state.counters["ratio_with_free"] = median(ratiosWithFree);
+    state.counters["loader_ratio"] = median(loaderRatios);
+    state.counters["read_ms"] = median(reads);
+    state.counters["free_ms"] = median(frees);
+    state.counters["loader_ms"] = median(loads);
     state.counters["simdjson_ms"] = median(theirs);
 }
 BENCHMARK(BM_ChartReadRatioToSimdjson)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);

@@ -9,7 +9,6 @@
 #include "core/ClassBuilder.h"
 #include "core/Json.h"
 #include "core/Std.h"
-#include "core/StringTools.h"
 #include "core/Trace.h"
 #include "core/ValueArray.h"
 #include "core/ValueRecord.h"
@@ -75,6 +74,20 @@ struct OutOfRange {
     }
 };
 
+// The text without its leading blanks and all that follows its last '}'
+// (blanks as StringTools::trim counts them).
+std::string_view cutTrailingView(std::string_view text) {
+    auto isBlank = [](char c) {
+        const auto code = static_cast<unsigned char>(c);
+        return (code >= 9 && code <= 13) || code == 32;
+    };
+    std::size_t start = 0;
+    while (start < text.size() && isBlank(text[start])) ++start;
+    text.remove_prefix(start);
+    const std::size_t brace = text.rfind('}');
+    return brace == std::string_view::npos ? std::string_view() : text.substr(0, brace + 1);
+}
+
 }  // namespace
 
 bool Song::isTempo(double bpm) { return std::isfinite(bpm) && bpm > 0 && bpm <= kMaxBpm; }
@@ -105,28 +118,28 @@ void Song::traceOutOfRange(const Value& song, std::string_view file) {
     const Value& sections = song.get("notes");
     for (std::size_t s = 0; s < sections.size(); ++s) {
         const Value& section = sections.at(s);
-        const std::string where = " of section " + std::to_string(s);
+        // Named only for an offender (most sections have none).
+        auto where = [s] { return " of section " + std::to_string(s); };
         const Value& bpm = section.get("bpm");
         if (section.getBool("changeBPM") && (!bpm.isNumber() || !isTempo(bpm.asFloat())))
-            sectionBpm.add(numberText(bpm) + where);
+            sectionBpm.add(numberText(bpm) + where());
         const Value& length = section.get("lengthInSteps");
-        if (length.isNumber() && !Section::isStepCount(length.asFloat())) steps.add(numberText(length) + where);
-        const Value& rows = section.get("sectionNotes");
-        for (std::size_t r = 0; r < rows.size(); ++r) {
-            const Value& hold = rows.at(r).at(2);
+        if (length.isNumber() && !Section::isStepCount(length.asFloat())) steps.add(numberText(length) + where());
+        // Every row of a dense chart passes here: the rows are read in place.
+        const ValueArray* rows = section.get("sectionNotes").arrayView();
+        if (!rows) continue;
+        for (const Value& row : rows->items) {
+            const ValueArray* cells = row.arrayView();
+            if (!cells || cells->size() < 3) continue;
+            const Value& hold = cells->items[2];
             if (hold.isNumber() && !(hold.asFloat() >= 0 && hold.asFloat() <= kMaxHoldMs))
-                sustain.add(numberText(hold) + where);
+                sustain.add(numberText(hold) + where());
         }
     }
     for (const OutOfRange* field : {&sectionBpm, &steps, &sustain}) field->trace(file);
 }
 
-std::string Song::cutTrailingText(std::string_view text) {
-    std::string out = StringTools::trim(text);
-    std::size_t brace = out.rfind('}');
-    out.resize(brace == std::string::npos ? 0 : brace + 1);
-    return out;
-}
+std::string Song::cutTrailingText(std::string_view text) { return std::string(cutTrailingView(text)); }
 
 SongRecord Song::loadFromJson(std::string_view jsonInput, std::string_view folder) {
     std::string key = "data/" + Paths::formatToSongPath(folder) + "/" + Paths::formatToSongPath(jsonInput) + ".json";
@@ -135,7 +148,8 @@ SongRecord Song::loadFromJson(std::string_view jsonInput, std::string_view folde
         traceFailure(key, "file not found");
         return {};
     }
-    std::string text = cutTrailingText(*raw);
+    // A view into the file's text: a chart is megabytes, read without a copy.
+    const std::string_view text = cutTrailingView(*raw);
     if (text.empty()) {
         traceFailure(key, "no JSON object in the file");
         return {};

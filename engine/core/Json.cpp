@@ -193,8 +193,9 @@ private:
         }
     }
 
+    // Inline into the list reader too: the notes of a chart are lists of lists.
     template <class Emit>
-    bool readArray(int depth, Emit& emit) {
+    [[gnu::always_inline]] bool readArray(int depth, Emit& emit) {
         if (depth > maxDepth) return fail("Nesting too deep");
         ++pos_;  // '['
         skipSpace();
@@ -334,9 +335,24 @@ private:
         return true;
     }
 
+    // Where the run of plain string bytes from `from` ends: at a quote, a
+    // backslash or the end of the text. Sixteen bytes a step (keys and most
+    // texts are shorter than that).
     std::size_t plainRunEnd(std::size_t from) const {
-        while (from < text_.size() && text_[from] != '"' && text_[from] != '\\') ++from;
-        return from;
+        const char* p = text_.data() + from;
+        const char* const end = text_.data() + text_.size();
+#ifdef __SSE2__
+        while (end - p >= 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const __m128i stop =
+                _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\')));
+            const auto found = static_cast<unsigned>(_mm_movemask_epi8(stop));
+            if (found != 0) return static_cast<std::size_t>(p + std::countr_zero(found) - text_.data());
+            p += 16;
+        }
+#endif
+        while (p < end && *p != '"' && *p != '\\') ++p;
+        return static_cast<std::size_t>(p - text_.data());
     }
 
     // Reads a quoted string; raw bytes pass through as they stand.

@@ -35,22 +35,6 @@ Value Value::function(NativeFunction fn) {
     return Value(FunctionRef(makeRef<const NativeFunction>(std::move(fn))));
 }
 
-bool Value::asBool() const {
-    auto* b = std::get_if<bool>(&data_);
-    return b ? *b : false;
-}
-
-std::int32_t Value::asInt() const {
-    auto* i = std::get_if<std::int32_t>(&data_);
-    return i ? *i : 0;
-}
-
-double Value::asFloat() const {
-    if (auto* d = std::get_if<double>(&data_)) return *d;
-    if (auto* i = std::get_if<std::int32_t>(&data_)) return *i;
-    return 0;
-}
-
 const std::string& Value::asString() const {
     auto* s = std::get_if<Text>(&data_);
     return s ? **s : emptyText();

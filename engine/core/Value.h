@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <variant>
 
 #include "core/Object.h"
@@ -99,9 +100,20 @@ public:
 
     // Strict reads: the wrong kind gives false / 0 / "" / null. asFloat also
     // reads an Int (JSON writes whole floats without a fraction).
-    bool asBool() const;
-    std::int32_t asInt() const;
-    double asFloat() const;
+    // (The number reads are inline: readers of large charts call them per entry.)
+    bool asBool() const {
+        auto* b = std::get_if<bool>(&data_);
+        return b ? *b : false;
+    }
+    std::int32_t asInt() const {
+        auto* i = std::get_if<std::int32_t>(&data_);
+        return i ? *i : 0;
+    }
+    double asFloat() const {
+        if (auto* d = std::get_if<double>(&data_)) return *d;
+        if (auto* i = std::get_if<std::int32_t>(&data_)) return *i;
+        return 0;
+    }
     const std::string& asString() const;
     ArrayRef asArray() const;
     RecordRef asRecord() const;
@@ -110,6 +122,12 @@ public:
     // The stored handle itself (null for other kinds), for readers that
     // convert it without copying it first.
     const Ref<Object>& objectHandle() const;
+    // The held Array, borrowed for as long as this value holds it (null for
+    // other kinds): walks over large lists read it without taking a handle.
+    const ValueArray* arrayView() const {
+        auto* a = std::get_if<ArrayRef>(&data_);
+        return a ? a->get() : nullptr;
+    }
     template <class T>
     Ref<T> asObject() const {
         return refCast<T>(asObject());
@@ -153,6 +171,14 @@ public:
     Value call(std::span<const Value> args = {}) const;
 
 private:
+    friend class ValueList;
+
+    // True when destroying the value frees nothing (no handle held).
+    bool holdsNothing() const noexcept {
+        const std::size_t index = data_.index();
+        return index <= 3 || index >= 10;
+    }
+
     template <class T>
     static std::int32_t narrowInteger(T i) {
         if constexpr (sizeof(T) <= 4) {
@@ -170,6 +196,11 @@ private:
     using Text = Ref<const std::string>;
     using Data = std::variant<std::monostate, bool, std::int32_t, double, Text, ArrayRef, RecordRef, MapRef,
                               Ref<Object>, FunctionRef, EnumValue, const ClassInfo*>;
+    template <std::size_t I>
+    static constexpr bool kTrivial = std::is_trivially_destructible_v<std::variant_alternative_t<I, Data>>;
+    static_assert(kTrivial<0> && kTrivial<1> && kTrivial<2> && kTrivial<3> && kTrivial<10> && kTrivial<11> &&
+                      std::variant_size_v<Data> == 12,
+                  "holdsNothing() names the alternatives without a destructor");
 
     // The stored form of a handle: null stays Null.
     template <class R>

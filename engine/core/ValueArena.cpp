@@ -60,10 +60,31 @@ void ValueArena::close() noexcept {
 
 void ValueArena::release(void* piece) noexcept {
     Block* block = *reinterpret_cast<Block**>(static_cast<char*>(piece) - kHeader);
-    if (block->live.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+    PendingRelease& pending = pending_;
+    if (pending.depth == 0) {
+        dropPieces(block, 1);
+        return;
+    }
+    if (pending.block != block) {
+        flushPending();
+        pending.block = block;
+    }
+    ++pending.count;
+}
+
+void ValueArena::dropPieces(Block* block, std::uint64_t count) noexcept {
+    if (block->live.fetch_sub(count, std::memory_order_acq_rel) == count) {
         block->~Block();
         freeBlock(block);
     }
+}
+
+void ValueArena::flushPending() noexcept {
+    PendingRelease& pending = pending_;
+    if (!pending.block) return;
+    dropPieces(pending.block, pending.count);
+    pending.block = nullptr;
+    pending.count = 0;
 }
 
 void ValueArena::trimLast(const void* end, const void* newEnd) noexcept {

@@ -35,6 +35,21 @@ public:
     }
     // Gives a piece back (from any thread).
     static void release(void* piece) noexcept;
+
+    // While one lives on a thread, the pieces given back there are counted
+    // off their block together, when the outermost one ends: freeing a
+    // document's many small containers takes one atomic step per block run
+    // instead of one per piece. Containers hold one while they free their
+    // entries.
+    class ReleaseBatch {
+    public:
+        ReleaseBatch() noexcept { ++pending_.depth; }
+        ~ReleaseBatch() {
+            if (--pending_.depth == 0 && pending_.block) flushPending();
+        }
+        ReleaseBatch(const ReleaseBatch&) = delete;
+        ReleaseBatch& operator=(const ReleaseBatch&) = delete;
+    };
     // Takes back the bytes from newEnd to end when end is where the next
     // piece would be cut (the end of the last piece, now shorter).
     void trimLast(const void* end, const void* newEnd) noexcept;
@@ -47,6 +62,15 @@ private:
         // the block (so it cannot reach 0 before the arena moves on).
         std::atomic<std::uint64_t> live;
     };
+    // Pieces given back on this thread within a ReleaseBatch, not yet
+    // counted off their block (all from one block).
+    struct PendingRelease {
+        Block* block;
+        std::uint64_t count;
+        int depth;
+    };
+    static inline thread_local constinit PendingRelease pending_{nullptr, 0, 0};
+
     static constexpr std::size_t kBlockBytes = 64 * 1024;
     static constexpr std::size_t kSmallestBlockBytes = 512;
     static constexpr std::uint64_t kReserve = std::uint64_t{1} << 40;
@@ -55,6 +79,9 @@ private:
     static constexpr std::size_t kHeader = sizeof(void*);
 
     static Block* openBlock(std::size_t bytes, std::uint64_t live);
+    // Counts pieces off a block, freeing it when none is left.
+    static void dropPieces(Block* block, std::uint64_t count) noexcept;
+    static void flushPending() noexcept;
     static void* cut(Block* block, char* at) {
         *reinterpret_cast<Block**>(at) = block;
         return at + kHeader;

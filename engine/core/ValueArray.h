@@ -15,6 +15,12 @@ public:
     ValueList items;
 
     ValueArray() = default;
+    ValueArray(const ValueArray&) = default;
+    ValueArray(ValueArray&&) = default;
+    ValueArray& operator=(const ValueArray&) = default;
+    ValueArray& operator=(ValueArray&&) = default;
+    // Frees the entries within one ValueArena::ReleaseBatch.
+    ~ValueArray();
     explicit ValueArray(std::vector<Value> values)
         : items(std::make_move_iterator(values.begin()), std::make_move_iterator(values.end())) {}
 

@@ -80,6 +80,11 @@ Ref<T> makeInBlock(BlockRequest& request) {
 
 }  // namespace
 
+ValueArray::~ValueArray() {
+    ValueArena::ReleaseBatch batch;
+    items.clear();
+}
+
 ArrayRef ValueArray::withCapacity(std::size_t capacity, ValueArena* arena) {
     if (capacity == 0 && !arena) return make();
     BlockRequest request{arena, capacity * sizeof(Value)};
@@ -143,6 +148,12 @@ bool ValueArray::remove(const Value& value) {
 
 ValueRecord::ValueRecord(std::initializer_list<Entry> entries) {
     for (const auto& [key, value] : entries) set(key, value);
+}
+
+ValueRecord::~ValueRecord() {
+    ValueArena::ReleaseBatch batch;
+    entries_.clear();
+    index_.clear();
 }
 
 int ValueRecord::indexOf(std::string_view key) const {

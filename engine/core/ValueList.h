@@ -212,7 +212,10 @@ private:
     }
 
     void destroyFrom(Value* from) noexcept {
-        std::destroy(from, data_ + size_);
+        // Numbers and the like hold nothing to free: their destructor is
+        // skipped (most entries of a large document are numbers).
+        for (Value* value = from; value != data_ + size_; ++value)
+            if (!value->holdsNothing()) value->~Value();
         size_ = static_cast<size_type>(from - data_);
     }
 

@@ -19,6 +19,12 @@ public:
 
     ValueRecord() = default;
     ValueRecord(std::initializer_list<Entry> entries);
+    ValueRecord(const ValueRecord&) = default;
+    ValueRecord(ValueRecord&&) = default;
+    ValueRecord& operator=(const ValueRecord&) = default;
+    ValueRecord& operator=(ValueRecord&&) = default;
+    // Frees the fields within one ValueArena::ReleaseBatch.
+    ~ValueRecord();
 
     static RecordRef make() { return makeRef<ValueRecord>(); }
     static RecordRef make(std::initializer_list<Entry> entries) { return makeRef<ValueRecord>(entries); }

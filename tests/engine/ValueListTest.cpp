@@ -175,6 +175,22 @@ TEST(ValueList, BlocksAreFreedWithTheLastValueReadFromThemOnAnyThread) {
     std::thread([value = std::move(kept)]() mutable { value = Value(); }).join();
     EXPECT_EQ(ValueArena::blocksAlive(), before);
 
+    // A list holding entries of two documents in turn, freed after both:
+    // its entries are given back to blocks of either document by turns.
+    {
+        Json::Result first = Json::parse(notesText(5000));
+        Json::Result second = Json::parse(notesText(5000));
+        ArrayRef mixed = ValueArray::make();
+        for (std::size_t i = 0; i < 5000; ++i) {
+            mixed->push(first.value.getArray("notes")->at(i));
+            mixed->push(second.value.getArray("notes")->at(4999 - i));
+        }
+        first = {};
+        second = {};
+        EXPECT_GT(ValueArena::blocksAlive(), before + 2);
+    }
+    EXPECT_EQ(ValueArena::blocksAlive(), before);
+
     // Values read and then changed: growing a list read into a piece moves it out.
     Json::Result changed = Json::parse("[[1,2],[3,4],[5]]");
     ArrayRef second = changed.value.at(1).asArray();
