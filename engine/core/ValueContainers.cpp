@@ -26,12 +26,16 @@ namespace {
 // Hands allocate_shared one block with room for extra bytes after the
 // shared object (an Array's entries); the address of that room is written to
 // the request. The block comes from the arena when there is one, else from
-// the heap (the allocator's type says which, so it takes one word).
+// the heap (the allocator's type says which). The allocator itself is empty,
+// so the copy kept in every control block takes no room: the request it
+// serves is this thread's current one.
 struct BlockRequest {
     ValueArena* arena = nullptr;
     std::size_t extraBytes = 0;
     void* extra = nullptr;
 };
+
+constinit thread_local BlockRequest* currentRequest = nullptr;
 
 template <class T, bool FromArena>
 struct BlockAllocator {
@@ -40,22 +44,20 @@ struct BlockAllocator {
     struct rebind {
         using other = BlockAllocator<U, FromArena>;
     };
-    // Only allocate() reads the request; the copy kept in the control block
-    // frees by its kind alone.
-    BlockRequest* request;
 
-    explicit BlockAllocator(BlockRequest* r) noexcept : request(r) {}
+    BlockAllocator() noexcept = default;
     template <class U>
-    BlockAllocator(const BlockAllocator<U, FromArena>& other) noexcept : request(other.request) {}
+    BlockAllocator(const BlockAllocator<U, FromArena>&) noexcept {}
 
     static constexpr std::size_t headBytes(std::size_t n) {
         return (n * sizeof(T) + alignof(Value) - 1) / alignof(Value) * alignof(Value);
     }
     T* allocate(std::size_t n) {
         static_assert(alignof(T) <= ValueArena::kPieceAlignment);
-        const std::size_t bytes = headBytes(n) + request->extraBytes;
-        void* block = FromArena ? request->arena->allocate(bytes) : ::operator new(bytes);
-        request->extra = static_cast<char*>(block) + headBytes(n);
+        BlockRequest& request = *currentRequest;
+        const std::size_t bytes = headBytes(n) + request.extraBytes;
+        void* block = FromArena ? request.arena->allocate(bytes) : ::operator new(bytes);
+        request.extra = static_cast<char*>(block) + headBytes(n);
         return static_cast<T*>(block);
     }
     void deallocate(T* block, std::size_t) noexcept {
@@ -74,8 +76,9 @@ struct BlockAllocator {
 // A shared T in one block with the room the request asks for.
 template <class T>
 Ref<T> makeInBlock(BlockRequest& request) {
-    if (request.arena) return std::allocate_shared<T>(BlockAllocator<T, true>(&request));
-    return std::allocate_shared<T>(BlockAllocator<T, false>(&request));
+    currentRequest = &request;
+    if (request.arena) return std::allocate_shared<T>(BlockAllocator<T, true>());
+    return std::allocate_shared<T>(BlockAllocator<T, false>());
 }
 
 }  // namespace

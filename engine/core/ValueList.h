@@ -8,9 +8,12 @@
 #include <algorithm>
 #include <cstddef>
 #include <initializer_list>
+#include <cstdint>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <new>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -160,9 +163,9 @@ private:
 
     // Starts the (empty, storage-less) list in storage it does not own,
     // room for capacity values, which must outlive the list.
-    void adopt(void* storage, size_type capacity) noexcept {
+    void adopt(void* storage, size_type capacity) {
+        capacity_ = checkedCount(capacity);
         data_ = static_cast<Value*>(storage);
-        capacity_ = capacity;
         owned_ = false;
     }
 
@@ -190,7 +193,7 @@ private:
     // Growth by a few entries at a time (resize, insert) doubles the room as
     // a vector's does, so growing one entry at a time stays linear.
     void makeRoomFor(size_type needed) {
-        if (needed > capacity_) moveTo(std::max(needed, 2 * capacity_));
+        if (needed > capacity_) moveTo(std::max<size_type>(needed, 2 * size_type{capacity_}));
     }
 
     template <class It>
@@ -202,12 +205,13 @@ private:
 
     // Moves the entries to a block of their own with room for capacity.
     void moveTo(size_type capacity) {
+        const Count checked = checkedCount(capacity);
         auto* block = static_cast<Value*>(::operator new(capacity * sizeof(Value)));
         std::uninitialized_move(data_, data_ + size_, block);
         std::destroy(data_, data_ + size_);
         release();
         data_ = block;
-        capacity_ = capacity;
+        capacity_ = checked;
         owned_ = true;
     }
 
@@ -216,7 +220,7 @@ private:
         // skipped (most entries of a large document are numbers).
         for (Value* value = from; value != data_ + size_; ++value)
             if (!value->holdsNothing()) value->~Value();
-        size_ = static_cast<size_type>(from - data_);
+        size_ = static_cast<Count>(from - data_);
     }
 
     void release() noexcept {
@@ -244,8 +248,16 @@ private:
     }
 
     Value* data_ = nullptr;
-    size_type size_ = 0;
-    size_type capacity_ = 0;
+    // Counts are held in 32 bits (a list of more entries would take 96 GB),
+    // which keeps the list, and every Array read from a document, smaller.
+    using Count = std::uint32_t;
+    static Count checkedCount(size_type count) {
+        if (count > std::numeric_limits<Count>::max()) throw std::length_error("ValueList: too many entries");
+        return static_cast<Count>(count);
+    }
+
+    Count size_ = 0;
+    Count capacity_ = 0;
     // False while the entries live in storage the list was given.
     bool owned_ = false;
 };
