@@ -2,7 +2,8 @@
 // into values against simdjson's bare parse of the same text (and against
 // building those values alone, the floor under any reader).
 //
-// Goal: reading a chart into values within 2× simdjson's DOM parse of the same text.
+// Goal (earlier): reading a chart into values within 2× simdjson's DOM parse of the same text;
+// now reading within 1.5×, reading and freeing within 2×, the song loader within 2×.
 // Measured 2026-12-31, release build, shared machine (load 30–40 from other builds, so
 // ±10 % run to run; best of 3 runs of 3 repetitions, the old and new binaries alternated):
 //   before (one heap block per list and per entry vector): compact 8.4–8.5 ms against 2.6 ms
@@ -27,6 +28,14 @@
 //     dense 2.32–2.44×. With each list's handle moved once into its parent (03:45 UTC, two
 //     runs, load 30–50): compact 1.61–1.62×, tabbed 1.88–1.89×, dense 1.85×. All three
 //     within the goal; tabbed and dense have the least room (about 5 %).
+//   2027-01-01 22:00–22:25 UTC (load ~30), BM_ChartReadRatioToSimdjson, read / read+free / loader,
+//     four runs, old and new alternated. Before: compact 1.58–1.61 / 2.28–2.40 / 2.41–2.61×, tabbed
+//     1.74–1.88 / 2.31–2.50 / 2.94–3.24×, dense 1.75–1.81 / 2.72–2.90 / 2.91–3.04×. After (pieces given
+//     back to their block once per run, number entries freed without a destructor, the loader reading
+//     the file in place and its hold check without handles, 16 bytes less per list): compact
+//     1.48–1.50 / 1.99–2.10 / 1.98–2.19×, tabbed 1.68–1.76 / 2.18–2.25 / 2.45–2.64×, dense
+//     1.62–1.66 / 2.34–2.46 / 2.33–2.52×. Freeing and the loader's walk of every row are bound by the
+//     memory of 160k lists (about 120 bytes each); eight-byte digit runs were tried and were slower.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
