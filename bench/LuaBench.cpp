@@ -83,8 +83,10 @@ void HostCallUndefinedEventTenHosts(benchmark::State& state) {
     std::vector<std::unique_ptr<TambleLua>> hosts;
     for (int i = 0; i < 10; ++i) hosts.push_back(std::make_unique<TambleLua>("mods/bench.lua", benchSetup()));
     std::vector<Value> args{Value(4)};
+    // One name for every host, as the play state's dispatch passes it.
+    const std::string event = "onBeatHit";
     for (auto _ : state) {
-        for (auto& host : hosts) benchmark::DoNotOptimize(host->call("onBeatHit", args));
+        for (auto& host : hosts) benchmark::DoNotOptimize(host->call(event, args));
     }
     state.SetItemsProcessed(state.iterations() * 10);
 }

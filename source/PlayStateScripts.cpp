@@ -21,8 +21,9 @@ void removeFirst(ScriptHostList& hosts, const Ref<TambleLua>& host) {
 Value PlayState::callOnLuas(const std::string& event, const std::vector<Value>& args) {
     const Value continueValue(TambleLua::Function_Continue);
     // No host would do anything but carry on (and none waits to close).
+    const LuaEventIds::Id id = LuaEventIds::find(event);
     if (closeLuas.empty() &&
-        std::none_of(luaArray.begin(), luaArray.end(), [&](const auto& host) { return host && host->mayAnswer(event); }))
+        std::none_of(luaArray.begin(), luaArray.end(), [id](const auto& host) { return host && host->mayAnswer(id); }))
         return continueValue;
     Value result = continueValue;
     // The hosts listed when the pass starts, each called once while it is

@@ -1,7 +1,6 @@
 #include "TambleLua.h"
 
-#include <cstring>
-
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <optional>
@@ -215,58 +214,25 @@ void TambleLua::runDueFinalizers() {
 
 lua_State* TambleLua::thread() const { return callbacks_->runningThread ? callbacks_->runningThread : lua; }
 
-namespace {
-
-// Event names are short: those of 8 to 16 characters compare as two words,
-// without a call to memcmp for each remembered name.
-bool sameName(const std::string& a, const std::string& b) {
-    const std::size_t n = a.size();
-    if (n != b.size()) return false;
-    if (n < 8 || n > 16) return a == b;
-    std::uint64_t a0, b0, a1, b1;
-    std::memcpy(&a0, a.data(), 8);
-    std::memcpy(&b0, b.data(), 8);
-    std::memcpy(&a1, a.data() + n - 8, 8);
-    std::memcpy(&b1, b.data() + n - 8, 8);
-    return a0 == b0 && a1 == b1;
-}
-
-}  // namespace
-
-bool TambleLua::knownMissing(const std::string& event) const {
-    const std::size_t count = missingEvents_.size();
-    std::size_t at = missingHint_ < count ? missingHint_ : 0;
-    for (std::size_t step = 0; step < count; ++step) {
-        const MissingEvent& missing = missingEvents_[at];
-        if (sameName(missing.name, event)) {
-            missingHint_ = at;
-            return missing.atEntry == entries_;
-        }
-        if (++at == count) at = 0;
+void TambleLua::rememberMissing(LuaEventIds::Id event) {
+    if (event >= LuaEventIds::CAPACITY) return;
+    if (missingAt_ != entries_) {
+        missing_.reset();
+        missingAt_ = entries_;
     }
-    return false;
-}
-
-void TambleLua::rememberMissing(const std::string& event) {
-    for (MissingEvent& missing : missingEvents_) {
-        if (missing.name == event) {
-            missing.atEntry = entries_;
-            return;
-        }
-    }
-    if (missingEvents_.size() < kMaxMissingEvents) missingEvents_.push_back({event, entries_});
+    missing_.set(event);
 }
 
 Value TambleLua::call(const std::string& event, const std::vector<Value>& args) {
-    if (knownMissing(event) || !active() || LuaLimits::stackExhausted()) return Value(Function_Continue);
+    const LuaEventIds::Id id = LuaEventIds::find(event);
+    if (knownMissing(id) || !active() || LuaLimits::stackExhausted()) return Value(Function_Continue);
     LuaCallDepth depth(event);
     if (!depth.allowed()) return Value(Function_Continue);
     Value result(Function_Continue);
     bool missing = false;
-    std::uint64_t lookedUpAt = 0;
+    const std::uint64_t before = entries_;
     {
         Entry entry(*this, event);
-        lookedUpAt = entries_;
         lua_State* L = thread();
         int base = lua_gettop(L);
         try {
@@ -278,27 +244,90 @@ Value TambleLua::call(const std::string& event, const std::vector<Value>& args) 
     }
     // Remembered only by the outermost call, and when nothing ran in the
     // state after the lookup (no finalizers either): within a nested call the
-    // script's code that called in goes on running afterwards.
-    if (missing && active() && activeCalls_ == 0 && entries_ == lookedUpAt) rememberMissing(event);
+    // script's code that called in goes on running afterwards. Such a lookup
+    // changed nothing, so it does not count as an entry: what was remembered
+    // before holds still.
+    if (missing && active() && activeCalls_ == 0 && entries_ == before + 1) {
+        entries_ = before;
+        rememberMissing(LuaEventIds::intern(event));
+    }
     return result;
 }
 
+namespace {
+
+// What an event call needs inside its protected job. Plain data: the job
+// may raise Lua errors.
+struct EventCall {
+    const char* name;
+    const std::vector<Value>* args;
+    bool missing = false;
+};
+
+// Whether a value goes to the state as it is (no table to build).
+bool isPlain(const Value& value) { return value.kind() <= Value::Kind::String; }
+
+void pushPlain(lua_State* L, const Value& value) {
+    switch (value.kind()) {
+        case Value::Kind::Bool: lua_pushboolean(L, value.asBool()); return;
+        case Value::Kind::Int: lua_pushinteger(L, value.asInt()); return;
+        case Value::Kind::Float: lua_pushnumber(L, value.asFloat()); return;
+        case Value::Kind::String: {
+            const std::string& text = value.asString();
+            lua_pushlstring(L, text.data(), text.size());
+            return;
+        }
+        default: lua_pushnil(L); return;
+    }
+}
+
+// Reads the event's global and calls it with the arguments (all plain), in
+// one protected run: a failure anywhere leaves the error value. Leaves the
+// one result, or nothing when the global is nil.
+int callEventJob(lua_State* L, void* data) {
+    auto* call = static_cast<EventCall*>(data);
+    const int count = static_cast<int>(call->args->size());
+    if (!lua_checkstack(L, count + 4)) return luaL_error(L, "stack overflow");
+    lua_getfield(L, LUA_GLOBALSINDEX, call->name);
+    if (lua_isnil(L, -1)) {
+        call->missing = true;
+        return 0;
+    }
+    for (const Value& argument : *call->args) pushPlain(L, argument);
+    lua_call(L, count, 1);
+    return 1;
+}
+
+}  // namespace
+
 Value TambleLua::callFunction(lua_State* L, const std::string& event, const std::vector<Value>& args, bool& missing) {
-    int count = static_cast<int>(args.size());
-    GlobalName global{event.c_str(), count + 4};
-    if (LuaProtect::run(L, getGlobalJob, &global, 0, 1) != 0) return Value(Function_Continue);
+    const int count = static_cast<int>(args.size());
+    bool defined = true;
+    if (std::all_of(args.begin(), args.end(), isPlain)) {
+        // The usual event: one protected run reads and calls.
+        EventCall call{event.c_str(), &args};
+        if (LuaProtect::run(L, callEventJob, &call, 0, 1) != 0) return Value(Function_Continue);
+        defined = !call.missing;
+    } else {
+        // Tables are built outside any job (Convert), between the read and the call.
+        GlobalName global{event.c_str(), count + 4};
+        if (LuaProtect::run(L, getGlobalJob, &global, 0, 1) != 0) return Value(Function_Continue);
+        defined = !lua_isnil(L, -1);
+        if (defined) {
+            for (const Value& argument : args) {
+                if (!Convert::toLua(L, argument)) lua_pushnil(L);
+            }
+            if (lua_pcall(L, count, 1, 0) != 0) return Value(Function_Continue);
+        }
+    }
     // An event the script does not define answers as a failed call would,
     // without raising and catching the error (ten times the cost of a call).
     // Found by a plain read of the main state's globals (no metatable of the
     // script's own ran), it is known missing until the state runs again.
-    if (lua_isnil(L, -1)) {
+    if (!defined) {
         missing = L == lua && lua_getmetatable(L, LUA_GLOBALSINDEX) == 0;
         return Value(Function_Continue);
     }
-    for (const Value& argument : args) {
-        if (!Convert::toLua(L, argument)) lua_pushnil(L);
-    }
-    if (lua_pcall(L, count, 1, 0) != 0) return Value(Function_Continue);
     if (!resultIsAllowed(L, -1)) return Value(Function_Continue);
     if (lua_type(L, -1) == LUA_TTABLE && !LuaProtect::reserve(L, Convert::STACK_NEEDED))
         return Value(Function_Continue);

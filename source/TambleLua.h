@@ -23,6 +23,7 @@
 //
 // The operations are virtual so tests can put recording hosts into the play
 // state's host list.
+#include <bitset>
 #include <functional>
 #include <memory>
 #include <cstdint>
@@ -33,6 +34,7 @@
 #include "core/Ref.h"
 #include "core/Value.h"
 #include "flixel/tweens/FlxEase.h"
+#include "lua/LuaEventIds.h"
 #include "lua/LuaLimits.h"
 #include "openfl/display/BlendMode.h"
 #include "presence/ScriptCallbackHost.h"
@@ -89,7 +91,9 @@ public:
     // False when a call of event would certainly do nothing but answer
     // Function_Continue: no state, or an event the script is known not to
     // define. Test doubles made without a script answer every event.
-    bool mayAnswer(const std::string& event) const { return double_ || (active() && !knownMissing(event)); }
+    bool mayAnswer(const std::string& event) const { return mayAnswer(LuaEventIds::find(event)); }
+    // The same for the event of that id (LuaEventIds).
+    bool mayAnswer(LuaEventIds::Id event) const { return double_ || (active() && !knownMissing(event)); }
     // Sets a global of the script; nothing when there is no state or the
     // value cannot be converted.
     virtual void set(const std::string& variable, const Value& data);
@@ -171,8 +175,10 @@ private:
     // Whether event was found missing with no entry into the state since:
     // the script's globals change only while the state runs, so it is missing
     // still and the call can answer at once.
-    bool knownMissing(const std::string& event) const;
-    void rememberMissing(const std::string& event);
+    bool knownMissing(LuaEventIds::Id event) const {
+        return event < LuaEventIds::CAPACITY && missingAt_ == entries_ && missing_.test(event);
+    }
+    void rememberMissing(LuaEventIds::Id event);
     // The thread calls run on: a running callback's thread, else the main one.
     lua_State* thread() const;
     // missing: set when the event is not defined, as found by a plain read.
@@ -186,15 +192,9 @@ private:
     // Entries into the state so far (calls, sets, callbacks defined,
     // finalizers run).
     std::uint64_t entries_ = 0;
-    struct MissingEvent {
-        std::string name;
-        std::uint64_t atEntry = 0;
-    };
-    // Bounded: scripts can send events of any name.
-    static constexpr std::size_t kMaxMissingEvents = 64;
-    std::vector<MissingEvent> missingEvents_;
-    // Where the last event asked for was found (most ask for the same again).
-    mutable std::size_t missingHint_ = 0;
+    // The events found missing, as of entry missingAt_ (none before the first).
+    std::bitset<LuaEventIds::CAPACITY> missing_;
+    std::uint64_t missingAt_ = ~std::uint64_t(0);
     // Made as a test double (NoScript).
     bool double_ = false;
 

@@ -1,6 +1,7 @@
 #include "lua/LuaLimits.h"
 
 #include <pthread.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -47,6 +48,18 @@ std::size_t allowanceBelow(const char* frame) {
     return std::min(bound, room - LuaLimits::NATIVE_RESERVE);
 }
 
+// When a call starts, for its deadline: the monotonic clock as of its last
+// tick, read without asking the clock's hardware (a call into a script costs
+// a few times that read). It is never ahead of the precise time the hook
+// compares with, so the deadline never comes later than the call's budget.
+std::chrono::steady_clock::time_point startOfCall() {
+    timespec now{};
+    if (clock_gettime(CLOCK_MONOTONIC_COARSE, &now) != 0) return std::chrono::steady_clock::now();
+    return std::chrono::steady_clock::time_point(
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::seconds(now.tv_sec) +
+                                                                        std::chrono::nanoseconds(now.tv_nsec)));
+}
+
 void traceLine(const std::string& line) {
     try {
         Log::trace(line);
@@ -69,7 +82,11 @@ LuaLimits::Bounds& LuaLimits::standard() {
     return bounds;
 }
 
-LuaLimits::LuaLimits(std::string scriptName, const Bounds& bounds) : name_(std::move(scriptName)), bounds_(bounds) {}
+LuaLimits::LuaLimits(std::string scriptName, const Bounds& bounds)
+    : name_(std::move(scriptName)),
+      bounds_(bounds),
+      budget_(std::chrono::duration_cast<Clock::duration>(
+          std::chrono::duration<double>(std::clamp(bounds.callSeconds, 0.0, 1e6)))) {}
 
 LuaLimits::~LuaLimits() { close(); }
 
@@ -190,10 +207,8 @@ LuaLimits::Call::Call(LuaLimits& limits, std::string_view what) : limits_(limits
         marksEntry_ = true;
     }
     if (limits_.calls_++ == 0) {
-        double seconds = std::clamp(limits_.bounds_.callSeconds, 0.0, 1e6);
         limits_.what_ = what;
-        limits_.deadline_ =
-            Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+        limits_.deadline_ = startOfCall() + limits_.budget_;
     }
 }
 

@@ -108,6 +108,8 @@ private:
     bool memoryTraced_ = false;
     int calls_ = 0;
     std::string_view what_;
+    // callSeconds as a clock duration.
+    Clock::duration budget_{};
     Clock::time_point deadline_{};
     bool expired_ = false;
 };
