@@ -62,8 +62,9 @@ void HostCallOnUpdateTenHosts(benchmark::State& state) {
     std::vector<std::unique_ptr<TambleLua>> hosts;
     for (int i = 0; i < 10; ++i) hosts.push_back(std::make_unique<TambleLua>("mods/bench.lua", benchSetup()));
     std::vector<Value> args{Value(1.0 / 60)};
+    const std::string event = "onUpdate";
     for (auto _ : state) {
-        for (auto& host : hosts) benchmark::DoNotOptimize(host->call("onUpdate", args));
+        for (auto& host : hosts) benchmark::DoNotOptimize(host->call(event, args));
     }
     state.SetItemsProcessed(state.iterations() * 10);
 }
@@ -108,14 +109,12 @@ void PlayStateCallUndefinedEventTenHosts(benchmark::State& state) {
 }
 BENCHMARK(PlayStateCallUndefinedEventTenHosts);
 
+lua_State* benchState(std::int64_t mode);
+
+// Arg -1: the compiler on (the baseline); 1000: as the host runs scripts.
 void BareCallOnUpdateTenStates(benchmark::State& state) {
     std::vector<lua_State*> states;
-    for (int i = 0; i < 10; ++i) {
-        lua_State* L = luaL_newstate();
-        luaL_openlibs(L);
-        luaL_dostring(L, kScript);
-        states.push_back(L);
-    }
+    for (int i = 0; i < 10; ++i) states.push_back(benchState(state.range(0)));
     for (auto _ : state) {
         for (lua_State* L : states) {
             lua_getglobal(L, "onUpdate");
@@ -127,7 +126,7 @@ void BareCallOnUpdateTenStates(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 10);
     for (lua_State* L : states) lua_close(L);
 }
-BENCHMARK(BareCallOnUpdateTenStates);
+BENCHMARK(BareCallOnUpdateTenStates)->Arg(-1)->Arg(1000);
 
 // A script calling a callback of two numbers, per call; goal 3x the bare one.
 // 2027-01-01: 95-101 ns before, 52-54 ns since each closure holds its slot
@@ -145,8 +144,6 @@ int addBare(lua_State* L) {
     lua_pushnumber(L, lua_tonumber(L, 1) + lua_tonumber(L, 2));
     return 1;
 }
-
-lua_State* benchState(std::int64_t mode);
 
 // Arg -1: the compiler on (the baseline); 1000: as the host runs scripts,
 // compiler off and a count hook every 1000 instructions.

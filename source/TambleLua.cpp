@@ -111,14 +111,17 @@ public:
         bounds_.reset();
         if (--host_.activeCalls_ > 0) return;
         if (host_.stopRequested_) host_.closeState();
-        else host_.runDueFinalizers();
+        else if (!finalizersClear_) host_.runDueFinalizers();
     }
+    // The call saw no finalizers waiting, and nothing ran in the state since.
+    void finalizersClear() { finalizersClear_ = true; }
     Entry(const Entry&) = delete;
     Entry& operator=(const Entry&) = delete;
 
 private:
     TambleLua& host_;
     std::optional<LuaLimits::Call> bounds_;
+    bool finalizersClear_ = false;
 };
 
 TambleLua::Setup TambleLua::gameSetup() {
@@ -149,6 +152,10 @@ void TambleLua::load(const std::string& script, const Setup& setup) {
         return;
     }
     if (!LuaProtect::install(lua) || !LuaSandbox::open(lua) || !Lua_helper::install(lua, callbacks_.get())) {
+        fail("not enough memory");
+        return;
+    }
+    if (!makeEventCaller()) {
         fail("not enough memory");
         return;
     }
@@ -224,7 +231,7 @@ void TambleLua::rememberMissing(LuaEventIds::Id event) {
 }
 
 Value TambleLua::call(const std::string& event, const std::vector<Value>& args) {
-    const LuaEventIds::Id id = LuaEventIds::find(event);
+    const LuaEventIds::Id id = LuaEventIds::intern(event);
     if (knownMissing(id) || !active() || LuaLimits::stackExhausted()) return Value(Function_Continue);
     LuaCallDepth depth(event);
     if (!depth.allowed()) return Value(Function_Continue);
@@ -235,12 +242,14 @@ Value TambleLua::call(const std::string& event, const std::vector<Value>& args) 
         Entry entry(*this, event);
         lua_State* L = thread();
         int base = lua_gettop(L);
+        bool finalizersClear = false;
         try {
-            result = callFunction(L, event, args, missing);
+            result = callFunction(L, id, event, args, missing, finalizersClear);
         } catch (const std::exception&) {
             result = Value(Function_Continue);
         }
         lua_settop(L, base);
+        if (finalizersClear) entry.finalizersClear();
     }
     // Remembered only by the outermost call, and when nothing ran in the
     // state after the lookup (no finalizers either): within a nested call the
@@ -249,19 +258,21 @@ Value TambleLua::call(const std::string& event, const std::vector<Value>& args) 
     // before holds still.
     if (missing && active() && activeCalls_ == 0 && entries_ == before + 1) {
         entries_ = before;
-        rememberMissing(LuaEventIds::intern(event));
+        rememberMissing(id);
     }
     return result;
 }
 
 namespace {
 
-// What an event call needs inside its protected job. Plain data: the job
+// What an event call needs inside its protected run. Plain data: the run
 // may raise Lua errors.
 struct EventCall {
+    LuaEventIds::Id id;
     const char* name;
     const std::vector<Value>* args;
     bool missing = false;
+    bool finalizersDue = true;
 };
 
 // Whether a value goes to the state as it is (no table to build).
@@ -281,33 +292,77 @@ void pushPlain(lua_State* L, const Value& value) {
     }
 }
 
-// Reads the event's global and calls it with the arguments (all plain), in
-// one protected run: a failure anywhere leaves the error value. Leaves the
-// one result, or nothing when the global is nil.
-int callEventJob(lua_State* L, void* data) {
-    auto* call = static_cast<EventCall*>(data);
+// Upvalues of the event caller.
+constexpr int kNames = 1;
+constexpr int kFinalizerQueue = 2;
+
+// Pushes the event's name; a name with an id is made once and kept.
+void pushEventName(lua_State* L, const EventCall& call) {
+    const bool kept = call.id < LuaEventIds::CAPACITY;
+    if (kept) {
+        lua_rawgeti(L, lua_upvalueindex(kNames), static_cast<int>(call.id) + 1);
+        if (!lua_isnil(L, -1)) return;
+        lua_pop(L, 1);
+    }
+    lua_pushstring(L, call.name);
+    if (kept) {
+        lua_pushvalue(L, -1);
+        lua_rawseti(L, lua_upvalueindex(kNames), static_cast<int>(call.id) + 1);
+    }
+}
+
+// The event caller, run protected with the EventCall as its argument: reads
+// the event's global and calls it with the arguments (all plain). Leaves the
+// one result, or nothing when the global is nil; afterwards looks whether
+// finalizers wait.
+int callEvent(lua_State* L) {
+    auto* call = static_cast<EventCall*>(lua_touserdata(L, 1));
     const int count = static_cast<int>(call->args->size());
     if (!lua_checkstack(L, count + 4)) return luaL_error(L, "stack overflow");
-    lua_getfield(L, LUA_GLOBALSINDEX, call->name);
+    pushEventName(L, *call);
+    lua_gettable(L, LUA_GLOBALSINDEX);
+    int results = 0;
     if (lua_isnil(L, -1)) {
         call->missing = true;
-        return 0;
+    } else {
+        for (const Value& argument : *call->args) pushPlain(L, argument);
+        lua_call(L, count, 1);
+        results = 1;
     }
-    for (const Value& argument : *call->args) pushPlain(L, argument);
-    lua_call(L, count, 1);
-    return 1;
+    call->finalizersDue = lua_objlen(L, lua_upvalueindex(kFinalizerQueue)) > 0;
+    return results;
+}
+
+int makeEventCallerJob(lua_State* L, void* data) {
+    lua_createtable(L, 32, 0);
+    LuaSandbox::pushFinalizerQueue(L);
+    if (!lua_istable(L, -1)) return luaL_error(L, "no finalizer queue");
+    lua_pushcclosure(L, callEvent, 2);
+    *static_cast<int*>(data) = luaL_ref(L, LUA_REGISTRYINDEX);
+    return 0;
 }
 
 }  // namespace
 
-Value TambleLua::callFunction(lua_State* L, const std::string& event, const std::vector<Value>& args, bool& missing) {
+bool TambleLua::makeEventCaller() {
+    int reference = LUA_NOREF;
+    if (LuaProtect::run(lua, makeEventCallerJob, &reference, 0, 0) != 0 || reference == LUA_NOREF) return false;
+    eventCaller_ = reference;
+    return true;
+}
+
+Value TambleLua::callFunction(lua_State* L, LuaEventIds::Id id, const std::string& event,
+                              const std::vector<Value>& args, bool& missing, bool& finalizersClear) {
     const int count = static_cast<int>(args.size());
     bool defined = true;
     if (std::all_of(args.begin(), args.end(), isPlain)) {
         // The usual event: one protected run reads and calls.
-        EventCall call{event.c_str(), &args};
-        if (LuaProtect::run(L, callEventJob, &call, 0, 1) != 0) return Value(Function_Continue);
+        EventCall call{id, event.c_str(), &args};
+        lua_rawgeti(L, LUA_REGISTRYINDEX, eventCaller_);
+        lua_pushlightuserdata(L, &call);
+        if (lua_pcall(L, 1, 1, 0) != 0) return Value(Function_Continue);
         defined = !call.missing;
+        finalizersClear = !call.finalizersDue;
     } else {
         // Tables are built outside any job (Convert), between the read and the call.
         GlobalName global{event.c_str(), count + 4};
@@ -329,8 +384,11 @@ Value TambleLua::callFunction(lua_State* L, const std::string& event, const std:
         return Value(Function_Continue);
     }
     if (!resultIsAllowed(L, -1)) return Value(Function_Continue);
-    if (lua_type(L, -1) == LUA_TTABLE && !LuaProtect::reserve(L, Convert::STACK_NEEDED))
-        return Value(Function_Continue);
+    if (lua_type(L, -1) == LUA_TTABLE) {
+        // Growing the stack may collect garbage, and so queue finalizers.
+        finalizersClear = false;
+        if (!LuaProtect::reserve(L, Convert::STACK_NEEDED)) return Value(Function_Continue);
+    }
     return Convert::fromLua(L, -1);
 }
 

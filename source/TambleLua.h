@@ -182,8 +182,13 @@ private:
     // The thread calls run on: a running callback's thread, else the main one.
     lua_State* thread() const;
     // missing: set when the event is not defined, as found by a plain read.
-    Value callFunction(lua_State* L, const std::string& event, const std::vector<Value>& args, bool& missing);
+    // finalizersClear: set when the call found no finalizers waiting after
+    // the script's function, and nothing ran in the state since.
+    Value callFunction(lua_State* L, LuaEventIds::Id id, const std::string& event, const std::vector<Value>& args,
+                       bool& missing, bool& finalizersClear);
     void load(const std::string& script, const Setup& setup);
+    // Makes the function event calls run through (eventCaller_).
+    bool makeEventCaller();
     // Runs the finalizers of what the collector found, once the outermost
     // call has returned.
     void runDueFinalizers();
@@ -202,5 +207,8 @@ private:
     std::unique_ptr<LuaLimits> limits_;
     Setup::Reporting reporting_;
     int activeCalls_ = 0;
+    // The registry reference of the event caller: a native function that
+    // keeps the event names as Lua strings by id and sees the finalizer queue.
+    int eventCaller_ = -2;
     bool stopRequested_ = false;
 };

@@ -519,9 +519,13 @@ bool LuaSandbox::open(lua_State* L) {
     return false;
 }
 
-bool LuaSandbox::finalizersDue(lua_State* L) {
+void LuaSandbox::pushFinalizerQueue(lua_State* L) {
     lua_pushlightuserdata(L, &dueKey);
     lua_rawget(L, LUA_REGISTRYINDEX);
+}
+
+bool LuaSandbox::finalizersDue(lua_State* L) {
+    pushFinalizerQueue(L);
     bool due = lua_type(L, -1) == LUA_TTABLE && lua_objlen(L, -1) > 0;
     lua_pop(L, 1);
     return due;

@@ -36,6 +36,9 @@ public:
 
     // Whether collected objects wait for their script finalizers.
     static bool finalizersDue(lua_State* L);
+    // Pushes the queue of collected objects (a table: waiting finalizers
+    // while its length is above 0), or nil before open. Allocates nothing.
+    static void pushFinalizerQueue(lua_State* L);
     // Runs the waiting finalizers (each protected; the queue may grow while
     // they run, and what the call bounds stop stays for the next run).
     static void runDueFinalizers(lua_State* L);

@@ -2,6 +2,7 @@
 // flags, callbacks, nesting, stopping during a call, and the statics.
 #include <lua.hpp>
 
+#include <cstdio>
 #include <fstream>
 
 #include "LuaHostFixture.h"
@@ -300,6 +301,32 @@ TEST_F(LuaHostTest, AnEventDefinedAfterItWasMissingIsCalled) {
     callOf(*host, "define", {"meta"});
     EXPECT_EQ(callOf(*host, "onDynamic"), carryOn);
     EXPECT_EQ(callOf(*host, "onDynamic"), Value("dynamic"));
+}
+
+TEST_F(LuaHostTest, EventsOfAnyNameAreCalledOnceDefined) {
+    // More event names than the hosts keep ids for, short ones and long ones
+    // that share their length, first and last eight bytes: each is missing
+    // until the script defines it, and called from then on.
+    std::ofstream(root_ / "mods" / "scripts" / "many.lua")
+        << "function define(name) _G[name] = function() return name end end\n"
+           "onLongEv999NameEnd0 = function() return 'defined' end\n";
+    auto host = load("many.lua");
+    ASSERT_NE(host->lua, nullptr);
+    const Value carryOn(TambleLua::Function_Continue);
+    std::vector<std::string> names;
+    for (int i = 0; i < 2 * static_cast<int>(LuaEventIds::CAPACITY); ++i) {
+        char number[8];
+        std::snprintf(number, sizeof number, "%03d", i);
+        names.push_back(i % 2 ? "onLongEv" + std::string(number) + "NameEnd0" : "e" + std::string(number));
+    }
+    for (const std::string& name : names) EXPECT_EQ(callOf(*host, name), carryOn) << name;
+    EXPECT_EQ(callOf(*host, "onLongEv999NameEnd0"), Value("defined"));
+    for (const std::string& name : {names[0], names[1], names[names.size() - 2], names.back()}) {
+        EXPECT_EQ(callOf(*host, name), carryOn) << name;
+        callOf(*host, "define", {Value(name)});
+        EXPECT_TRUE(host->mayAnswer(name)) << name;
+        EXPECT_EQ(callOf(*host, name), Value(name)) << name;
+    }
 }
 
 TEST_F(LuaHostTest, StopDuringItsOwnCallClosesWhenTheCallReturns) {
