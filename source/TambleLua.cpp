@@ -383,13 +383,14 @@ Value TambleLua::callFunction(lua_State* L, LuaEventIds::Id id, const std::strin
         missing = L == lua && lua_getmetatable(L, LUA_GLOBALSINDEX) == 0;
         return Value(Function_Continue);
     }
-    if (!resultIsAllowed(L, -1)) return Value(Function_Continue);
-    if (lua_type(L, -1) == LUA_TTABLE) {
+    const int type = lua_type(L, -1);
+    if (!typeIsAllowed(type)) return Value(Function_Continue);
+    if (type == LUA_TTABLE) {
         // Growing the stack may collect garbage, and so queue finalizers.
         finalizersClear = false;
         if (!LuaProtect::reserve(L, Convert::STACK_NEEDED)) return Value(Function_Continue);
     }
-    return Convert::fromLua(L, -1);
+    return Convert::fromLua(L, lua_gettop(L), type);
 }
 
 void TambleLua::set(const std::string& variable, const Value& data) {
@@ -436,8 +437,10 @@ bool TambleLua::getBool(const std::string& variable) {
     return result;
 }
 
-bool TambleLua::resultIsAllowed(lua_State* L, int index) {
-    switch (lua_type(L, index)) {
+bool TambleLua::resultIsAllowed(lua_State* L, int index) { return typeIsAllowed(lua_type(L, index)); }
+
+bool TambleLua::typeIsAllowed(int type) {
+    switch (type) {
         case LUA_TNIL:
         case LUA_TBOOLEAN:
         case LUA_TNUMBER:

@@ -105,6 +105,8 @@ public:
     // Whether the Lua value at index is a result call accepts: nil, boolean,
     // number, string or table.
     static bool resultIsAllowed(lua_State* L, int index);
+    // The same for a value of that type (lua_type).
+    static bool typeIsAllowed(int type);
 
     // The game's globals and callbacks (steps of construction).
     void publishGlobals();

@@ -314,9 +314,10 @@ int pushPlanJob(lua_State* L, void* data) {
 
 }  // namespace
 
-Value Convert::fromLua(lua_State* L, int index) {
+Value Convert::fromLua(lua_State* L, int index) { return fromLua(L, index, lua_type(L, index)); }
+
+Value Convert::fromLua(lua_State* L, int index, int type) {
     // Only tables need the reader's bookkeeping of the tables met so far.
-    int type = lua_type(L, index);
     if (type != LUA_TTABLE) return readScalar(L, index, type);
     return Reader(L).read(absolute(L, index), 0);
 }

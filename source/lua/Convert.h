@@ -31,6 +31,8 @@ public:
     // The game value of the Lua value at index. Raises no Lua error and
     // leaves the stack as it was; may throw std::bad_alloc.
     static Value fromLua(lua_State* L, int index);
+    // The same, when the caller has read the value's type (lua_type) already.
+    static Value fromLua(lua_State* L, int index, int type);
     // The game value of the table on top of the stack.
     static Value fromLuaTable(lua_State* L);
 

@@ -6,14 +6,4 @@
 
 int LuaCallDepth::depth_ = 0;
 
-LuaCallDepth::LuaCallDepth(std::string_view what) : allowed_(depth_ < LIMIT) {
-    if (allowed_) {
-        ++depth_;
-    } else {
-        Log::trace("Script calls nested too deeply: " + std::string(what));
-    }
-}
-
-LuaCallDepth::~LuaCallDepth() {
-    if (allowed_) --depth_;
-}
+void LuaCallDepth::refuse(std::string_view what) { Log::trace("Script calls nested too deeply: " + std::string(what)); }

@@ -10,8 +10,13 @@ public:
     static constexpr int LIMIT = 100;
 
     // Enters one level for the call named what.
-    explicit LuaCallDepth(std::string_view what);
-    ~LuaCallDepth();
+    explicit LuaCallDepth(std::string_view what) : allowed_(depth_ < LIMIT) {
+        if (allowed_) ++depth_;
+        else refuse(what);
+    }
+    ~LuaCallDepth() {
+        if (allowed_) --depth_;
+    }
     LuaCallDepth(const LuaCallDepth&) = delete;
     LuaCallDepth& operator=(const LuaCallDepth&) = delete;
 
@@ -21,6 +26,9 @@ public:
     static int current() { return depth_; }
 
 private:
+    // Writes the trace line of a refused call.
+    static void refuse(std::string_view what);
+
     static int depth_;
     bool allowed_;
 };

@@ -18,13 +18,4 @@ const LuaCallbackTable::Slot* LuaCallbackTable::slot(std::string_view name) cons
     return it == callbacks_.end() ? nullptr : &it->second;
 }
 
-LuaCallbackTable::Running::Running(LuaCallbackTable& table, lua_State* L)
-    : table_(table), previous_(table.runningThread) {
-    table.runningThread = L;
-    ++table.running_;
-}
-
-LuaCallbackTable::Running::~Running() {
-    table_.runningThread = previous_;
-    if (--table_.running_ == 0 && !table_.replaced_.empty()) table_.replaced_.clear();
-}
+void LuaCallbackTable::dropReplaced() { replaced_.clear(); }

@@ -39,8 +39,14 @@ public:
     // into the host use L, and replaced callbacks stay alive.
     class Running {
     public:
-        Running(LuaCallbackTable& table, lua_State* L);
-        ~Running();
+        Running(LuaCallbackTable& table, lua_State* L) : table_(table), previous_(table.runningThread) {
+            table.runningThread = L;
+            ++table.running_;
+        }
+        ~Running() {
+            table_.runningThread = previous_;
+            if (--table_.running_ == 0 && !table_.replaced_.empty()) table_.dropReplaced();
+        }
         Running(const Running&) = delete;
         Running& operator=(const Running&) = delete;
 
@@ -62,6 +68,8 @@ private:
         std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
     std::unordered_map<std::string, Slot, TextHash, std::equal_to<>> callbacks_;
+    void dropReplaced();
+
     // Callbacks replaced while a callback ran, and how many run now.
     std::vector<std::shared_ptr<const Callback>> replaced_;
     int running_ = 0;

@@ -85,9 +85,9 @@ public:
     Arguments(const Arguments&) = delete;
     Arguments& operator=(const Arguments&) = delete;
 
-    // Converts the value at index (the next argument).
-    void read(lua_State* L, int index) {
-        new (&storage_[count_]) Value(Convert::fromLua(L, index));
+    // Converts the value at index, of that type (the next argument).
+    void read(lua_State* L, int index, int type) {
+        new (&storage_[count_]) Value(Convert::fromLua(L, index, type));
         ++count_;
     }
     std::span<const Value> first(std::size_t n) const {
@@ -115,30 +115,28 @@ int runCallback(lua_State* L, const Slot* slot, const Name& name) {
     if (LuaLimits::stackExhausted()) return failWith(L, "stack overflow");
     int count = lua_gettop(L);
     if (count > Lua_helper::MAX_ARGUMENTS) return failWith(L, "> 5 arguments is not supported");
+    int types[Lua_helper::MAX_ARGUMENTS];
     bool anyTable = false;
-    for (int i = 1; i <= count; ++i) anyTable = anyTable || lua_type(L, i) == LUA_TTABLE;
+    for (int i = 0; i < count; ++i) {
+        types[i] = lua_type(L, i + 1);
+        anyTable = anyTable || types[i] == LUA_TTABLE;
+    }
     if (anyTable && !LuaProtect::reserve(L, Convert::STACK_NEEDED)) return failWith(L, "stack overflow");
 
     Value result;
-    std::string error;
-    bool failed = false;
     try {
         Arguments arguments;
-        for (int i = 1; i <= count; ++i) arguments.read(L, i);
+        for (int i = 0; i < count; ++i) arguments.read(L, i + 1, types[i]);
         std::size_t passed = static_cast<std::size_t>(std::min(count, callback->parameters));
         LuaCallbackTable::Running running(table, L);
         result = callback->function(arguments.first(passed));
     } catch (const ScriptError& e) {
-        error = e.what();
-        failed = true;
+        return failWith(L, e.what());
     } catch (const std::exception& e) {
-        error = e.what();
-        failed = true;
+        return failWith(L, e.what());
     } catch (...) {
-        error = "error in callback " + std::string(name());
-        failed = true;
+        return failWith(L, "error in callback " + std::string(name()));
     }
-    if (failed) return failWith(L, error);
     if (result.isNull()) return 0;
     return Convert::toLua(L, result) ? 1 : 0;
 }
