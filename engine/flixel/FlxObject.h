@@ -68,5 +68,8 @@ public:
     static bool overlap(const Ref<FlxBasic>& a, const Ref<FlxBasic>& b);
 
 protected:
+    // For subclasses that keep the scroll factor beside points of their own.
+    FlxObject(double x, double y, Ref<FlxPoint> scrollFactor) : x(x), y(y), scrollFactor(std::move(scrollFactor)) {}
+
     void updateMotion(double elapsed);
 };

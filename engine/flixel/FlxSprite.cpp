@@ -66,8 +66,23 @@ REFLECT_CLASS(FlxSprite, EngineClass::Sprite, FlxObject) {
 
 bool FlxSprite::defaultAntialiasing = false;
 
-FlxSprite::FlxSprite(double x, double y)
-    : FlxObject(x, y), animation(makeRef<FlxAnimationController>(this)) {}
+// Every sprite has these four points and most keep them all its life: one
+// allocation holds them, and each handle shares it.
+struct FlxSprite::LivePoints {
+    FlxPoint scrollFactor{1, 1};
+    FlxPoint scale{1, 1};
+    FlxPoint offset;
+    FlxPoint origin;
+};
+
+FlxSprite::FlxSprite(double x, double y) : FlxSprite(x, y, std::make_shared<LivePoints>()) {}
+
+FlxSprite::FlxSprite(double x, double y, const std::shared_ptr<LivePoints>& points)
+    : FlxObject(x, y, Ref<FlxPoint>(points, &points->scrollFactor)),
+      scale(points, &points->scale),
+      offset(points, &points->offset),
+      origin(points, &points->origin),
+      animation(makeRef<FlxAnimationController>(this)) {}
 
 FlxSprite::FlxSprite(double x, double y, const std::string& graphicKey) : FlxSprite(x, y) {
     if (!graphicKey.empty()) loadGraphic(graphicKey);
@@ -152,10 +167,9 @@ void FlxSprite::setColorTransform(double rm, double gm, double bm, double am, do
     };
     setColor((byte(rm) << 16) | (byte(gm) << 8) | byte(bm));
     setAlpha(am);
-    redOffset = ro;
-    greenOffset = go;
-    blueOffset = bo;
-    alphaOffset = ao;
+    if (!colourOffsets_ && ro == 0 && go == 0 && bo == 0 && ao == 0) return;
+    if (!colourOffsets_) colourOffsets_ = std::make_unique<ColourOffsets>();
+    *colourOffsets_ = {ro, go, bo, ao};
 }
 
 int FlxSprite::numFrames() const { return frames ? frames->numFrames() : 0; }
@@ -323,10 +337,11 @@ bool FlxSprite::makeDrawItem(const FlxCamera& camera, DrawItem& item) const {
     item.green = static_cast<float>((color_ >> 8) & 0xFF) / 255.0f;
     item.blue = static_cast<float>(color_ & 0xFF) / 255.0f;
     item.alpha = static_cast<float>(alpha_);
-    item.redOffset = static_cast<float>(redOffset);
-    item.greenOffset = static_cast<float>(greenOffset);
-    item.blueOffset = static_cast<float>(blueOffset);
-    item.alphaOffset = static_cast<float>(alphaOffset);
+    const ColourOffsets offsets = colourOffsets_ ? *colourOffsets_ : ColourOffsets{};
+    item.redOffset = static_cast<float>(offsets.red);
+    item.greenOffset = static_cast<float>(offsets.green);
+    item.blueOffset = static_cast<float>(offsets.blue);
+    item.alphaOffset = static_cast<float>(offsets.alpha);
     item.blend = blend;
     item.shader = shader;
     item.smoothing = antialiasing;

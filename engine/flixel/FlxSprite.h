@@ -30,11 +30,12 @@ public:
     Ref<FlxFrame> frame;
     int frameWidth = 0;
     int frameHeight = 0;
-    Ref<FlxPoint> scale = makeRef<FlxPoint>(1, 1);
+    // The sprite's live points (made in one block with its scroll factor).
+    Ref<FlxPoint> scale;
     // Subtracted from the drawn position.
-    Ref<FlxPoint> offset = makeRef<FlxPoint>();
+    Ref<FlxPoint> offset;
     // Centre of rotation and scaling, in frame pixels.
-    Ref<FlxPoint> origin = makeRef<FlxPoint>();
+    Ref<FlxPoint> origin;
     bool antialiasing = defaultAntialiasing;
     bool flipX = false;
     bool flipY = false;
@@ -43,8 +44,6 @@ public:
     // In frame-source pixels; null draws the whole frame.
     Ref<FlxRect> clipRect;
     Ref<FlxAnimationController> animation;
-    // Colour offsets (-255..255) of the colour transform.
-    double redOffset = 0, greenOffset = 0, blueOffset = 0, alphaOffset = 0;
 
     explicit FlxSprite(double x = 0, double y = 0);
     FlxSprite(double x, double y, const std::string& graphicKey);
@@ -111,6 +110,16 @@ protected:
     void setGraphic(const Ref<FlxGraphic>& newGraphic);
 
 private:
+    struct LivePoints;
+    FlxSprite(double x, double y, const std::shared_ptr<LivePoints>& points);
+
+    // Colour offsets (-255..255) of the colour transform, made when one is
+    // first set to another value than 0 (few sprites have any).
+    struct ColourOffsets {
+        double red = 0, green = 0, blue = 0, alpha = 0;
+    };
+    std::unique_ptr<ColourOffsets> colourOffsets_;
+
     double alpha_ = 1;
     unsigned int color_ = 0xFFFFFF;
     int frameIndex_ = -1;

@@ -2,7 +2,10 @@
 // A live point that most owners never touch (an object's velocity and
 // acceleration): made on first use, so an object that never moves by them
 // carries no point. Reads through -> or a handle make it; `peek()` looks
-// without making it (a point not made yet reads as 0, 0).
+// without making it (a point not made yet reads as 0, 0). Holds one pointer
+// until then, so the objects that never move stay small.
+#include <memory>
+
 #include "flixel/math/FlxPoint.h"
 
 class OnDemandPoint {
@@ -17,12 +20,12 @@ public:
 
     // The point, made now when it was not yet.
     const Ref<FlxPoint>& handle() const {
-        if (!point_) point_ = makeRef<FlxPoint>();
-        return point_;
+        if (!point_) point_ = std::make_unique<Ref<FlxPoint>>(makeRef<FlxPoint>());
+        return *point_;
     }
     // The point when it was made, else null.
-    const FlxPoint* peek() const { return point_.get(); }
+    const FlxPoint* peek() const { return point_ ? point_->get() : nullptr; }
 
 private:
-    mutable Ref<FlxPoint> point_;
+    mutable std::unique_ptr<Ref<FlxPoint>> point_;
 };

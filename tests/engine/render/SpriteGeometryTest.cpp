@@ -112,6 +112,37 @@ TEST_F(SpriteFields, AlphaClampsAndColourIgnoresItsAlphaByte) {
     EXPECT_EQ(sprite.color(), 0xFF345678u);
 }
 
+TEST_F(SpriteFields, ColourTransformReachesTheDrawItem) {
+    auto sprite = makeRef<FlxSprite>(0, 0);
+    sprite->makeGraphic(10, 6);
+    state->add(sprite);
+    auto drawn = [&] {
+        driver->step();
+        return FlxG::camera->drawList().at(0);
+    };
+    DrawItem item = drawn();
+    EXPECT_EQ(item.red, 1.0f);
+    EXPECT_EQ(item.alpha, 1.0f);
+    EXPECT_EQ(item.redOffset, 0.0f);
+    EXPECT_EQ(item.greenOffset, 0.0f);
+    EXPECT_EQ(item.blueOffset, 0.0f);
+    EXPECT_EQ(item.alphaOffset, 0.0f);
+
+    sprite->setColorTransform(1, 0, 1, 0.5, -255, 12.5, 255, -40);
+    item = drawn();
+    EXPECT_EQ(item.green, 0.0f);
+    EXPECT_EQ(item.alpha, 0.5f);
+    EXPECT_EQ(item.redOffset, -255.0f);
+    EXPECT_EQ(item.greenOffset, 12.5f);
+    EXPECT_EQ(item.blueOffset, 255.0f);
+    EXPECT_EQ(item.alphaOffset, -40.0f);
+
+    sprite->setColorTransform();
+    item = drawn();
+    EXPECT_EQ(item.redOffset, 0.0f);
+    EXPECT_EQ(item.alphaOffset, 0.0f);
+}
+
 TEST_F(SpriteFields, ClipRectHalvesTheQuadAndItsTexture) {
     auto sprite = makeRef<FlxSprite>(0, 0);
     sprite->makeGraphic(10, 6);
