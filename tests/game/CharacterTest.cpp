@@ -122,7 +122,7 @@ TEST_F(CharacterTest, DancePairAlternatesAndDancesEveryBeat) {
     gf->dance();
     EXPECT_EQ(current(*gf), "danceLeft");
     EXPECT_EQ(gf->offset->x, 3);
-    EXPECT_EQ(gf->animation->getByName("danceLeft")->frames.size(), 2u);
+    EXPECT_EQ(gf->animation->getByName("danceLeft")->frames().size(), 2u);
 }
 
 TEST_F(CharacterTest, RecalculateDanceIdleScalesTheBeatPeriod) {

@@ -93,7 +93,7 @@ TEST_F(ScenerySpriteTest, SchoolCrowdStartsNormalAndSwapsSets) {
     EXPECT_TRUE(girls.isPissed);
     EXPECT_EQ(current(girls), "danceLeft");
     // The dissuaded frames come after the 30 normal ones in the sheet.
-    EXPECT_GE(girls.animation->getByName("danceLeft")->frames.front(), 30);
+    EXPECT_GE(girls.animation->getByName("danceLeft")->frames().front(), 30);
 }
 
 }  // namespace

@@ -13,7 +13,9 @@ REFLECT_CLASS(FlxAnimation, "flixel.animation.FlxAnimation", Object) {
     c.readOnly("name", &FlxAnimation::name);
     c.property("curFrame", &FlxAnimation::curFrame, &FlxAnimation::setCurFrame);
     c.property("numFrames", &FlxAnimation::numFrames);
-    c.readOnly("frames", &FlxAnimation::frames);
+    c.property("frames", [](FlxAnimation& a) { return a.frames(); });
+    c.info().fields.back().isProperty = false;
+    c.info().fields.back().rawGetter = c.info().fields.back().getter;
     c.property("frameRate", &FlxAnimation::frameRate, &FlxAnimation::setFrameRate);
     c.field("looped", &FlxAnimation::looped);
     c.field("reversed", &FlxAnimation::reversed);
@@ -35,23 +37,28 @@ constexpr double TIMER_EPSILON = 1e-9;
 
 FlxAnimation::FlxAnimation(FlxAnimationController* parent, std::string name, std::vector<int> frames,
                            double frameRate, bool looped, bool flipX, bool flipY)
-    : name(std::move(name)), frames(std::move(frames)), looped(looped), flipX(flipX), flipY(flipY),
-      parent_(parent), frameRate_(frameRate) {}
+    : FlxAnimation(parent, std::move(name), std::make_shared<const std::vector<int>>(std::move(frames)), frameRate,
+                   looped, flipX, flipY) {}
+
+FlxAnimation::FlxAnimation(FlxAnimationController* parent, std::string name, FrameList frames, double frameRate,
+                           bool looped, bool flipX, bool flipY)
+    : name(std::move(name)), looped(looped), flipX(flipX), flipY(flipY), parent_(parent),
+      frames_(frames ? std::move(frames) : std::make_shared<const std::vector<int>>()), frameRate_(frameRate) {}
 
 int FlxAnimation::currentFrameIndex() const {
-    if (frames.empty()) return -1;
-    return frames[static_cast<std::size_t>(std::clamp(curFrame_, 0, numFrames() - 1))];
+    if (frames_->empty()) return -1;
+    return (*frames_)[static_cast<std::size_t>(std::clamp(curFrame_, 0, numFrames() - 1))];
 }
 
 void FlxAnimation::show() {
-    if (parent_ && !frames.empty()) {
+    if (parent_ && !frames_->empty()) {
         parent_->showFrame(currentFrameIndex());
         parent_->fireFrame(name, curFrame_, currentFrameIndex());
     }
 }
 
 void FlxAnimation::setCurFrame(int frame) {
-    if (frames.empty()) return;
+    if (frames_->empty()) return;
     curFrame_ = std::clamp(frame, 0, numFrames() - 1);
     timer_ = 0;
     finished = false;
@@ -77,7 +84,7 @@ void FlxAnimation::play(bool force, bool reverse, int frame) {
     paused = false;
     finished = false;
     timer_ = 0;
-    if (frames.empty()) return;
+    if (frames_->empty()) return;
     int n = numFrames();
     int clamped = std::clamp(frame, 0, n - 1);
     curFrame_ = reversed ? n - 1 - clamped : clamped;
@@ -85,7 +92,7 @@ void FlxAnimation::play(bool force, bool reverse, int frame) {
 }
 
 void FlxAnimation::update(double elapsed) {
-    if (paused || finished || !(frameRate_ > 0) || frames.empty()) return;
+    if (paused || finished || !(frameRate_ > 0) || frames_->empty()) return;
     const double delay = 1.0 / frameRate_;
     timer_ += elapsed;
     if (!(timer_ + TIMER_EPSILON >= delay)) return;

@@ -1,6 +1,7 @@
 #pragma once
 // One named animation: frame indices into its sprite's frames, a rate and
 // the play state (current frame, direction, finished, paused).
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,8 +12,11 @@ class FlxAnimationController;
 class FlxAnimation : public Object {
 public:
     REFLECTED_CLASS()
+    // The frames of an animation, shared by every sprite that plays the same
+    // definition (never changed once made).
+    using FrameList = std::shared_ptr<const std::vector<int>>;
+
     std::string name;
-    std::vector<int> frames;
     bool looped = true;
     bool reversed = false;
     bool finished = false;
@@ -22,8 +26,13 @@ public:
 
     FlxAnimation(FlxAnimationController* parent, std::string name, std::vector<int> frames, double frameRate = 30,
                  bool looped = true, bool flipX = false, bool flipY = false);
+    FlxAnimation(FlxAnimationController* parent, std::string name, FrameList frames, double frameRate = 30,
+                 bool looped = true, bool flipX = false, bool flipY = false);
 
-    int numFrames() const { return static_cast<int>(frames.size()); }
+    // Indices into the sprite's frames, in play order.
+    const std::vector<int>& frames() const { return *frames_; }
+    const FrameList& frameList() const { return frames_; }
+    int numFrames() const { return static_cast<int>(frames_->size()); }
     // Position in `frames` of the shown frame.
     int curFrame() const { return curFrame_; }
     // Clamps, shows that frame, restarts its timer and clears `finished`.
@@ -57,6 +66,7 @@ private:
     // One frame on (or round, or the finish).
     void step();
     FlxAnimationController* parent_;
+    FrameList frames_;
     double frameRate_ = 30;
     int curFrame_ = 0;
     double timer_ = 0;

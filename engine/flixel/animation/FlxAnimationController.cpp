@@ -62,16 +62,17 @@ long long indexInName(const std::string& name, const std::string& prefix, const 
 }  // namespace
 
 FlxAnimationController::~FlxAnimationController() {
-    for (auto& [name, animation] : animations_) animation->detach();
+    for (auto& animation : animations_) animation->detach();
 }
 
-std::vector<FlxAnimationController::Entry>::iterator FlxAnimationController::findEntry(const std::string& name) const {
-    return std::find_if(animations_.begin(), animations_.end(), [&](const Entry& entry) { return entry.name == name; });
+std::vector<Ref<FlxAnimation>>::iterator FlxAnimationController::findEntry(const std::string& name) const {
+    return std::find_if(animations_.begin(), animations_.end(),
+                        [&](const Ref<FlxAnimation>& animation) { return animation->name == name; });
 }
 
 void FlxAnimationController::detach() {
     sprite_ = nullptr;
-    for (auto& [name, animation] : animations_) animation->detach();
+    for (auto& animation : animations_) animation->detach();
 }
 
 void FlxAnimationController::add(const std::string& name, const std::vector<int>& frames, double frameRate,
@@ -88,11 +89,10 @@ void FlxAnimationController::add(const std::string& name, const std::vector<int>
     }
     auto made = makeRef<FlxAnimation>(this, name, std::move(kept), frameRate, looped, flipX, flipY);
     if (auto it = findEntry(name); it != animations_.end()) {
-        it->animation = std::move(made);
+        *it = std::move(made);
         return;
     }
-    animations_.push_back({name, std::move(made)});
-    order_.push_back(name);
+    animations_.push_back(std::move(made));
 }
 
 void FlxAnimationController::addByPrefix(const std::string& name, const std::string& prefix, double frameRate,
@@ -160,9 +160,9 @@ void FlxAnimationController::addShared(const std::string& key, const std::functi
 
 std::shared_ptr<const FlxAnimationSet> FlxAnimationController::snapshot() const {
     auto set = std::make_shared<FlxAnimationSet>();
-    for (const std::string& name : order_) {
-        const FlxAnimation& animation = *findEntry(name)->animation;
-        set->definitions.push_back({animation.name, animation.frames, animation.frameRate(), animation.looped,
+    for (const Ref<FlxAnimation>& made : animations_) {
+        const FlxAnimation& animation = *made;
+        set->definitions.push_back({animation.name, animation.frameList(), animation.frameRate(), animation.looped,
                                     animation.flipX, animation.flipY});
     }
     return set;
@@ -176,12 +176,14 @@ Ref<FlxAnimation> FlxAnimationController::makeAnimation(const FlxAnimationDef& d
 void FlxAnimationController::ownBorrowed() {
     if (!borrowed_) return;
     std::shared_ptr<const FlxAnimationSet> set = std::move(borrowed_);
-    animations_.reserve(set->definitions.size());
+    // The animations made so far take their places in the set's order.
+    std::vector<Ref<FlxAnimation>> ordered;
+    ordered.reserve(set->definitions.size());
     for (const FlxAnimationDef& definition : set->definitions) {
-        if (findEntry(definition.name) == animations_.end())
-            animations_.push_back({definition.name, makeAnimation(definition)});
-        order_.push_back(definition.name);
+        auto it = findEntry(definition.name);
+        ordered.push_back(it != animations_.end() ? *it : makeAnimation(definition));
     }
+    animations_ = std::move(ordered);
 }
 
 bool FlxAnimationController::exists(const std::string& name) const {
@@ -192,32 +194,32 @@ void FlxAnimationController::remove(const std::string& name) {
     ownBorrowed();
     auto it = findEntry(name);
     if (it == animations_.end()) return;
-    if (curAnim == it->animation) curAnim = nullptr;
-    it->animation->detach();
+    if (curAnim == *it) curAnim = nullptr;
+    (*it)->detach();
     animations_.erase(it);
-    std::erase(order_, name);
 }
 
 Ref<FlxAnimation> FlxAnimationController::getByName(const std::string& name) const {
     auto it = findEntry(name);
-    if (it != animations_.end()) return it->animation;
+    if (it != animations_.end()) return *it;
     const FlxAnimationDef* definition = borrowed_ ? borrowed_->find(name) : nullptr;
     if (!definition) return nullptr;
-    animations_.push_back({name, makeAnimation(*definition)});
-    return animations_.back().animation;
+    animations_.push_back(makeAnimation(*definition));
+    return animations_.back();
 }
 
 std::vector<std::string> FlxAnimationController::getNameList() const {
-    if (!borrowed_) return order_;
     std::vector<std::string> names;
-    for (const FlxAnimationDef& definition : borrowed_->definitions) names.push_back(definition.name);
+    if (borrowed_)
+        for (const FlxAnimationDef& definition : borrowed_->definitions) names.push_back(definition.name);
+    else
+        for (const Ref<FlxAnimation>& animation : animations_) names.push_back(animation->name);
     return names;
 }
 
 void FlxAnimationController::destroyAnimations() {
-    for (auto& [name, animation] : animations_) animation->detach();
+    for (auto& animation : animations_) animation->detach();
     animations_.clear();
-    order_.clear();
     borrowed_.reset();
     curAnim = nullptr;
 }
@@ -242,7 +244,7 @@ void FlxAnimationController::setFrameIndex(int index) {
     if (!sprite_) return;
     if (curAnim) {
         // Keeps the animation's position in step when the frame belongs to it.
-        auto& frames = curAnim->frames;
+        const auto& frames = curAnim->frames();
         auto it = std::find(frames.begin(), frames.end(), index);
         if (it != frames.end()) {
             curAnim->setCurFrame(static_cast<int>(it - frames.begin()));

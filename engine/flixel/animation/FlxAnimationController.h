@@ -90,17 +90,11 @@ private:
     std::shared_ptr<const FlxAnimationSet> snapshot() const;
 
     FlxSprite* sprite_;
-    // Made on first use from `borrowed_`, so reads fill it too.
-    // The animation objects made so far, by the name they were added under
-    // (a short list: a note has one or two, a character a few dozen).
-    struct Entry {
-        std::string name;
-        Ref<FlxAnimation> animation;
-    };
-    std::vector<Entry>::iterator findEntry(const std::string& name) const;
-    mutable std::vector<Entry> animations_;
-    // Names in the order they were first added (empty while borrowing: the
-    // borrowed set holds the order).
-    std::vector<std::string> order_;
+    // The animation objects made so far, found by the name each carries (a
+    // short list: a note has one or two, a character a few dozen). Made on
+    // first use from `borrowed_`, so reads fill it too; once nothing is
+    // borrowed it holds the animations in the order they were first added.
+    std::vector<Ref<FlxAnimation>>::iterator findEntry(const std::string& name) const;
+    mutable std::vector<Ref<FlxAnimation>> animations_;
     std::shared_ptr<const FlxAnimationSet> borrowed_;
 };

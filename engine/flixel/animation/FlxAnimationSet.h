@@ -2,12 +2,14 @@
 // Animation definitions as they were added, in that order: what every sprite
 // of one sheet that adds the same animations can share. A sprite makes an
 // animation of its own (frame, timer, direction) only when it first uses it.
+#include <memory>
 #include <string>
 #include <vector>
 
 struct FlxAnimationDef {
     std::string name;
-    std::vector<int> frames;
+    // Shared with the animations made from the definition.
+    std::shared_ptr<const std::vector<int>> frames;
     double frameRate = 30;
     bool looped = true;
     bool flipX = false;

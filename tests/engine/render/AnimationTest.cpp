@@ -30,7 +30,7 @@ Ref<FlxGraphic> sheet() { return makeRef<FlxGraphic>("fixture", makeRef<BitmapDa
 
 std::vector<std::string> frameNames(const FlxSprite& sprite) {
     std::vector<std::string> names;
-    for (int index : sprite.animation->curAnim->frames) names.push_back(sprite.frames->frames[index]->name);
+    for (int index : sprite.animation->curAnim->frames()) names.push_back(sprite.frames->frames[index]->name);
     return names;
 }
 
@@ -154,6 +154,14 @@ TEST_F(Animation, SharedDefinitionsGiveEachSpriteItsOwnPlayAndCopyOnChange) {
     EXPECT_EQ(third->animation->getNameList(), std::vector<std::string>{"once"});
     EXPECT_EQ(third->animation->getByName("once"), once);
     EXPECT_FALSE(first->animation->exists("x"));
+    // One that played the second animation first keeps the set's order.
+    auto fourth = makeRef<FlxSprite>();
+    fourth->setFrames(sprite->frames);
+    addIdleAndOnce(*fourth);
+    fourth->animation->play("once");
+    fourth->animation->addByPrefix("x", "x0");
+    EXPECT_EQ(fourth->animation->getNameList(), (std::vector<std::string>{"idle", "once", "x"}));
+    EXPECT_EQ(fourth->animation->curAnim, fourth->animation->getByName("once"));
 
     // A controller that has animations already builds its own; so does a new frame count.
     addIdleAndOnce(*second);
