@@ -145,6 +145,9 @@ BENCHMARK(BM_GenerateSong100kNotes)->Unit(benchmark::kMillisecond)->Iterations(3
 // Then 1.90 KB, 17.1 allocations before; 1.45 KB, 15.1 with a note's rarely
 // written fields in a block made on first write, notes in the starting
 // colours sharing one shader (their own shift made when a script asks).
+// Then 1.45 KB, 15.1 before; 1.19 KB, 10.8 with a sprite's four points in one
+// block, frame lists shared with their definitions, no name copies in the
+// animation list, the note's health and splash colours in its rare block.
 void measureNoteMemory(benchmark::State& state, const Value& chart) {
     FlxG::initServices();
     Paths::setCurrentLevel("shared");

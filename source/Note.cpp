@@ -45,18 +45,17 @@ const Note::RareFields& Note::defaultRareFields() {
 }
 
 const Ref<ColorSwap>& Note::colorSwap() {
-    if (!colorSwapSet_ && noteData >= 0) {
-        colorSwapSet_ = true;
-        colorSwap_ = makeRef<ColorSwap>();
+    if (!rare().colorSwapSet && noteData >= 0) {
+        setColorSwap(makeRef<ColorSwap>());
         // A shader a script put in place stays.
-        if (shader == ColorSwap::startingShader()) shader = colorSwap_->shader;
+        if (shader == ColorSwap::startingShader()) shader = rare().colorSwap->shader;
     }
-    return colorSwap_;
+    return rare().colorSwap;
 }
 
 void Note::setColorSwap(const Ref<ColorSwap>& swap) {
-    colorSwapSet_ = true;
-    colorSwap_ = swap;
+    setRare(&RareFields::colorSwapSet, true);
+    setRare(&RareFields::colorSwap, swap);
 }
 
 std::string Note::colourName(int direction) {
@@ -213,7 +212,7 @@ void Note::loadPixelNoteAnims() {
 std::string Note::set_noteType(const std::string& value) {
     // Event markers have no lane colour and take no type; neither does a
     // note whose colour shift a script cleared.
-    if (noteData < 0 || (colorSwapSet_ && !colorSwap_)) return value;
+    if (noteData < 0 || (rare().colorSwapSet && !rare().colorSwap)) return value;
     setRare(&RareFields::noteSplashTexture, PlayState::SONG.getString("splashSkin"));
     Shift shift = laneShift(noteData);
     if (value != noteType) {
@@ -222,7 +221,7 @@ std::string Note::set_noteType(const std::string& value) {
             reloadNote("HURT");
             setRare(&RareFields::noteSplashTexture, std::string("HURTnoteSplashes"));
             shift = Shift{};
-            missHealth = isSustainNote ? 0.1 : 0.3;
+            setRare(&RareFields::missHealth, isSustainNote ? 0.1 : 0.3);
             hitCausesMiss = true;
         } else if (value == "No Animation") {
             noAnimation = true;
@@ -233,10 +232,10 @@ std::string Note::set_noteType(const std::string& value) {
     }
     // The starting values need no shift of the note's own.
     const bool starting = shift.hue == 0 && shift.saturation == 0 && shift.brightness == 0;
-    if (colorSwap_ || !starting) writeShift(*colorSwap(), shift);
-    noteSplashHue = shift.hue;
-    noteSplashSat = shift.saturation;
-    noteSplashBrt = shift.brightness;
+    if (rare().colorSwap || !starting) writeShift(*colorSwap(), shift);
+    setRare(&RareFields::noteSplashHue, shift.hue);
+    setRare(&RareFields::noteSplashSat, shift.saturation);
+    setRare(&RareFields::noteSplashBrt, shift.brightness);
     return value;
 }
 
@@ -357,9 +356,9 @@ REFLECT_CLASS(Note, "Note", FlxSprite) {
     c.field("earlyHitMult", &Note::earlyHitMult);
     c.field("noteSplashDisabled", &Note::noteSplashDisabled);
     rareField(c, "noteSplashTexture", &Note::RareFields::noteSplashTexture);
-    c.field("noteSplashHue", &Note::noteSplashHue);
-    c.field("noteSplashSat", &Note::noteSplashSat);
-    c.field("noteSplashBrt", &Note::noteSplashBrt);
+    rareField(c, "noteSplashHue", &Note::RareFields::noteSplashHue);
+    rareField(c, "noteSplashSat", &Note::RareFields::noteSplashSat);
+    rareField(c, "noteSplashBrt", &Note::RareFields::noteSplashBrt);
     c.field("offsetX", &Note::offsetX);
     c.field("offsetY", &Note::offsetY);
     rareField(c, "offsetAngle", &Note::RareFields::offsetAngle);
@@ -368,8 +367,8 @@ REFLECT_CLASS(Note, "Note", FlxSprite) {
     c.field("copyY", &Note::copyY);
     c.field("copyAngle", &Note::copyAngle);
     c.field("copyAlpha", &Note::copyAlpha);
-    c.field("hitHealth", &Note::hitHealth);
-    c.field("missHealth", &Note::missHealth);
+    rareField(c, "hitHealth", &Note::RareFields::hitHealth);
+    rareField(c, "missHealth", &Note::RareFields::missHealth);
     c.field("rating", &Note::rating);
     c.field("ratingMod", &Note::ratingMod);
     c.field("ratingDisabled", &Note::ratingDisabled);

@@ -53,22 +53,18 @@ public:
     // Written through set_noteType.
     std::string noteType;
     double earlyHitMult = 0.5;
-    double noteSplashHue = 0;
-    double noteSplashSat = 0;
-    double noteSplashBrt = 0;
     double offsetX = 0;
     double offsetY = 0;
     double multAlpha = 1;
-    double hitHealth = 0.023;
-    double missHealth = 0.0475;
     std::string rating = "unknown";
     double ratingMod = 0;
     double distance = 2000;
 
     // Fields that nearly every note of a song keeps at their defaults (an
-    // event marker's texts, a skin or splash of its own, the pixel stage's
-    // layout): they live in a block made on the first write of another
-    // value, so most notes carry none. Scripts reach them by name as fields.
+    // event marker's texts, a skin, splash, colours or health of its own, the
+    // pixel stage's layout): they live in a block made on the first write of
+    // another value, so most notes carry none. Scripts reach them by name as
+    // fields.
     struct RareFields {
         std::string eventName;
         int eventLength = 0;
@@ -76,12 +72,21 @@ public:
         std::string eventVal2;
         // Empty: the splash takes the chart's sheet.
         std::string noteSplashTexture;
+        double noteSplashHue = 0;
+        double noteSplashSat = 0;
+        double noteSplashBrt = 0;
+        double hitHealth = 0.023;
+        double missHealth = 0.0475;
         // Written through set_texture.
         std::string texture;
         double offsetAngle = 0;
         double lastNoteOffsetXForPixelAutoAdjusting = 0;
         double lastNoteScaleToo = 1;
         double originalHeightForCalcs = 6;
+        // The note's own colour shift once made (see colorSwap()); set once
+        // it was made or written by name (a null written stays).
+        Ref<ColorSwap> colorSwap;
+        bool colorSwapSet = false;
     };
     const RareFields& rare() const { return rare_ ? *rare_ : defaultRareFields(); }
     // Writing a default into a note without the block leaves it without one.
@@ -96,6 +101,11 @@ public:
     const std::string& eventVal1() const { return rare().eventVal1; }
     const std::string& eventVal2() const { return rare().eventVal2; }
     const std::string& noteSplashTexture() const { return rare().noteSplashTexture; }
+    double noteSplashHue() const { return rare().noteSplashHue; }
+    double noteSplashSat() const { return rare().noteSplashSat; }
+    double noteSplashBrt() const { return rare().noteSplashBrt; }
+    double hitHealth() const { return rare().hitHealth; }
+    double missHealth() const { return rare().missHealth; }
     const std::string& texture() const { return rare().texture; }
     double offsetAngle() const { return rare().offsetAngle; }
     double lastNoteOffsetXForPixelAutoAdjusting() const { return rare().lastNoteOffsetXForPixelAutoAdjusting; }
@@ -153,7 +163,4 @@ private:
     void applyLaneColours();
 
     std::unique_ptr<RareFields> rare_;
-    Ref<ColorSwap> colorSwap_;
-    // Set once the shift was made or written by name (a null written stays).
-    bool colorSwapSet_ = false;
 };

@@ -28,9 +28,9 @@ void NoteSplash::spawnInto(const Ref<FlxTypedGroup<NoteSplash>>& group, double x
     double brt = ClientPrefs::arrowHSVAt(lane, 2) / 100.0;
     if (note) {
         texture = note->noteSplashTexture();
-        hue = note->noteSplashHue;
-        sat = note->noteSplashSat;
-        brt = note->noteSplashBrt;
+        hue = note->noteSplashHue();
+        sat = note->noteSplashSat();
+        brt = note->noteSplashBrt();
     }
     Ref<NoteSplash> splash = group->recycle([] { return makeRef<NoteSplash>(); });
     splash->setupNoteSplash(x, y, data, texture, hue, sat, brt);

@@ -71,7 +71,7 @@ void PlayState::goodNoteHit(const Ref<Note>& note) {
         popUpScore(note);
         if (combo > 9999) combo = 9999;
     }
-    health += note->hitHealth * healthGain;
+    health += note->hitHealth() * healthGain;
 
     if (!note->noAnimation) {
         const std::string suffix = note->noteType == "Alt Animation" ? "-alt" : "";
@@ -127,7 +127,7 @@ void PlayState::noteMiss(const Ref<Note>& daNote) {
         }
     }
     combo = 0;
-    health -= daNote->missHealth * healthLoss;
+    health -= daNote->missHealth() * healthLoss;
     if (instakillOnMiss) {
         if (vocals) vocals->setVolume(0);
         doDeathCheck(true);

@@ -209,7 +209,7 @@ TEST_F(NoteSkinTest, HurtTypeAppliesOnceAndIsNeverUndone) {
     EXPECT_EQ(animName(note), "blueScroll");
     EXPECT_TRUE(note->ignoreNote);
     EXPECT_TRUE(note->hitCausesMiss);
-    EXPECT_DOUBLE_EQ(note->missHealth, 0.3);
+    EXPECT_DOUBLE_EQ(note->missHealth(), 0.3);
     EXPECT_EQ(note->noteSplashTexture(), "HURTnoteSplashes");
     auto frames = note->frames;
     note->set_noteType("Hurt Note");
@@ -220,7 +220,7 @@ TEST_F(NoteSkinTest, HurtTypeAppliesOnceAndIsNeverUndone) {
 
     auto piece = makeRef<Note>(0, 1, note, true);
     piece->set_noteType("Hurt Note");
-    EXPECT_DOUBLE_EQ(piece->missHealth, 0.1);
+    EXPECT_DOUBLE_EQ(piece->missHealth(), 0.1);
     EXPECT_FALSE(piece->ignoreNote);
 }
 
@@ -232,7 +232,7 @@ TEST_F(NoteSkinTest, LaneColourShiftComesFromTheSettings) {
     EXPECT_NEAR(note->colorSwap()->hue, -20 / 360.0, 1e-12);
     EXPECT_NEAR(note->colorSwap()->saturation, 0.3, 1e-12);
     EXPECT_NEAR(note->colorSwap()->brightness, 0.1, 1e-12);
-    EXPECT_NEAR(note->noteSplashHue, -0.0556, 1e-4);
+    EXPECT_NEAR(note->noteSplashHue(), -0.0556, 1e-4);
     EXPECT_EQ(note->noteSplashTexture(), "customSplash");
     EXPECT_TRUE(note->gfNote);
     EXPECT_EQ(note->shader, note->colorSwap()->shader);
@@ -355,6 +355,11 @@ TEST_F(NoteSkinTest, RarelyWrittenFieldsReadTheirDefaultsAndKeepWhatIsWritten) {
         {"lastNoteOffsetXForPixelAutoAdjusting", Value(0.0), Value(12.0)},
         {"lastNoteScaleToo", Value(1.0), Value(0.5)},
         {"originalHeightForCalcs", Value(6.0), Value(17.0)},
+        {"noteSplashHue", Value(0.0), Value(0.5)},
+        {"noteSplashSat", Value(0.0), Value(-0.25)},
+        {"noteSplashBrt", Value(0.0), Value(0.75)},
+        {"hitHealth", Value(0.023), Value(0.5)},
+        {"missHealth", Value(0.0475), Value(1.0)},
     };
     for (const Case& c : cases) {
         auto note = makeRef<Note>(0, 0);
