@@ -13,6 +13,8 @@
 // Medians (load = the machine's load average while it ran):
 //   first marks only: 131 ms mean, 1.76x bare (load 5); 366 ms, 1.71x bare, cpu 103 ms (load 67)
 //   first frame at once, video alone, audio on a thread: 292 ms, 1.37x bare, cpu 99 ms, 0.80x the above (load 67)
+//   the same, five runs: 208-337 ms, 1.29-2.1x bare (most 1.35-1.7), cpu 98-105 ms against 104-113 before,
+//   bare cpu 72-75 ms, one quad 84-89 ms; 0.71-1.26x the marks-only build beside it (load 16-27)
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
