@@ -53,6 +53,7 @@
 #include "flixel/FlxGame.h"
 #include "flixel/FlxState.h"
 #include "flixel/system/FlxBitmapFrontEnd.h"
+#include "openfl/display/BitmapDataDecoder.h"
 #include "openfl/system/System.h"
 #include "render/Renderer.h"
 #include "test/TestDriver.h"
@@ -242,7 +243,7 @@ void BM_CreatePackSongCold(benchmark::State& state, const char* song, bool gl) {
         state.SkipWithError("no GL context");
         return;
     }
-    double residentMB = 0, heapMB = 0, firstMs = 0, firstResidentMB = 0;
+    double residentMB = 0, heapMB = 0, firstMs = 0, firstResidentMB = 0, decodedMs = 0;
     bool first = true;
     for (auto _ : state) {
         state.PauseTiming();
@@ -261,6 +262,9 @@ void BM_CreatePackSongCold(benchmark::State& state, const char* song, bool gl) {
         state.PauseTiming();
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+        // Pictures not drawn yet may still be decoding: their memory counts.
+        BitmapDataDecoder::waitIdle();
+        decodedMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
         System::gc();
         residentMB = static_cast<double>(System::totalMemory() - residentBefore) / 1e6;
         heapMB = (static_cast<double>(mallinfo2().uordblks) - static_cast<double>(heapBefore)) / 1e6;
@@ -282,6 +286,7 @@ void BM_CreatePackSongCold(benchmark::State& state, const char* song, bool gl) {
     state.counters["heapMB"] = heapMB;
     state.counters["firstMs"] = firstMs;
     state.counters["firstResidentMB"] = firstResidentMB;
+    state.counters["allDecodedMs"] = decodedMs;
     PlayState::resetForTests();
 }
 BENCHMARK_CAPTURE(BM_CreatePackSongCold, tutorial, "tutorial", false)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include "core/Trace.h"
+#include "openfl/display/BitmapDataDecoder.h"
 #include "render/Renderer.h"
 
 namespace {
@@ -35,26 +36,6 @@ std::uint32_t channel(std::uint32_t argb, int shift) { return (argb >> shift) & 
 // buffer stays this small however large the image.
 constexpr std::size_t kUploadBandBytes = std::size_t(1) << 20;
 
-// stb's RGBA bytes as ARGB words. Read as little-endian words the bytes are
-// already A, B, G, R from the top: only red and blue swap places, a step the
-// compiler does many pixels at a time.
-void argbFromRgba(const unsigned char* data, std::vector<std::uint32_t>& out) {
-    if constexpr (std::endian::native == std::endian::little) {
-        std::uint32_t* words = out.data();
-        const std::size_t count = out.size();
-        for (std::size_t i = 0; i < count; ++i) {
-            std::uint32_t abgr;
-            std::memcpy(&abgr, data + i * 4, 4);
-            words[i] = (abgr & 0xFF00FF00u) | ((abgr & 0xFFu) << 16) | ((abgr >> 16) & 0xFFu);
-        }
-    } else {
-        for (std::size_t i = 0; i < out.size(); ++i) {
-            const unsigned char* p = data + i * 4;
-            out[i] = (std::uint32_t(p[3]) << 24) | (std::uint32_t(p[0]) << 16) | (std::uint32_t(p[1]) << 8) | p[2];
-        }
-    }
-}
-
 // Straight-alpha "src over dst".
 std::uint32_t blendOver(std::uint32_t src, std::uint32_t dst) {
     std::uint32_t sa = channel(src, 24);
@@ -72,19 +53,16 @@ std::uint32_t blendOver(std::uint32_t src, std::uint32_t dst) {
     return result;
 }
 
-Ref<BitmapData> fromDecoded(unsigned char* data, int w, int h) {
-    if (!data || w <= 0 || h <= 0) {
-        if (data) stbi_image_free(data);
-        return nullptr;
-    }
-    auto bitmap = makeRef<BitmapData>(w, h, true, 0);
-    if (bitmap->disposed()) {
-        stbi_image_free(data);
-        return nullptr;
-    }
-    argbFromRgba(data, bitmap->mutablePixels());
-    stbi_image_free(data);
-    return bitmap;
+// The whole file, or nothing when it cannot be read.
+std::vector<std::uint8_t> readFileBytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    if (!file) return {};
+    const std::streamoff size = file.tellg();
+    if (size <= 0 || size > static_cast<std::streamoff>(INT_MAX)) return {};
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    file.seekg(0);
+    if (!file.read(reinterpret_cast<char*>(bytes.data()), size)) return {};
+    return bytes;
 }
 
 }  // namespace
@@ -136,31 +114,59 @@ BitmapData::~BitmapData() {
 }
 
 Ref<BitmapData> BitmapData::fromFile(const std::string& path) {
+    // Only the size is read now; the pixels are decoded on a worker thread
+    // and waited for when first needed (mostly the first draw).
+    std::vector<std::uint8_t> bytes = readFileBytes(path);
     int w = 0, h = 0, channels = 0;
-    unsigned char* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
-    if (!data) {
-        const char* reason = stbi_failure_reason();
+    if (bytes.empty() || !stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels) ||
+        w <= 0 || h <= 0) {
+        const char* reason = bytes.empty() ? "cannot be read" : stbi_failure_reason();
         Log::engine("image could not be loaded: " + path + " (" + (reason ? reason : "unknown error") + ")");
         return nullptr;
     }
-    Ref<BitmapData> bitmap = fromDecoded(data, w, h);
-    if (bitmap) bitmap->sourcePath_ = path;
+    if (!sizeAllowed(w, h)) {
+        Log::engine("bitmap too large (" + std::to_string(w) + "x" + std::to_string(h) + "), not loaded: " + path);
+        return nullptr;
+    }
+    auto bitmap = makeRef<BitmapData>(1, 1, true, 0);
+    bitmap->width_ = w;
+    bitmap->height_ = h;
+    bitmap->dirtyBottom_ = h;
+    std::vector<std::uint32_t>().swap(bitmap->pixels_);
+    bitmap->sourcePath_ = path;
+    bitmap->decoding_ = BitmapDataDecoder::start(std::move(bytes));
     return bitmap;
 }
 
+void BitmapData::takeDecodedPixels() const {
+    const std::shared_ptr<BitmapDataDecoder::Job> job = std::move(decoding_);
+    decoding_.reset();
+    BitmapDataDecoder::Decoded decoded = BitmapDataDecoder::finish(*job);
+    if (decoded.width == width_ && decoded.height == height_ && !decoded.argb.empty()) {
+        pixels_ = std::move(decoded.argb);
+        return;
+    }
+    // The header read but the picture did not: it stays its size, transparent.
+    Log::engine("image could not be decoded: " + sourcePath_ + " (" +
+                (decoded.failure.empty() ? std::string("size changed") : decoded.failure) + ")");
+    sourcePath_.clear();
+    pixels_.assign(static_cast<std::size_t>(width_) * height_, transparent_ ? 0u : 0xFF000000u);
+}
+
 void BitmapData::ensurePixels() const {
+    if (decoding_) {
+        takeDecodedPixels();
+        return;
+    }
     if (!pixelsReleased()) return;
     const std::size_t count = static_cast<std::size_t>(width_) * height_;
     if (!sourcePath_.empty()) {
-        int w = 0, h = 0, channels = 0;
-        unsigned char* data = stbi_load(sourcePath_.c_str(), &w, &h, &channels, 4);
-        if (data && w == width_ && h == height_) {
-            pixels_.resize(count);
-            argbFromRgba(data, pixels_);
-            stbi_image_free(data);
+        const std::vector<std::uint8_t> bytes = readFileBytes(sourcePath_);
+        BitmapDataDecoder::Decoded decoded = BitmapDataDecoder::decode(bytes.data(), bytes.size());
+        if (decoded.width == width_ && decoded.height == height_ && !decoded.argb.empty()) {
+            pixels_ = std::move(decoded.argb);
             return;
         }
-        if (data) stbi_image_free(data);
         Log::engine("image changed or gone since it was read, its pixels come from the GPU copy: " + sourcePath_);
     }
     if (!readBackTexture()) pixels_.assign(count, transparent_ ? 0u : 0xFF000000u);
@@ -190,11 +196,12 @@ bool BitmapData::readBackTexture() const {
 }
 
 Ref<BitmapData> BitmapData::fromBytes(const std::vector<std::uint8_t>& bytes) {
-    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX)) return nullptr;
-    int w = 0, h = 0, channels = 0;
-    unsigned char* data =
-        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
-    return fromDecoded(data, w, h);
+    BitmapDataDecoder::Decoded decoded = BitmapDataDecoder::decode(bytes.data(), bytes.size());
+    if (decoded.argb.empty()) return nullptr;
+    auto bitmap = makeRef<BitmapData>(decoded.width, decoded.height, true, 0);
+    if (bitmap->disposed()) return nullptr;
+    bitmap->pixels_ = std::move(decoded.argb);
+    return bitmap;
 }
 
 std::uint32_t BitmapData::getPixel32(int x, int y) const {
@@ -321,6 +328,7 @@ Ref<BitmapData> BitmapData::clone() const {
 void BitmapData::dispose() {
     releaseTexture();
     releaseTiles();
+    decoding_.reset();
     pixels_.clear();
     pixels_.shrink_to_fit();
     sourcePath_.clear();

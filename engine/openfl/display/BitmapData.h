@@ -4,11 +4,14 @@
 // they touched are sent again. An image read from a file and never written
 // lets go of its CPU pixels once the GPU holds them, and decodes the file
 // again when they are next read or written (the pixels are not kept twice).
+// Its first decoding runs on a worker thread from the moment it is read.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/Object.h"
+#include "openfl/display/BitmapDataDecoder.h"
 #include "openfl/display/BlendMode.h"
 #include "openfl/geom/ColorTransform.h"
 #include "openfl/geom/Matrix.h"
@@ -37,6 +40,9 @@ public:
     ~BitmapData() override;
 
     // PNG (or another format the decoder knows); null when it cannot be read.
+    // The size is known at once, the pixels once decoded (waited for when
+    // first needed); a file whose pixels fail to decode gives a transparent
+    // picture of its size, with a trace line.
     static Ref<BitmapData> fromFile(const std::string& path);
     // Decodes an encoded image held in memory; null on failure.
     static Ref<BitmapData> fromBytes(const std::vector<std::uint8_t>& bytes);
@@ -102,20 +108,25 @@ public:
     // Rows sent to the GPU by the last upload (tests).
     int lastUploadRows() const { return lastUploadRows_; }
     // True while the CPU pixels are let go of, the GPU copy standing for them.
-    bool pixelsReleased() const { return pixels_.empty() && !disposed_ && width_ > 0; }
+    // (Not while the first decoding is under way.)
+    bool pixelsReleased() const { return pixels_.empty() && !disposed_ && width_ > 0 && !decoding_; }
 
 private:
     // Brings back pixels let go of after an upload: the file decoded again,
     // else the GPU copy read back, else transparent.
     void ensurePixels() const;
+    // Waits for (or does) the first decoding of a picture read from a file.
+    void takeDecodedPixels() const;
     bool readBackTexture() const;
     // Sends rows [top, bottom) to the GPU in bands of a bounded size.
     void uploadRows(int top, int bottom, bool wholeTexture) const;
 
     mutable std::vector<std::uint32_t> pixels_;
+    // The first decoding of a file's pixels, while under way.
+    mutable std::shared_ptr<BitmapDataDecoder::Job> decoding_;
     // The file the pixels were decoded from while they are unchanged since
     // (empty once written, or for images made in memory).
-    std::string sourcePath_;
+    mutable std::string sourcePath_;
     int width_ = 0;
     int height_ = 0;
     bool transparent_ = true;
