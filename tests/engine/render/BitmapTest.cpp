@@ -78,6 +78,56 @@ TEST(Bitmaps, VideoRowsAreBgraAndPngRoundTrips) {
     EXPECT_FALSE(BitmapData::fromFile("no/such/image.png"));
 }
 
+// Pictures read from files decode on worker threads: each gets exactly its own
+// file's pixels as they were when it was read, and one whose data breaks after
+// a good header is a transparent picture of its size.
+TEST(Bitmaps, PicturesReadTogetherGetTheirOwnPixelsAsTheFileWasWhenRead) {
+    const std::string folder = ::testing::TempDir();
+    std::vector<std::string> paths;
+    std::vector<Ref<BitmapData>> loaded;
+    for (int i = 0; i < 12; ++i) {
+        BitmapData picture(30 + i, 20, true, 0);
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 30 + i; ++x) picture.setPixel32(x, y, 0xFF000000u | (i << 16) | (x << 8) | y);
+        paths.push_back(folder + "/decoded-" + std::to_string(i) + ".png");
+        ASSERT_TRUE(picture.savePNG(paths.back()));
+    }
+    for (const std::string& path : paths) loaded.push_back(BitmapData::fromFile(path));
+    // Written over at once: the pictures already read keep the old pixels.
+    for (const std::string& path : paths) ASSERT_TRUE(BitmapData(30, 20, true, 0xFFFFFFFF).savePNG(path));
+    for (int i = 0; i < 12; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(loaded[i]);
+        EXPECT_EQ(loaded[i]->width(), 30 + i);
+        EXPECT_EQ(loaded[i]->height(), 20);
+        EXPECT_FALSE(loaded[i]->pixelsReleased());
+        EXPECT_EQ(loaded[i]->getPixel32(0, 0), 0xFF000000u | (i << 16));
+        EXPECT_EQ(loaded[i]->getPixel32(29 + i, 19), 0xFF000000u | (i << 16) | ((29 + i) << 8) | 19);
+    }
+
+    // The header read, the data cut short.
+    std::vector<std::uint8_t> bytes = BitmapData(64, 48, true, 0xFF8040C0).encodePNG();
+    ASSERT_GT(bytes.size(), 60u);
+    bytes.resize(bytes.size() / 2);
+    const std::string cut = folder + "/decoded-cut.png";
+    {
+        std::FILE* file = std::fopen(cut.c_str(), "wb");
+        ASSERT_TRUE(file);
+        std::fwrite(bytes.data(), 1, bytes.size(), file);
+        std::fclose(file);
+    }
+    TraceCapture trace;
+    Ref<BitmapData> broken = BitmapData::fromFile(cut);
+    ASSERT_TRUE(broken);
+    EXPECT_EQ(broken->width(), 64);
+    EXPECT_EQ(broken->getPixel32(10, 10), 0u);
+    EXPECT_TRUE(trace.contains("could not be decoded"));
+    // A picture let go of before its pixels were wanted is no trouble.
+    BitmapData::fromFile(paths[0]).reset();
+    for (const std::string& path : paths) std::remove(path.c_str());
+    std::remove(cut.c_str());
+}
+
 TEST(Bitmaps, VideoFramesGiveTheRowsTheBitmapHas) {
     // A 3 × 3 frame whose pixel (x, y) is B = 10x + y, G = 0x20, R = 0x30, A = 0x40.
     std::vector<std::uint8_t> frame;
