@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Trace.h"
+#include "openfl/display/BitmapDataDecoder.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     // driver's worker threads, the audio device) are being torn down around
     // the checker, which then crashed now and then with every test passed.
     // What static objects hold is still reachable here, so no report changes.
+    BitmapDataDecoder::stopWorkers();
     __lsan_do_leak_check();
 #endif
     return result;

@@ -6,6 +6,7 @@
 #include <bit>
 #include <climits>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <mutex>
@@ -59,8 +60,11 @@ public:
     void push(const std::shared_ptr<Job>& job) {
         {
             std::lock_guard<std::mutex> guard(lock_);
-            if (workers_.empty() && !stopping_) startWorkers();
-            queue_.push_back(job);
+            if (!started_ && !stopping_) {
+                started_ = true;
+                startWorkers();
+            }
+            if (!workers_.empty()) queue_.push_back(job);
         }
         wake_.notify_one();
     }
@@ -79,27 +83,49 @@ public:
 
     void waitIdle() {
         std::unique_lock<std::mutex> guard(lock_);
-        done_.wait(guard, [this] { return (queue_.empty() || workers_.empty()) && busy_ == 0; });
+        done_.wait(guard, [this] { return (queue_.empty() || workers_.empty() || stopping_) && busy_ == 0; });
     }
 
-    ~DecodePool() {
+    void stop() {
         {
             std::lock_guard<std::mutex> guard(lock_);
             stopping_ = true;
         }
         wake_.notify_all();
         for (std::thread& worker : workers_) worker.join();
+        std::lock_guard<std::mutex> guard(lock_);
+        workers_.clear();
     }
+
+    ~DecodePool() { stop(); }
 
 private:
     DecodePool() = default;
 
     void startWorkers() {
-        // Leave a core to the game thread; more than four gains little on
-        // the few large pictures a screen reads.
+        for (int i = 0; i < workerCount(); ++i) workers_.emplace_back([this] { work(); });
+    }
+
+    // A core left to the game thread; more than four gain little on the few
+    // large pictures a screen reads. ASHENMOOR_DECODE_THREADS sets another
+    // count (0: every picture decodes on the thread that needs it), for
+    // measuring the difference.
+    static int workerCount() {
+        if (const char* wanted = std::getenv("ASHENMOOR_DECODE_THREADS"); wanted && *wanted) {
+            char* end = nullptr;
+            const long count = std::strtol(wanted, &end, 10);
+            if (end && *end == '\0') return static_cast<int>(std::clamp(count, 0L, 16L));
+        }
+#if defined(__SANITIZE_ADDRESS__)
+        // The leak checker misreads the main thread's dynamic TLS once these
+        // threads have run beside the GL driver's (it crashes, every test
+        // passed): instrumented builds decode where the pixels are needed
+        // unless the variable asks for threads.
+        return 0;
+#else
         const int cores = static_cast<int>(std::thread::hardware_concurrency());
-        const int count = std::clamp(cores - 1, 1, 4);
-        for (int i = 0; i < count; ++i) workers_.emplace_back([this] { work(); });
+        return std::clamp(cores - 1, 1, 4);
+#endif
     }
 
     // Decodes the job's bytes, then marks it done (it is in the Decoding state).
@@ -142,6 +168,7 @@ private:
     std::deque<std::weak_ptr<Job>> queue_;
     std::vector<std::thread> workers_;
     int busy_ = 0;
+    bool started_ = false;
     bool stopping_ = false;
 };
 
@@ -156,6 +183,8 @@ std::shared_ptr<BitmapDataDecoder::Job> BitmapDataDecoder::start(std::vector<std
 BitmapDataDecoder::Decoded BitmapDataDecoder::finish(Job& job) { return DecodePool::get().finish(job); }
 
 void BitmapDataDecoder::waitIdle() { DecodePool::get().waitIdle(); }
+
+void BitmapDataDecoder::stopWorkers() { DecodePool::get().stop(); }
 
 BitmapDataDecoder::Decoded BitmapDataDecoder::decode(const std::uint8_t* bytes, std::size_t size) {
     Decoded decoded;

@@ -32,4 +32,8 @@ public:
     // Returns once no job is queued or being decoded (benchmarks measure the
     // memory of a screen with all its pictures decoded).
     static void waitIdle();
+    // Ends the worker threads once they finish what they decode (a leak
+    // check that stops every thread runs with fewer); jobs still queued, and
+    // later ones, are decoded by whoever asks for their pixels.
+    static void stopWorkers();
 };
