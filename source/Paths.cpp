@@ -449,6 +449,19 @@ Ref<FlxGraphic> Paths::returnGraphic(std::string_view key, std::string_view libr
 
 Ref<FlxGraphic> Paths::image(std::string_view key, std::string_view library) { return returnGraphic(key, library); }
 
+void Paths::prefetchImage(std::string_view key, std::string_view library) {
+    // The same file returnGraphic would choose: the mod's copy, else the library's.
+    std::string modPath = modsImages(key);
+    if (auto file = confine(modPath); file && diskIsFile(*file)) {
+        if (!currentTrackedAssets.has(modPath)) BitmapData::prefetch(onDisk(*file));
+        return;
+    }
+    std::string id = getPath(concat({"images/", key, ".png"}), AssetType::IMAGE, library);
+    if (currentTrackedAssets.has(id) || (FlxG::bitmap && FlxG::bitmap->get(id)) || !assetExists(id, AssetType::IMAGE))
+        return;
+    if (std::string file = Assets::getPath(id); !file.empty()) BitmapData::prefetch(file);
+}
+
 namespace {
 
 // The graphic of an atlas (first without the library, then with it) and its
@@ -595,6 +608,8 @@ void Paths::clearUnusedMemory() {
         const Ref<FlxGraphic>& graphic = entry.second.graphic;
         return !graphic || graphic->destroyed() || !currentTrackedAssets.has(graphic->key);
     });
+    // Pictures read ahead for this screen and not loaded by it are not kept.
+    BitmapData::dropPrefetched();
     // Hand the freed pixel memory back to the system now, between screens.
     System::gc();
 }

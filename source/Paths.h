@@ -186,6 +186,9 @@ public:
     // disk, else the library asset; null (and a trace line) when neither does.
     static Ref<FlxGraphic> returnGraphic(std::string_view key, std::string_view library = {});
     static Ref<FlxGraphic> image(std::string_view key, std::string_view library = {});
+    // Starts decoding the file image(key, library) would read, for a screen
+    // about to open; nothing when it is loaded already or not found.
+    static void prefetchImage(std::string_view key, std::string_view library = {});
     // Frames of the image cut by "images/<key>.xml" (Sparrow) or
     // "images/<key>.txt" (packer), the mod description first.
     static Ref<FlxAtlasFrames> getSparrowAtlas(std::string_view key, std::string_view library = {});

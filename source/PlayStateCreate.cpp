@@ -15,6 +15,7 @@
 #include "DiscordClient.h"
 #include "GameOverSubstate.h"
 #include "HealthIcon.h"
+#include "LoadingState.h"
 #include "MainMenuState.h"
 #include "ModchartSprite.h"
 #include "NoteSplash.h"
@@ -51,14 +52,6 @@ ArrayRef pairOf(const std::array<double, 2>& values) { return ValueArray::make({
 void setChartKey(const std::string& key, const Value& value) {
     if (auto record = PlayState::SONG.asRecord()) record->set(key, value);
     else if (auto map = PlayState::SONG.asMap()) map->set(key, value);
-}
-
-// The girlfriend of a stage whose chart names none.
-std::string girlfriendForStage(const std::string& stage) {
-    if (stage == "limo") return "gf-car";
-    if (stage == "mall" || stage == "mallEvil") return "gf-christmas";
-    if (stage == "school" || stage == "schoolEvil") return "gf-pixel";
-    return "gf";
 }
 
 }  // namespace
@@ -114,7 +107,7 @@ void PlayState::addLightsOutOverlay() {
 void PlayState::createCharacters() {
     std::string gfVersion = SONG.getString("gfVersion");
     if (gfVersion.empty()) {
-        gfVersion = girlfriendForStage(curStage);
+        gfVersion = LoadingState::girlfriendForStage(curStage);
         setChartKey("gfVersion", gfVersion);
     }
 

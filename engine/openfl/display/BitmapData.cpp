@@ -9,7 +9,10 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <optional>
 
 #include "core/Trace.h"
 #include "openfl/display/BitmapDataDecoder.h"
@@ -65,7 +68,79 @@ std::vector<std::uint8_t> readFileBytes(const std::string& path) {
     return bytes;
 }
 
+// A file's size and last change, to tell whether it is still the one read.
+struct FileStamp {
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type changed{};
+    bool operator==(const FileStamp&) const = default;
+};
+
+std::optional<FileStamp> stampOf(const std::string& path) {
+    std::error_code error;
+    FileStamp stamp;
+    stamp.size = std::filesystem::file_size(path, error);
+    if (error) return std::nullopt;
+    stamp.changed = std::filesystem::last_write_time(path, error);
+    if (error) return std::nullopt;
+    return stamp;
+}
+
+// Pictures read ahead of the screen that loads them: their decoding starts
+// at once and fromFile takes it over while the file is unchanged.
+struct Prefetched {
+    std::string path;
+    FileStamp stamp;
+    int width = 0;
+    int height = 0;
+    std::shared_ptr<BitmapDataDecoder::Job> decoding;
+};
+// A handful: one song's sheets.
+constexpr std::size_t kMostPrefetched = 24;
+std::vector<Prefetched>& prefetched() {
+    static std::vector<Prefetched> list;
+    return list;
+}
+std::mutex& prefetchedLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+// The picture read ahead for path, taken out of the list.
+std::optional<Prefetched> takePrefetched(const std::string& path) {
+    std::lock_guard<std::mutex> guard(prefetchedLock());
+    std::vector<Prefetched>& list = prefetched();
+    auto found = std::find_if(list.begin(), list.end(), [&path](const Prefetched& p) { return p.path == path; });
+    if (found == list.end()) return std::nullopt;
+    Prefetched taken = std::move(*found);
+    list.erase(found);
+    return taken;
+}
+
 }  // namespace
+
+void BitmapData::prefetch(const std::string& path) {
+    {
+        std::lock_guard<std::mutex> guard(prefetchedLock());
+        const std::vector<Prefetched>& list = prefetched();
+        if (std::any_of(list.begin(), list.end(), [&path](const Prefetched& p) { return p.path == path; })) return;
+    }
+    const std::optional<FileStamp> stamp = stampOf(path);
+    std::vector<std::uint8_t> bytes = stamp ? readFileBytes(path) : std::vector<std::uint8_t>();
+    int w = 0, h = 0, channels = 0;
+    if (bytes.empty() || !stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels) ||
+        w <= 0 || h <= 0 || !sizeAllowed(w, h))
+        return;  // fromFile says why, if the picture is loaded after all
+    std::lock_guard<std::mutex> guard(prefetchedLock());
+    std::vector<Prefetched>& list = prefetched();
+    if (list.size() >= kMostPrefetched) list.erase(list.begin());
+    list.push_back({path, *stamp, w, h, BitmapDataDecoder::start(std::move(bytes))});
+}
+
+void BitmapData::dropPrefetched() {
+    std::vector<Prefetched> dropped;
+    std::lock_guard<std::mutex> guard(prefetchedLock());
+    dropped.swap(prefetched());
+}
 
 BitmapData::BitmapData(int width, int height, bool transparent, std::uint32_t fill)
     : width_(std::max(1, width)), height_(std::max(1, height)), transparent_(transparent) {
@@ -116,6 +191,8 @@ BitmapData::~BitmapData() {
 Ref<BitmapData> BitmapData::fromFile(const std::string& path) {
     // Only the size is read now; the pixels are decoded on a worker thread
     // and waited for when first needed (mostly the first draw).
+    if (std::optional<Prefetched> ahead = takePrefetched(path); ahead && stampOf(path) == ahead->stamp)
+        return fromDecoding(path, ahead->width, ahead->height, std::move(ahead->decoding));
     std::vector<std::uint8_t> bytes = readFileBytes(path);
     int w = 0, h = 0, channels = 0;
     if (bytes.empty() || !stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels) ||
@@ -128,13 +205,18 @@ Ref<BitmapData> BitmapData::fromFile(const std::string& path) {
         Log::engine("bitmap too large (" + std::to_string(w) + "x" + std::to_string(h) + "), not loaded: " + path);
         return nullptr;
     }
+    return fromDecoding(path, w, h, BitmapDataDecoder::start(std::move(bytes)));
+}
+
+Ref<BitmapData> BitmapData::fromDecoding(const std::string& path, int width, int height,
+                                         std::shared_ptr<BitmapDataDecoder::Job> decoding) {
     auto bitmap = makeRef<BitmapData>(1, 1, true, 0);
-    bitmap->width_ = w;
-    bitmap->height_ = h;
-    bitmap->dirtyBottom_ = h;
+    bitmap->width_ = width;
+    bitmap->height_ = height;
+    bitmap->dirtyBottom_ = height;
     std::vector<std::uint32_t>().swap(bitmap->pixels_);
     bitmap->sourcePath_ = path;
-    bitmap->decoding_ = BitmapDataDecoder::start(std::move(bytes));
+    bitmap->decoding_ = std::move(decoding);
     return bitmap;
 }
 

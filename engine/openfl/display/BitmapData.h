@@ -44,6 +44,12 @@ public:
     // first needed); a file whose pixels fail to decode gives a transparent
     // picture of its size, with a trace line.
     static Ref<BitmapData> fromFile(const std::string& path);
+    // Starts decoding a picture file a screen about to open will read: its
+    // fromFile then takes the decoding over, unless the file changed since.
+    // A file that cannot be read is left to fromFile to report.
+    static void prefetch(const std::string& path);
+    // Lets go of pictures read ahead and never loaded.
+    static void dropPrefetched();
     // Decodes an encoded image held in memory; null on failure.
     static Ref<BitmapData> fromBytes(const std::vector<std::uint8_t>& bytes);
 
@@ -115,6 +121,8 @@ private:
     // Brings back pixels let go of after an upload: the file decoded again,
     // else the GPU copy read back, else transparent.
     void ensurePixels() const;
+    static Ref<BitmapData> fromDecoding(const std::string& path, int width, int height,
+                                        std::shared_ptr<BitmapDataDecoder::Job> decoding);
     // Waits for (or does) the first decoding of a picture read from a file.
     void takeDecodedPixels() const;
     bool readBackTexture() const;
