@@ -1,7 +1,11 @@
 #include <epoxy/gl.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
+#include "core/Trace.h"
 #include "flixel/FlxCamera.h"
 #include "flixel/FlxG.h"
 #include "flixel/FlxGame.h"
@@ -17,6 +21,23 @@
 #include "render/Renderer.h"
 
 namespace {
+
+// Timing runs of the real binary set ASHENMOOR_TRACE_FRAMES: the first frame
+// presented of each new state gets a trace line with the monotonic clock's
+// time, to set beside the moment a key went down.
+void traceFirstFrameOfState() {
+    static const bool wanted = std::getenv("ASHENMOOR_TRACE_FRAMES") != nullptr;
+    if (!wanted) return;
+    static const FlxState* lastPresented = nullptr;
+    const FlxState* state = FlxG::state.get();
+    if (state == lastPresented) return;
+    lastPresented = state;
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    char line[96];
+    std::snprintf(line, sizeof line, "first frame of a new state presented at %.1f ms", ms);
+    Log::engine(line);
+}
 
 // A read-back image as a bitmap (null when there was nothing to read).
 Ref<BitmapData> toBitmap(PixelImage image) {
@@ -184,6 +205,7 @@ void FlxGame::drawFrame() {
         belowMouse_->render();
         if (Lib::current) Lib::current->render();
         platform.present();
+        traceFirstFrameOfState();
         return;
     }
     renderer->resetStats();
@@ -195,6 +217,7 @@ void FlxGame::drawFrame() {
         drawWindow(*renderer, nullptr, windowW, windowH);
     }
     platform.present();
+    traceFirstFrameOfState();
 }
 
 void FlxGame::redrawFrame() const {
