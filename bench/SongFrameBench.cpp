@@ -230,6 +230,13 @@ namespace {
 // runs, no GL): tutorial 353-359 ms before, 347 ms after, 174 MB either way.
 // Most of it is decoding the stage's and characters' pictures, which are
 // also most of the memory: the 0.25 s and 80 MB goal is not met.
+// Since pictures decode when first needed and the characters' sheets and the
+// notes on worker threads from the start (machine loaded, wall / main-thread
+// CPU ms, resident MB): tutorial no GL 358-437 / 358-437 ms, 174 MB before,
+// 49-77 / 26-29 ms, 117-130 MB after; with GL 479-547 / 477-547 ms, 175 MB
+// before, 286-370 / 198-205 ms, 122-136 MB after; daybreak GL 756-818 ms,
+// 270 MB before, 474-498 / 276-292 ms, 218-246 MB after. allDecodedMs is when
+// the last picture read ahead is decoded.
 void BM_CreatePackSongCold(benchmark::State& state, const char* song, bool gl) {
     Log::setEcho(false);
     DiscordClient::isInitialized = true;

@@ -8,15 +8,18 @@
 # the song list is part of every figure; the line also gives the time from the
 # wipe's end (the switch) to that frame.
 # Usage: bench/enter-to-song.sh <game binary> <game folder> [RUNS]
-# Measured 2027-01-01 (RelWithDebInfo, llvmpipe, shared machine), ENTER to the
-# first song frame, tutorial:
+# Measured 2027-01-01 (RelWithDebInfo, llvmpipe, machine loaded to 60-75),
+# ENTER to the first song frame, tutorial: 1.3-2.0 s before pictures decoded
+# ahead; 1167-1412 ms with ASHENMOOR_DECODE_THREADS=0, 913-1318 ms with the
+# threads (313-718 ms after the wipe).
 set -euo pipefail
 binary="$(realpath "$1")"; gamedir="$(realpath "$2")"; runs="${3:-5}"
+here="$(dirname "$(realpath "${BASH_SOURCE[0]}")")"
 export ASHENMOOR_TRACE_FRAMES=1
 scratch="$(mktemp -d)"
 cd "$scratch"
 xgame_defer_start=1
-source "$(dirname "$(realpath "${BASH_SOURCE[0]}")")/../tests/program/lib/xgame.sh"
+source "$here/../tests/program/lib/xgame.sh"
 
 now_ms() { python3 -c 'import time; print("%.1f" % (time.monotonic() * 1000))'; }
 frames() { grep -c "first frame of a new state presented" "$work/out.log" || true; }

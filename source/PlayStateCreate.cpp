@@ -252,6 +252,10 @@ void PlayState::create() {
 
     GameOverSubstate::resetVariables();
 
+    // The characters' sheets and the notes decode on worker threads while
+    // the stage is built (already under way when the song list read them ahead).
+    LoadingState::prefetchSongPictures(SONG);
+
     // The stage and its file.
     curStage = StageData::chooseStage(SONG);
     readStageFile();

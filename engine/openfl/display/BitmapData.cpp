@@ -133,7 +133,7 @@ void BitmapData::prefetch(const std::string& path) {
     std::lock_guard<std::mutex> guard(prefetchedLock());
     std::vector<Prefetched>& list = prefetched();
     if (list.size() >= kMostPrefetched) list.erase(list.begin());
-    list.push_back({path, *stamp, w, h, BitmapDataDecoder::start(std::move(bytes))});
+    list.push_back({path, *stamp, w, h, BitmapDataDecoder::start(std::move(bytes), true)});
 }
 
 void BitmapData::dropPrefetched() {
@@ -189,8 +189,8 @@ BitmapData::~BitmapData() {
 }
 
 Ref<BitmapData> BitmapData::fromFile(const std::string& path) {
-    // Only the size is read now; the pixels are decoded on a worker thread
-    // and waited for when first needed (mostly the first draw).
+    // Only the size is read now; the pixels are decoded when first needed
+    // (mostly the first draw), unless the picture was read ahead.
     if (std::optional<Prefetched> ahead = takePrefetched(path); ahead && stampOf(path) == ahead->stamp)
         return fromDecoding(path, ahead->width, ahead->height, std::move(ahead->decoding));
     std::vector<std::uint8_t> bytes = readFileBytes(path);
@@ -205,7 +205,7 @@ Ref<BitmapData> BitmapData::fromFile(const std::string& path) {
         Log::engine("bitmap too large (" + std::to_string(w) + "x" + std::to_string(h) + "), not loaded: " + path);
         return nullptr;
     }
-    return fromDecoding(path, w, h, BitmapDataDecoder::start(std::move(bytes)));
+    return fromDecoding(path, w, h, BitmapDataDecoder::start(std::move(bytes), false));
 }
 
 Ref<BitmapData> BitmapData::fromDecoding(const std::string& path, int width, int height,

@@ -4,7 +4,8 @@
 // they touched are sent again. An image read from a file and never written
 // lets go of its CPU pixels once the GPU holds them, and decodes the file
 // again when they are next read or written (the pixels are not kept twice).
-// Its first decoding runs on a worker thread from the moment it is read.
+// Its pixels are first decoded when needed (a picture never drawn nor read
+// is never decoded), or ahead on a worker thread when it was read ahead.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -40,9 +41,9 @@ public:
     ~BitmapData() override;
 
     // PNG (or another format the decoder knows); null when it cannot be read.
-    // The size is known at once, the pixels once decoded (waited for when
-    // first needed); a file whose pixels fail to decode gives a transparent
-    // picture of its size, with a trace line.
+    // The size is known at once, the pixels are decoded when first needed; a
+    // file whose pixels fail to decode gives a transparent picture of its
+    // size, with a trace line.
     static Ref<BitmapData> fromFile(const std::string& path);
     // Starts decoding a picture file a screen about to open will read: its
     // fromFile then takes the decoding over, unless the file changed since.

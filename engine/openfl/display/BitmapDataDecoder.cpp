@@ -174,9 +174,9 @@ private:
 
 }  // namespace
 
-std::shared_ptr<BitmapDataDecoder::Job> BitmapDataDecoder::start(std::vector<std::uint8_t> encoded) {
+std::shared_ptr<BitmapDataDecoder::Job> BitmapDataDecoder::start(std::vector<std::uint8_t> encoded, bool now) {
     auto job = std::make_shared<Job>(std::move(encoded));
-    DecodePool::get().push(job);
+    if (now) DecodePool::get().push(job);
     return job;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
-// Decodes pictures on a few worker threads, so a screen that reads many
-// pictures has them decoded side by side while it builds everything else.
-// The encoded bytes are handed over when the picture is read (a later change
-// to its file does not reach it); a worker decodes them, or the thread that
-// first needs the pixels does, when no worker has started on them yet.
+// Decodes pictures when their pixels are first needed, or ahead of that on a
+// few worker threads, so the large pictures a screen is known to draw are
+// decoded side by side while it builds everything else. The encoded bytes are
+// handed over when the picture is read (a later change to its file does not
+// reach it); a worker decodes them, or the thread that first needs the pixels
+// does, when no worker has started on them yet.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -21,9 +22,11 @@ public:
     };
     class Job;
 
-    // Queues the decoding of an encoded picture (PNG or another format the
-    // decoder knows). A job whose last owner lets go before it runs is skipped.
-    static std::shared_ptr<Job> start(std::vector<std::uint8_t> encoded);
+    // The decoding of an encoded picture (PNG or another format the decoder
+    // knows), queued for the workers when `now`, else left to the first
+    // finish (a picture never drawn nor read is never decoded). A queued job
+    // whose last owner lets go before it runs is skipped.
+    static std::shared_ptr<Job> start(std::vector<std::uint8_t> encoded, bool now);
     // The job's pixels: waits for the worker decoding them, or decodes them
     // here when none has begun. Each job's pixels are handed out once.
     static Decoded finish(Job& job);
