@@ -57,6 +57,10 @@ TambleLua::Setup benchSetup() {
             }};
 }
 
+// A defined event on ten hosts; goal 1.5x the bare call (per host: / 10).
+// 2027-01-01, same bench code, old and new binaries in turn (CPU): 1.62 us
+// before, 0.85-0.96 us since one native caller per host reads and calls
+// (bare 325-444 ns; bare as the host runs scripts 311-434 ns).
 void HostCallOnUpdateTenHosts(benchmark::State& state) {
     ScriptFolder folder;
     std::vector<std::unique_ptr<TambleLua>> hosts;
@@ -79,6 +83,8 @@ BENCHMARK(HostCallOnUpdateTenHosts);
 // Then 0.95-1.03 us before, 53 ns (CPU) since a host remembers the events its
 // script was found not to define until the state runs again; the defined
 // event 1.36-1.38 us before, 1.44-1.57 us after (noisy, shared machine).
+// Then, with one name for every host: 41 ns before, 45-46 ns since event
+// names have ids (each call finds its name's id instead of one comparison).
 void HostCallUndefinedEventTenHosts(benchmark::State& state) {
     ScriptFolder folder;
     std::vector<std::unique_ptr<TambleLua>> hosts;
@@ -98,6 +104,8 @@ BENCHMARK(HostCallUndefinedEventTenHosts);
 // Measured 2027-01-01 (RelWithDebInfo, shared machine): 27 ns, since the
 // dispatch asks each host whether it may answer before walking them (each
 // host then compares the event with the names it remembers).
+// Then 30-31 ns before, 14.4-15.1 ns since the dispatch finds the event's id
+// once and each host tests a bit.
 void PlayStateCallUndefinedEventTenHosts(benchmark::State& state) {
     ScriptFolder folder;
     auto play = makeRef<PlayState>();
@@ -131,6 +139,8 @@ BENCHMARK(BareCallOnUpdateTenStates)->Arg(-1)->Arg(1000);
 // A script calling a callback of two numbers, per call; goal 3x the bare one.
 // 2027-01-01: 95-101 ns before, 52-54 ns since each closure holds its slot
 // (bare 14.5-15.6 ns; bare with the host's compiler off and hook 16.8-17.3).
+// Then, old and new binaries in turn: 96-103 ns before, 44-49 ns after,
+// with arguments typed once (bare 13.8-15.5 ns; as the host runs 15.7-17.7).
 void HostCallbackWithTwoArguments(benchmark::State& state) {
     ScriptFolder folder;
     TambleLua host("mods/bench.lua", benchSetup());

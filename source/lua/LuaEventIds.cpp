@@ -72,23 +72,45 @@ inline Slot& probe(Table& t, const Key& key, std::string_view name) {
     }
 }
 
+// The name asked for last: a dispatch asks every host for the same event
+// in turn. Only names of at most 16 bytes, which their key tells apart.
+struct Recent {
+    Key key;
+    LuaEventIds::Id id = LuaEventIds::NONE;
+};
+constinit Recent recent;
+
+bool isRecent(const Key& key, std::string_view name) {
+    return recent.id != LuaEventIds::NONE && name.size() <= 16 && key == recent.key;
+}
+
+void remember(const Key& key, LuaEventIds::Id id) {
+    if (id != LuaEventIds::NONE) recent = {key, id};
+}
+
 }  // namespace
 
 LuaEventIds::Id LuaEventIds::find(std::string_view name) {
     Key key(name);
-    return probe(table(), key, name).id;
+    if (isRecent(key, name)) return recent.id;
+    Id id = probe(table(), key, name).id;
+    remember(key, id);
+    return id;
 }
 
 LuaEventIds::Id LuaEventIds::intern(std::string_view name) {
-    Table& t = table();
     Key key(name);
+    if (isRecent(key, name)) return recent.id;
+    Table& t = table();
     Slot& slot = probe(t, key, name);
-    if (slot.id != NONE || t.count == CAPACITY) return slot.id;
-    if (name.size() > 16) {
-        t.longNames.resize(t.count + 1);
-        t.longNames[t.count] = std::string(name);
+    if (slot.id == NONE && t.count < CAPACITY) {
+        if (name.size() > 16) {
+            t.longNames.resize(t.count + 1);
+            t.longNames[t.count] = std::string(name);
+        }
+        slot.key = key;
+        slot.id = t.count++;
     }
-    slot.key = key;
-    slot.id = t.count++;
+    remember(key, slot.id);
     return slot.id;
 }
