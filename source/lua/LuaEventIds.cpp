@@ -103,7 +103,7 @@ LuaEventIds::Id LuaEventIds::intern(std::string_view name) {
     if (isRecent(key, name)) return recent.id;
     Table& t = table();
     Slot& slot = probe(t, key, name);
-    if (slot.id == NONE && t.count < CAPACITY) {
+    if (slot.id == NONE && t.count < CAPACITY && name.size() <= MAX_NAME) {
         if (name.size() > 16) {
             t.longNames.resize(t.count + 1);
             t.longNames[t.count] = std::string(name);

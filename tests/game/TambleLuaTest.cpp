@@ -319,6 +319,7 @@ TEST_F(LuaHostTest, EventsOfAnyNameAreCalledOnceDefined) {
         std::snprintf(number, sizeof number, "%03d", i);
         names.push_back(i % 2 ? "onLongEv" + std::string(number) + "NameEnd0" : "e" + std::string(number));
     }
+    names.push_back(std::string(LuaEventIds::MAX_NAME + 1, 'x'));
     for (const std::string& name : names) EXPECT_EQ(callOf(*host, name), carryOn) << name;
     EXPECT_EQ(callOf(*host, "onLongEv999NameEnd0"), Value("defined"));
     for (const std::string& name : {names[0], names[1], names[names.size() - 2], names.back()}) {
