@@ -145,9 +145,11 @@ BENCHMARK(BM_GenerateSong100kNotes)->Unit(benchmark::kMillisecond)->Iterations(3
 // Then 1.90 KB, 17.1 allocations before; 1.45 KB, 15.1 with a note's rarely
 // written fields in a block made on first write, notes in the starting
 // colours sharing one shader (their own shift made when a script asks).
-// Then 1.45 KB, 15.1 before; 1.19 KB, 10.8 with a sprite's four points in one
+// Then 1.45 KB, 15.1 before; 1.16 KB, 10.8 with a sprite's four points in one
 // block, frame lists shared with their definitions, no name copies in the
-// animation list, the note's health and splash colours in its rare block.
+// animation list, the note's health and splash colours in its rare block,
+// a sprite's colour offsets made on first use. Left: the note object (544
+// bytes), its points (160), controller (120), one or two animations (112).
 void measureNoteMemory(benchmark::State& state, const Value& chart) {
     FlxG::initServices();
     Paths::setCurrentLevel("shared");
@@ -230,6 +232,7 @@ namespace {
 // 458 ms before, 392 ms with the lighter sprites, 330-359 ms once the sort by
 // time runs over (time, place) pairs instead of the notes themselves (the
 // notes alone, BM_GenerateSong100kNotes: 491 ms before, 272 ms after).
+// Then 430-459 ms before, 352-371 ms with the smaller notes (CPU, load 22-30).
 void BM_CreateScene100kNotes(benchmark::State& state) {
     Log::setEcho(false);
     DiscordClient::isInitialized = true;  // no presence thread in a benchmark
