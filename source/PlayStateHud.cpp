@@ -2,6 +2,9 @@
 // and splash groups, the health bar with the two icons, the score line, the
 // bot-play marker, the subtitle line and the full-screen overlay images of a
 // few stages. What they show while the song runs is set by the frame update.
+#include <string>
+#include <vector>
+
 #include "AttachedSprite.h"
 #include "Boyfriend.h"
 #include "Character.h"
@@ -43,6 +46,14 @@ Ref<FlxSprite> overlayImage(const std::string& key, bool shrink, FlxAxes centrin
     sprite->setAlpha(alpha);
     sprite->scrollFactor->set(0, 0);
     return sprite;
+}
+
+// The overlay pictures a stage adds (all six are made on every stage).
+std::vector<const char*> overlaysShownOn(const std::string& stage) {
+    if (stage == "dancingguy") return {"ashenmoor-hole/lines", "ashenmoor-hole/line", "danciniswhattodo/border"};
+    if (stage == "jumperr") return {"jumperr/balck", "jumperr/white"};
+    if (stage == "ashenmoor") return {"ashenmoor-hole/lines", "ashenmoor-hole/line", "ashenmoor-hole/tv_border"};
+    return {};
 }
 
 std::string iconOf(const Ref<Character>& character) {
@@ -159,6 +170,10 @@ void PlayState::createHealthBarAndTexts() {
 }
 
 void PlayState::createOverlayImages() {
+    // The overlays this stage shows decode beside the rest of the building:
+    // one that shows only later in the song (a flash fading in) then costs
+    // its frame no decoding.
+    for (const char* key : overlaysShownOn(curStage)) Paths::prefetchImage(key);
     lines = overlayImage("ashenmoor-hole/lines", true, FlxAxes::XY, 0.2);
     line = overlayImage("ashenmoor-hole/line", true, FlxAxes::X, 0.2, 800);
     tvborder = overlayImage("ashenmoor-hole/tv_border", true, FlxAxes::XY, 1);
