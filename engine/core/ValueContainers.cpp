@@ -1,6 +1,7 @@
 // Shared bodies of the three container kinds (Array, Record, Map).
 #include "core/ValueArray.h"
 
+#include <cstring>
 #include <memory>
 
 #include "core/ValueArena.h"
@@ -267,6 +268,25 @@ std::string ValueMap::slotKey(const Value& key) {
 const Value& ValueMap::get(const Value& key) const {
     auto it = index_.find(slotKey(key));
     return it == index_.end() ? nullValue() : entries_[it->second].second;
+}
+
+const Value* ValueMap::findText(std::string_view key) const {
+    if (entries_.empty()) return nullptr;
+    // The slot key "s" + text, on the stack for the short keys tags are.
+    char shortSlot[64];
+    std::string longSlot;
+    std::string_view slot;
+    if (key.size() < sizeof shortSlot) {
+        shortSlot[0] = 's';
+        if (!key.empty()) std::memcpy(shortSlot + 1, key.data(), key.size());
+        slot = std::string_view(shortSlot, key.size() + 1);
+    } else {
+        longSlot = "s";
+        longSlot += key;
+        slot = longSlot;
+    }
+    auto it = index_.find(slot);
+    return it == index_.end() ? nullptr : &entries_[it->second].second;
 }
 
 void ValueMap::set(const Value& key, Value value) {

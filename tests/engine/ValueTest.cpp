@@ -61,6 +61,27 @@ TEST(Value, MapKeysByKindInInsertionOrder) {
     EXPECT_EQ(Std::string(Value(map)), "{1 => one again, z => true}");
 }
 
+TEST(Value, MapFindsTextKeysWithoutAKeyValue) {
+    MapRef map = ValueMap::make();
+    EXPECT_EQ(map->findText("a"), nullptr);
+    const std::string longKey(200, 'k');  // past the short keys built on the stack
+    map->set("a", 1);
+    map->set(7, "seven");
+    map->set("", "empty");
+    map->set(longKey, "long");
+    map->set("held", Value());
+    ASSERT_NE(map->findText("a"), nullptr);
+    EXPECT_EQ(*map->findText("a"), Value(1));
+    EXPECT_EQ(map->findText("7"), nullptr);  // an Int key is not a text key
+    EXPECT_EQ(map->findText("")->asString(), "empty");
+    EXPECT_EQ(map->findText(longKey)->asString(), "long");
+    EXPECT_EQ(map->findText(std::string(199, 'k')), nullptr);
+    ASSERT_NE(map->findText("held"), nullptr);  // present, holding null
+    EXPECT_TRUE(map->findText("held")->isNull());
+    map->remove("a");
+    EXPECT_EQ(map->findText("a"), nullptr);
+}
+
 TEST(Value, Equality) {
     EXPECT_TRUE(Value(1) == Value(1.0));
     EXPECT_TRUE(Value("ab") == Value(std::string("ab")));
