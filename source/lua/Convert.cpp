@@ -1,6 +1,7 @@
 #include "lua/Convert.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -30,8 +31,8 @@ Value number(double n) {
     return Value(n);
 }
 
-// Any value but a table.
-Value readScalar(lua_State* L, int index, int type) {
+// Any value but a table; strings come from texts when one is given.
+Value readScalar(lua_State* L, int index, int type, Convert::TextCache* texts) {
     switch (type) {
         case LUA_TNONE:
         case LUA_TNIL:
@@ -43,7 +44,8 @@ Value readScalar(lua_State* L, int index, int type) {
         case LUA_TSTRING: {
             std::size_t size = 0;
             const char* text = lua_tolstring(L, index, &size);
-            return Value(std::string(text, strnlen(text, size)));
+            size = strnlen(text, size);
+            return texts ? texts->text(text, size) : Value(std::string(text, size));
         }
         default:
             Log::trace(kNotSupported);
@@ -53,12 +55,12 @@ Value readScalar(lua_State* L, int index, int type) {
 
 class Reader {
 public:
-    explicit Reader(lua_State* L) : L_(L) {}
+    Reader(lua_State* L, Convert::TextCache* texts) : L_(L), texts_(texts) {}
 
     Value read(int index, int depth) {
         int type = lua_type(L_, index);
         if (type == LUA_TTABLE) return table(index, depth + 1);
-        return readScalar(L_, index, type);
+        return readScalar(L_, index, type, texts_);
     }
 
 private:
@@ -131,6 +133,7 @@ private:
     }
 
     lua_State* L_;
+    Convert::TextCache* texts_;
     std::int64_t largestKey_ = 0;
     std::vector<const void*> path_;
     std::unordered_map<const void*, Value> done_;
@@ -314,12 +317,28 @@ int pushPlanJob(lua_State* L, void* data) {
 
 }  // namespace
 
-Value Convert::fromLua(lua_State* L, int index) { return fromLua(L, index, lua_type(L, index)); }
+Value Convert::TextCache::text(const char* text, std::size_t size) {
+    if (size > LONGEST) return Value(std::string(text, size));
+    // Lua's strings are aligned blocks: the low bits of an address say little.
+    auto address = reinterpret_cast<std::uintptr_t>(text);
+    Slot& slot = slots_[((address >> 4) ^ (address >> 10)) % SLOTS];
+    if (slot.address == text) {
+        const std::string& cached = slot.text.asString();
+        if (cached.size() == size && std::memcmp(cached.data(), text, size) == 0) return slot.text;
+    }
+    slot.address = text;
+    slot.text = Value(std::string(text, size));
+    return slot.text;
+}
 
-Value Convert::fromLua(lua_State* L, int index, int type) {
+Value Convert::fromLua(lua_State* L, int index, TextCache* texts) {
+    return fromLua(L, index, lua_type(L, index), texts);
+}
+
+Value Convert::fromLua(lua_State* L, int index, int type, TextCache* texts) {
     // Only tables need the reader's bookkeeping of the tables met so far.
-    if (type != LUA_TTABLE) return readScalar(L, index, type);
-    return Reader(L).read(absolute(L, index), 0);
+    if (type != LUA_TTABLE) return readScalar(L, index, type, texts);
+    return Reader(L, texts).read(absolute(L, index), 0);
 }
 
 Value Convert::fromLuaTable(lua_State* L) { return fromLua(L, -1); }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/Value.h"
+#include "lua/Convert.h"
 
 struct lua_State;
 
@@ -61,6 +62,9 @@ public:
     // The thread whose callback is running (a coroutine's, or the main
     // thread); null when none is. Nested calls into the host use it.
     lua_State* runningThread = nullptr;
+    // The texts the host's callbacks were passed lately (paths and tags
+    // come again on every frame).
+    Convert::TextCache texts;
 
 private:
     struct TextHash {

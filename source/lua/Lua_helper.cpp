@@ -86,8 +86,8 @@ public:
     Arguments& operator=(const Arguments&) = delete;
 
     // Converts the value at index, of that type (the next argument).
-    void read(lua_State* L, int index, int type) {
-        new (&storage_[count_]) Value(Convert::fromLua(L, index, type));
+    void read(lua_State* L, int index, int type, Convert::TextCache& texts) {
+        new (&storage_[count_]) Value(Convert::fromLua(L, index, type, &texts));
         ++count_;
     }
     std::span<const Value> first(std::size_t n) const {
@@ -126,7 +126,7 @@ int runCallback(lua_State* L, const Slot* slot, const Name& name) {
     Value result;
     try {
         Arguments arguments;
-        for (int i = 0; i < count; ++i) arguments.read(L, i + 1, types[i]);
+        for (int i = 0; i < count; ++i) arguments.read(L, i + 1, types[i], table.texts);
         std::size_t passed = static_cast<std::size_t>(std::min(count, callback->parameters));
         LuaCallbackTable::Running running(table, L);
         result = callback->function(arguments.first(passed));
