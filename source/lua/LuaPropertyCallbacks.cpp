@@ -1,7 +1,8 @@
 #include "lua/LuaPropertyCallbacks.h"
 
+#include <optional>
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "ModchartSprite.h"
 #include "ModchartText.h"
@@ -9,7 +10,7 @@
 #include "TambleLua.h"
 #include "core/ClassInfo.h"
 #include "core/Reflect.h"
-#include "core/StringTools.h"
+#include "core/Std.h"
 #include "core/ValueArray.h"
 #include "core/ValueMap.h"
 #include "flixel/group/FlxGroupBase.h"
@@ -18,18 +19,34 @@
 
 namespace {
 
-// A path's pieces; an empty piece is the empty name.
-std::vector<std::string> pieces(const std::string& path) {
-    auto split = StringTools::split(path, ".");
-    if (split.empty()) split.emplace_back();
-    return split;
+// A path argument's text: the script's string itself (no copy), else the
+// value's text form kept in spare; nothing for nil.
+std::optional<std::string_view> pathText(const Value& path, std::string& spare) {
+    if (path.isString()) return std::string_view(path.asString());
+    if (path.isNull()) return std::nullopt;
+    spare = Std::string(path);
+    return std::string_view(spare);
 }
 
-// The holder of a path's last piece: the current instance for one piece,
-// else what the lookup of the pieces before the last reaches.
-Value holderOf(const std::vector<std::string>& path) {
-    if (path.size() < 2) return TambleLua::getInstance();
-    return TambleLua::getPropertyLoopThingWhatever(path);
+// The holder of a path's last piece, and that piece. Pieces split at every
+// "." (an empty piece is the empty name). One piece is a field of the
+// current instance; with more, the first names a script sprite, a script
+// text or a field of the instance, and every piece after it but the last
+// is read in turn.
+Value holderOf(std::string_view path, std::string_view& last) {
+    std::size_t dot = path.find('.');
+    if (dot == std::string_view::npos) {
+        last = path;
+        return TambleLua::getInstance();
+    }
+    Value holder = LuaScriptObjects::objectNamed(path.substr(0, dot));
+    std::size_t start = dot + 1;
+    while ((dot = path.find('.', start)) != std::string_view::npos) {
+        holder = Reflect::getProperty(holder, path.substr(start, dot - start));
+        start = dot + 1;
+    }
+    last = path.substr(start);
+    return holder;
 }
 
 // A listed class of that name as a class value, or null.
@@ -68,17 +85,21 @@ void moveScriptObject(const Ref<T>& object, const Ref<FlxGroupBase>& target, int
 }  // namespace
 
 Value LuaPropertyCallbacks::getProperty(TambleLua&, const LuaArgs& args) {
-    auto path = args.text(0);
+    std::string spare;
+    auto path = pathText(args.value(0), spare);
     if (!path) return Value();
-    auto split = pieces(*path);
-    return Reflect::getProperty(holderOf(split), split.back());
+    std::string_view last;
+    Value holder = holderOf(*path, last);
+    return Reflect::getProperty(holder, last);
 }
 
 Value LuaPropertyCallbacks::setProperty(TambleLua&, const LuaArgs& args) {
-    auto path = args.text(0);
+    std::string spare;
+    auto path = pathText(args.value(0), spare);
     if (!path) return Value();
-    auto split = pieces(*path);
-    Reflect::setProperty(holderOf(split), split.back(), args.value(1));
+    std::string_view last;
+    Value holder = holderOf(*path, last);
+    Reflect::setProperty(holder, last, args.value(1));
     return Value();
 }
 

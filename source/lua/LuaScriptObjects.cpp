@@ -5,26 +5,40 @@
 #include "ModchartSprite.h"
 #include "ModchartText.h"
 #include "PlayState.h"
+#include "TambleLua.h"
 #include "core/Reflect.h"
 #include "core/ValueMap.h"
 
 namespace {
 
+// The entry of tag in one of the play state's tag maps; null when absent.
+const Value* tagged(const MapRef& map, std::string_view tag) { return map ? map->findText(tag) : nullptr; }
+
 template <class T>
-Ref<T> entry(MapRef PlayState::*map, const std::string& tag) {
+Ref<T> entry(MapRef PlayState::*map, std::string_view tag) {
     auto state = PlayState::instance.lock();
-    if (!state || !(*state.*map) || !(*state.*map)->has(Value(tag))) return nullptr;
-    return (*state.*map)->get(Value(tag)).template asObject<T>();
+    const Value* found = state ? tagged(*state.*map, tag) : nullptr;
+    return found ? found->template asObject<T>() : nullptr;
 }
 
 }  // namespace
 
-Ref<ModchartSprite> LuaScriptObjects::sprite(const std::string& tag) {
+Ref<ModchartSprite> LuaScriptObjects::sprite(std::string_view tag) {
     return entry<ModchartSprite>(&PlayState::modchartSprites, tag);
 }
 
-Ref<ModchartText> LuaScriptObjects::text(const std::string& tag) {
+Ref<ModchartText> LuaScriptObjects::text(std::string_view tag) {
     return entry<ModchartText>(&PlayState::modchartTexts, tag);
+}
+
+Value LuaScriptObjects::objectNamed(std::string_view name, bool textsToo) {
+    auto state = PlayState::instance.lock();
+    if (!state) return Value();
+    if (const Value* sprite = tagged(state->modchartSprites, name); sprite && !sprite->isNull()) return *sprite;
+    if (textsToo) {
+        if (const Value* text = tagged(state->modchartTexts, name); text && !text->isNull()) return *text;
+    }
+    return Reflect::getProperty(TambleLua::getInstance(), name);
 }
 
 std::string LuaScriptObjects::withoutDots(std::string tag) {

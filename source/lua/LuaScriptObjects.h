@@ -3,6 +3,7 @@
 // tag maps of the running play state, tags as stored, places in member
 // lists, and taking an added object out of the container it was added to.
 #include <string>
+#include <string_view>
 
 #include "core/Ref.h"
 #include "core/Value.h"
@@ -14,8 +15,12 @@ class ModchartText;
 class LuaScriptObjects {
 public:
     // The script sprite / text of that tag, or null (also without a play state).
-    static Ref<ModchartSprite> sprite(const std::string& tag);
-    static Ref<ModchartText> text(const std::string& tag);
+    static Ref<ModchartSprite> sprite(std::string_view tag);
+    static Ref<ModchartText> text(std::string_view tag);
+    // What a name refers to for the callbacks: the script sprite of that
+    // tag, else (with textsToo) the script text, else the current
+    // instance's field; null without a play state.
+    static Value objectNamed(std::string_view name, bool textsToo = true);
     // A new object's tag: every "." removed.
     static std::string withoutDots(std::string tag);
     // The object's index in the group's members, or -1.

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "AllocationCounter.h"
 #include "Boyfriend.h"
 #include "ClientPrefs.h"
 #include "ModchartSprite.h"
@@ -40,6 +41,8 @@ function setGroup(field, index, property, value) setPropertyFromGroup(field, ind
 function remove(field, index, keep) removeFromGroup(field, index, keep) return 'done' end
 function order(name) return getObjectOrder(name) end
 function setOrder(name, position) setObjectOrder(name, position) return 'done' end
+function getMany(path, n) local v for i = 1, n do v = getProperty(path) end return v end
+function setMany(path, value, n) for i = 1, n do setProperty(path, value) end return 'done' end
 )";
 
 class LuaPropertyCallbacksTest : public RunningPlayStateTest {
@@ -90,6 +93,7 @@ TEST_F(LuaPropertyCallbacksTest, PathsReadAndWriteTheCurrentInstance) {
         {"boyfriend.x", Value(321.5)},
         {"mySprite.alpha", Value(0.25)},
         {"mySprite", Value()},  // one piece is a field, never a tag
+        {"mySprite..alpha", Value()},  // an empty piece is the empty name
         {"myText.text", Value("hi")},
         {"members.0", Value()},  // "0" is a field name
         {"camGame.zoom", Value(1)},
@@ -114,6 +118,37 @@ TEST_F(LuaPropertyCallbacksTest, PathsReadAndWriteTheCurrentInstance) {
     EXPECT_EQ(run("set", {Value("boyfriend.noSuchField"), Value(1)}), failed);
     // Writes through nothing do nothing.
     EXPECT_EQ(run("set", {Value("nothing.x"), Value(1)}), done);
+}
+
+// Scripts read and write paths on every frame: numbers, Bools and short
+// texts go both ways without a heap allocation per call, through tags too.
+TEST_F(LuaPropertyCallbacksTest, RepeatedPathsAllocateNothingPerCall) {
+    state->modchartSprites->set(Value("mySprite"), Value(makeRef<ModchartSprite>(4, 5)));
+    state->modchartTexts->set(Value("myText"), Value(makeRef<ModchartText>(0, 0, "hi", 100)));
+    // The allocations of one script call making n calls of the callback.
+    auto allocationsOf = [&](const std::string& function, std::vector<Value> args, int n) {
+        args.push_back(Value(n));
+        run(function, args);  // the first sight of a text converts it
+        const std::uint64_t before = AllocationCounter::thisThread();
+        Value result = run(function, args);
+        EXPECT_FALSE(result == failed) << function;
+        return AllocationCounter::thisThread() - before;
+    };
+    const std::pair<const char*, Value> writes[] = {
+        {"boyfriend.x", Value(3.5)},
+        {"boyfriend.visible", Value(false)},
+        {"mySprite.alpha", Value(0.5)},
+        {"myText.text", Value("a short text")},
+        {"boyfriend.scale.x", Value(2)},
+    };
+    for (const auto& [path, value] : writes) {
+        SCOPED_TRACE(path);
+        const std::vector<Value> write{Value(path), value};
+        EXPECT_EQ(allocationsOf("setMany", write, 50), allocationsOf("setMany", write, 1));
+        EXPECT_EQ(run("get", {Value(path)}), value);
+        if (value.isString()) continue;  // a text read is a new String
+        EXPECT_EQ(allocationsOf("getMany", {Value(path)}, 50), allocationsOf("getMany", {Value(path)}, 1));
+    }
 }
 
 TEST_F(LuaPropertyCallbacksTest, WhileDeadPathsReachTheOverlay) {
