@@ -9,6 +9,9 @@
 // Measured (release build, shared loaded machine, CPU time per call):
 //   before: get 444 ns vs 107 ns Reflect::getPath; set 762 ns vs 124 ns Reflect::setPath.
 //   main 880eeaa: get 285-290 ns vs 61 ns (3.5 allocations); set 300-350 ns vs 60 ns.
+//   main 9e32e35, number: get 231-255 ns vs 65 (5 allocations), set 256-277 vs 63 (5); callback alone 190-200.
+//   path walked in place, tags by text, texts reused: get 136-140 ns (0), set 145-152 (0); callback alone
+//     83-90 (Bool 100, text get 1 allocation as in the reflection baseline); empty callback 40-44 (was 49-53, 1).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
