@@ -16,15 +16,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib/xgame.sh"
 
 use_walk_chart chart-drawn
 
-seen_save
-start_game
-to_main_menu
-to_song_list is_tutorial_red "Tutorial's red"
-press_until Return playing is_not_song_list 3 8 || fail "ENTER did not start Tutorial"
-wait_log "CURRENT WEEK: tutorial" 10 || fail "the trace does not name Tutorial's week"
-sleep 1
-press_until 7 chart-editor is_chart_editor 3 8 || fail "the chart key did not open the chart editor"
-sleep 2
+open_chart_editor_on_tutorial
 shot chart-drawn
 
 # The camera follows the strum line, on the song's start: world (x, y) of

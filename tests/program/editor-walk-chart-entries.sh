@@ -47,15 +47,7 @@ type_header=(670 150 100 20)
 counter=(740 121 256 14)
 label_row() { echo 90 $((top + $1 * 40)) 185 40; }
 
-seen_save
-start_game
-to_main_menu
-to_song_list is_tutorial_red "Tutorial's red"
-press_until Return playing is_not_song_list 3 8 || fail "ENTER did not start Tutorial"
-wait_log "CURRENT WEEK: tutorial" 10 || fail "the trace does not name Tutorial's week"
-sleep 1
-press_until 7 chart-editor is_chart_editor 3 8 || fail "the chart key did not open the chart editor"
-sleep 2
+open_chart_editor_on_tutorial
 snap opened
 opened="$last_shot"
 top="$(grid_top)"

@@ -73,15 +73,7 @@ paste_section() { click_at 709 235; }
 mirror_notes() { click_at 709 405; }
 must_hit_box() { click_at 678 83; }
 
-seen_save
-start_game
-to_main_menu
-to_song_list is_tutorial_red "Tutorial's red"
-press_until Return playing is_not_song_list 3 8 || fail "ENTER did not start Tutorial"
-wait_log "CURRENT WEEK: tutorial" 10 || fail "the trace does not name Tutorial's week"
-sleep 1
-press_until 7 chart-editor is_chart_editor 3 8 || fail "the chart key did not open the chart editor"
-sleep 2
+open_chart_editor_on_tutorial
 section_tab
 sleep 0.5
 shot section-tab

@@ -59,15 +59,7 @@ is_file_prompt() { bright 300 600 150 100 0 0.6; }
 
 not_chart_editor() { ! bright 700 100 200 300 0.85 1; }
 
-seen_save
-start_game
-to_main_menu
-to_song_list is_tutorial_red "Tutorial's red"
-press_until Return playing is_not_song_list 3 8 || fail "ENTER did not start Tutorial"
-wait_log "CURRENT WEEK: tutorial" 10 || fail "the trace does not name Tutorial's week"
-sleep 1
-press_until 7 chart-editor is_chart_editor 3 8 || fail "the chart key did not open the chart editor"
-sleep 2
+open_chart_editor_on_tutorial
 shot song-tab
 find_grid
 has_notes || fail "the editor does not show the walk chart's notes"

@@ -329,6 +329,21 @@ use_walk_chart() {
   cp "$(dirname "${BASH_SOURCE[0]}")/../../fixtures/walk-charts/$1.json" "$chart"
 }
 
+# From a fresh start to the chart editor on Tutorial's chart as a player
+# gets there: the song list, ENTER on Tutorial, then the chart key (7) in
+# the song.
+open_chart_editor_on_tutorial() {
+  seen_save
+  start_game
+  to_main_menu
+  to_song_list is_tutorial_red "Tutorial's red"
+  press_until Return playing is_not_song_list 3 8 || fail "ENTER did not start Tutorial"
+  wait_log "CURRENT WEEK: tutorial" 10 || fail "the trace does not name Tutorial's week"
+  sleep 1
+  press_until 7 chart-editor is_chart_editor 3 8 || fail "the chart key did not open the chart editor"
+  sleep 2
+}
+
 # The song list on Tutorial: the background right of the rows in its red tint.
 is_tutorial_red() { is_song_list && leans 1000 200 250 200 r g 0.35; }
 # The chart editor: the light grid, the dark background left of it and the
