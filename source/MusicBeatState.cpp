@@ -75,6 +75,9 @@ Ref<Controls> MusicBeatState::controls() const {
 void MusicBeatState::create() {
     bool skipFadeIn = FlxTransitionableState::skipNextTransOut;
     FlxUIState::create();
+    // Diagnostics for whole-program tests (--trace-input): a walk presses a
+    // key only once the screen it is on takes keys (see update).
+    if (Engine::config().traceInput) Log::engine("screen opened");
     if (!skipFadeIn) openSubState(makeRef<CustomFadeTransition>(FADE_IN_SECONDS, true));
     FlxTransitionableState::skipNextTransOut = false;
 }
@@ -89,6 +92,12 @@ void MusicBeatState::update(double elapsed) {
     if (FlxG::save && FlxG::save->data) FlxG::save->data->set("fullscreen", Value(FlxG::fullscreen()));
 
     FlxUIState::update(elapsed);
+    // The first update with nothing over the screen (its fade-in closed)
+    // once it is ready: from now on its own keys reach it.
+    if (!keysTraced_ && !subState && Engine::config().traceInput && readyForKeys()) {
+        keysTraced_ = true;
+        Log::engine("screen takes keys");
+    }
     traceFiredActions();
     traceMusicChanges();
 }

@@ -27,6 +27,9 @@ public:
     void onFocus() override;
 
     virtual void stepHit();
+    // Whether the screen acts on its keys yet, beyond having nothing over it
+    // (traced for whole-program tests as "screen takes keys").
+    virtual bool readyForKeys() const { return true; }
     virtual void beatHit() {}
 
     void updateCurStep();
@@ -43,4 +46,8 @@ public:
     // The wipe out lasts this long; the fade-in of a new screen the other.
     static constexpr double WIPE_OUT_SECONDS = 0.6;
     static constexpr double FADE_IN_SECONDS = 0.7;
+
+private:
+    // Whether "screen takes keys" has been traced for this screen.
+    bool keysTraced_ = false;
 };

@@ -71,6 +71,8 @@ public:
 
     void create() override;
     void update(double elapsed) override;
+    // A press before the intro is built has nothing to skip or confirm.
+    bool readyForKeys() const override { return introBuilt_; }
     void beatHit() override;
     Ref<FlxState> newInstance() const override;
 

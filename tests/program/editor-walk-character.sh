@@ -82,9 +82,9 @@ to_main_menu
 press_until 7 editor-menu is_editor_menu_first_row 3 6 || fail "the editor key did not open the editor menu"
 wait_screen editor-menu-settled is_editor_menu_first_row 5 || fail "the editor menu did not settle"
 sleep 0.5
-tap Up
+press Up
 sleep 0.5
-tap Up
+press Up
 sleep 0.8
 press_until Return character-editor is_character_editor 3 8 || fail "ENTER on Character Editor did not open the editor"
 sleep 1.5
@@ -167,7 +167,7 @@ press_until Escape main-menu-again is_main_menu 3 6 || fail "BACK from the edito
 # During Daybreak (the song list's second song) the editor key 8 opens the
 # editor on the chart's opponent, dad, as he stood before.
 to_song_list is_song_list
-tap Down
+press Down
 sleep 1.5
 tap Return
 wait_log "CURRENT WEEK: week1" 15 || fail "ENTER did not start a song"

@@ -150,7 +150,7 @@ done
 press_until BackSpace editor-menu is_editor_menu 3 6 || fail "BACKSPACE did not return to the editor menu"
 wait_log "music freakyMenu volume 1.00 playing" 5 || fail "the editor menu's music did not start"
 if ! is_editor_menu_last_row; then
-  press_until Up chart-row is_editor_menu_last_row 3 4 || fail "the editor menu's chart row could not be selected"
+  step Up chart-row is_editor_menu_last_row 4 || fail "the editor menu's chart row could not be selected"
 fi
 press_until Return chart-editor-again is_chart_editor 3 8 || fail "the chart editor did not open again"
 sleep 1

@@ -89,7 +89,7 @@ start_game
 to_main_menu
 
 press_until 7 editor-menu is_editor_menu_first_row 3 6 || fail "the editor key did not open the editor menu"
-press_until Up chart-selected is_editor_menu_last_row 3 4 || fail "UP on the first row did not select Chart Editor"
+step Up chart-selected is_editor_menu_last_row 4 || fail "UP on the first row did not select Chart Editor"
 press_until Return chart-editor is_chart_editor 3 8 || fail "ENTER on Chart Editor did not open the chart editor"
 sleep 2
 shot test-chart

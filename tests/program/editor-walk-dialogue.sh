@@ -86,9 +86,9 @@ start_game
 to_main_menu
 press_until 7 editor-menu is_editor_menu_first_row 3 6 || fail "the editor key did not open the editor menu"
 wait_screen editor-menu-settled is_editor_menu_first_row 5 || fail "the editor menu did not settle"
-tap Down
+press Down
 sleep 0.5
-tap Down
+press Down
 sleep 0.5
 press_until Return dialogue-editor is_editor 3 10 || fail "Dialogue Editor did not show the grey screen, bf and the bubble"
 wait_screen coolswag coolswag_shown 5 || fail "the editor does not show coolswag"
@@ -149,7 +149,7 @@ press_until Escape main-menu is_main_menu 3 8 || fail "BACK from the editor menu
 sleep 1
 press_until Return story is_story 3 8 || fail "the main menu's first item did not open story mode"
 sleep 1.5
-tap Down
+press Down
 sleep 1.5
 tap Return
 wait_log "Setting asset folder to " 20 || fail "week 1 did not start"

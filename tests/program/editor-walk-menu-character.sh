@@ -140,7 +140,7 @@ open_week1() {
   sleep 1
   press_until Return story is_story 3 8 || fail "the main menu's first item did not open story mode"
   sleep 1
-  press_until Down week1 has_opponent 3 6 || fail "DOWN did not show week 1 with its opponent"
+  step Down week1 has_opponent 6 || fail "DOWN did not show week 1 with its opponent"
   sleep 1
 }
 
@@ -170,7 +170,7 @@ press_until Escape main-menu-after-reference is_main_menu 3 6 || fail "BACK from
 sleep 1
 press_until 7 editor-menu is_editor_menu_first_row 3 6 || fail "the editor key did not open the editor menu"
 sleep 1
-tap Down
+press Down
 sleep 0.5
 press_until Return menu-character-editor is_editor 3 8 || fail "ENTER on Menu Character Editor did not open the editor"
 wait_screen opening opening_look 8 || fail "the editor does not open on the record in the left slot with bf and gf dimmed"

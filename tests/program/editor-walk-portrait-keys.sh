@@ -163,7 +163,7 @@ press_until Escape main-menu-again is_main_menu 3 6 || fail "ESCAPE did not retu
 sleep 1
 press_until Return story is_story 3 8 || fail "the main menu's first item did not open story mode"
 sleep 1
-tap Down
+press Down
 sleep 1.5
 wait_screen week1 is_week1 4 || fail "DOWN did not select week 1"
 tap Return

@@ -117,7 +117,7 @@ press_until Escape editor-menu-again is_editor_menu 3 6 || fail "ESCAPE did not 
 press_until Escape main-menu is_main_menu 3 6 || fail "BACK did not return to the main menu"
 sleep 1
 press_until Return story is_story 3 8 || fail "the main menu's first item did not open story mode"
-press_until Up my-week is_story_on_my_week 3 4 || fail "the story menu does not list the new week last"
+step Up my-week is_story_on_my_week 4 || fail "the story menu does not list the new week last"
 tap Return
 wait_log "Setting asset folder to " 10 || fail "ENTER on the new week did not start it"
 grep -q "Cannot start week myweek" "$work/out.log" && fail "the new week could not start"
@@ -127,7 +127,7 @@ seen_save
 start_game
 to_main_menu
 to_song_list is_song_list
-press_until Up saved-colour is_song_list_on_saved_colour 3 4 || fail "the song list's last song is not over the saved colour"
+step Up saved-colour is_song_list_on_saved_colour 4 || fail "the song list's last song is not over the saved colour"
 stop_cleanly "on the song list"
 
 # A second run: "Load Week" of the pack's week7 file.

@@ -46,17 +46,17 @@ seen_save
 start_game
 to_main_menu
 sleep 1
-tap Up
+press Up
 sleep 1.5
 press_until Return credits is_mod_person 3 8 || fail "the credits did not open on the mod's person with its red tint"
-press_until Down gap-and-title is_grey_person 3 4 || fail "DOWN did not move past the gap and title to the first built-in person"
-press_until Down next-person is_magenta_person 3 4 || fail "DOWN did not tint the background for the next person"
+step Down gap-and-title is_grey_person 4 || fail "DOWN did not move past the gap and title to the first built-in person"
+step Down next-person is_magenta_person 4 || fail "DOWN did not tint the background for the next person"
 press_until Escape back-from-credits is_main_menu 4 6 || fail "BACK did not return from the credits"
 
 sleep 1
-tap Up
+press Up
 sleep 0.5
-tap Up
+press Up
 sleep 1.5
 press_until Return booklet is_first_page 3 8 || fail "the booklet did not open on page 1 of 17"
 for _ in $(seq 16); do tap Right; sleep 0.15; done

@@ -62,17 +62,17 @@ press_until 7 editor-menu is_editor_menu_first_row 3 6 || fail "the editor key d
 wait_screen editor-menu-settled is_editor_menu_first_row 5 || fail "the editor menu did not settle"
 keep_line none
 
-press_until Right folder-alpha line_shows_alpha 3 4 || fail "RIGHT did not show the first mod folder"
+step Right folder-alpha line_shows_alpha 4 || fail "RIGHT did not show the first mod folder"
 keep_line alpha
-press_until Right folder-beta line_shows_beta 3 4 || fail "RIGHT did not show the second mod folder"
-press_until Right folder-none line_shows_none 3 4 || fail "a third RIGHT did not return to the no-folder line"
+step Right folder-beta line_shows_beta 4 || fail "RIGHT did not show the second mod folder"
+step Right folder-none line_shows_none 4 || fail "a third RIGHT did not return to the no-folder line"
 
 press_until Return week-editor is_week_editor 3 6 || fail "ENTER on Week Editor opened nothing"
 wait_times "$silenced" 1 5 || fail "opening an editor did not silence the menu music"
 press_until Escape back-to-editor-menu is_editor_menu_first_row 3 6 || fail "BACK from the week editor did not return"
 wait_times "$restarted" 1 5 || fail "the way back did not start the menu music again"
 
-press_until Up chart-selected is_editor_menu_last_row 3 4 || fail "UP on the first row did not select Chart Editor"
+step Up chart-selected is_editor_menu_last_row 4 || fail "UP on the first row did not select Chart Editor"
 press_until Return chart-editor is_chart_editor 3 6 || fail "ENTER on Chart Editor opened nothing"
 wait_times "$silenced" 2 5 || fail "opening the chart editor did not silence the menu music"
 

@@ -41,11 +41,11 @@ to_song_list is_red "Tutorial's red"
 wait_screen row-lit selected_row_lit 4 || fail "the selected row is not drawn in full above the dimmed ones"
 is_narrow_score || fail "a song never played shows a wide score box"
 
-press_until Down daybreak is_purple 3 4 || fail "DOWN did not tint the list towards Daybreak's purple"
+step Down daybreak is_purple 4 || fail "DOWN did not tint the list towards Daybreak's purple"
 wait_screen daybreak-lit selected_row_lit 4 || fail "the selected row is not drawn in full after DOWN"
-press_until Down monster is_orange 3 4 || fail "DOWN did not tint the list towards Monster's orange"
-press_until Up daybreak-again is_purple 3 4 || fail "UP did not return to Daybreak"
-press_until Right hard is_wide_score 3 4 || fail "RIGHT did not show Daybreak's stored score on Hard"
+step Down monster is_orange 4 || fail "DOWN did not tint the list towards Monster's orange"
+step Up daybreak-again is_purple 4 || fail "UP did not return to Daybreak"
+step Right hard is_wide_score 4 || fail "RIGHT did not show Daybreak's stored score on Hard"
 
 press_until r reset-overlay is_reset_overlay 3 4 || fail "R did not open the reset overlay"
 tap Left

@@ -55,24 +55,24 @@ to_main_menu
 wait_screen item-0 is_hand_at_row 10 || fail "the hand is not beside the first item"
 
 # Down through the five items and back up (wrapping once each way).
-for step in 1 2 3 4; do
-  row=$step
-  press_until Down "down-$row" is_hand_at_row 3 4 || fail "DOWN did not bring the hand to item $row"
+for n in 1 2 3 4; do
+  row=$n
+  step Down "down-$row" is_hand_at_row 4 || fail "DOWN did not bring the hand to item $row"
 done
 row=0
-press_until Down down-wrap is_hand_at_row 3 4 || fail "DOWN on the last item did not wrap to the first"
+step Down down-wrap is_hand_at_row 4 || fail "DOWN on the last item did not wrap to the first"
 row=4
-press_until Up up-wrap is_hand_at_row 3 4 || fail "UP on the first item did not wrap to the last"
-for step in 3 2 1 0; do
-  row=$step
-  press_until Up "up-$row" is_hand_at_row 3 4 || fail "UP did not bring the hand to item $row"
+step Up up-wrap is_hand_at_row 4 || fail "UP on the first item did not wrap to the last"
+for n in 3 2 1 0; do
+  row=$n
+  step Up "up-$row" is_hand_at_row 4 || fail "UP did not bring the hand to item $row"
 done
 
 # Each item in turn: it blinks, its screen opens, BACK returns to the same item.
 for item in 0 1 2 3 4; do
   row=$item
   if [ "$item" -gt 0 ]; then
-    press_until Down "select-$item" is_hand_at_row 3 4 || fail "could not select item $item"
+    step Down "select-$item" is_hand_at_row 4 || fail "could not select item $item"
   fi
   press_until Return "open-$item" opens_item 3 8 || fail "confirming item $item opened no screen"
   press_until Escape "back-$item" is_main_menu 4 6 || fail "BACK from the screen of item $item did not return"

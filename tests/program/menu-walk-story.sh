@@ -48,16 +48,16 @@ open_story() {
 seen_save
 start_game
 open_story
-press_until Up plain-band is_plain_band 3 4 || fail "UP did not wrap to the fixture week's yellow band"
-press_until Up locked-demo is_locked_week 3 4 || fail "locked-demo shows no padlock or still shows the arrows"
+step Up plain-band is_plain_band 4 || fail "UP did not wrap to the fixture week's yellow band"
+step Up locked-demo is_locked_week 4 || fail "locked-demo shows no padlock or still shows the arrows"
 tap Return
 sleep 1.5
 wait_screen refused is_locked_week 3 || fail "ENTER on a locked week left the story menu"
 grep -q "Setting asset folder to" "$work/out.log" && fail "a locked week started"
-press_until Down back-to-plain is_plain_band 3 4 || fail "DOWN did not return to the fixture week"
-press_until Down back-to-tutorial is_tutorial 3 4 || fail "DOWN did not wrap to the tutorial week"
-press_until Right hard is_hard 3 4 || fail "RIGHT did not show HARD between the arrows"
-press_until Left normal is_normal 3 4 || fail "LEFT did not show NORMAL between the arrows"
+step Down back-to-plain is_plain_band 4 || fail "DOWN did not return to the fixture week"
+step Down back-to-tutorial is_tutorial 4 || fail "DOWN did not wrap to the tutorial week"
+step Right hard is_hard 4 || fail "RIGHT did not show HARD between the arrows"
+step Left normal is_normal 4 || fail "LEFT did not show NORMAL between the arrows"
 tap Return
 wait_log "Setting asset folder to " 10 || fail "starting the week never reached the gameplay screen"
 wait_screen started is_not_story 8 || fail "the gameplay screen did not replace the story menu"
@@ -68,8 +68,8 @@ stop_cleanly
 seen_save '"weekCompleted": {"$map": [["week2", true]]}'
 start_game
 open_story
-press_until Up plain-again is_plain_band 3 4 || fail "UP did not wrap to the fixture week"
-press_until Up hidden-demo is_unlocked_last_week 3 4 || fail "hidden-demo is not listed after week2 was completed"
-press_until Up locked-again is_locked_week 3 4 || fail "locked-demo does not stand before hidden-demo"
+step Up plain-again is_plain_band 4 || fail "UP did not wrap to the fixture week"
+step Up hidden-demo is_unlocked_last_week 4 || fail "hidden-demo is not listed after week2 was completed"
+step Up locked-again is_locked_week 4 || fail "locked-demo does not stand before hidden-demo"
 stop_cleanly
 echo "screenshots in $shots"

@@ -27,8 +27,16 @@ mkdir -p "$work/saves"
 
 Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xpid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$work/display")"
+# A loaded machine can take many seconds to start the server; without its
+# number the clients would fall back on another test's display.
+for _ in $(seq 900); do [ -s "$work/display" ] && break; sleep 0.1; done
+display_number="$(tr -dc 0-9 <"$work/display")"
+if [ -z "$display_number" ]; then
+  echo "the virtual X server gave no display number within 90 s"
+  cat "$work/xvfb.log"
+  exit 1
+fi
+export DISPLAY=":$display_number"
 export SDL_AUDIODRIVER=dummy
 # System libraries of a real window (D-Bus, X, the GL driver) keep
 # allocations until exit: the walks check no leaks (the test programs do).
@@ -185,12 +193,78 @@ tap() {
   xdotool keyup "$1"
 }
 
+# The screen-taking-keys trace: the game says "screen opened" when a screen
+# is made and "screen takes keys" once nothing covers it (its fade-in over)
+# and it acts on keys. A program that traces no screens always takes keys.
+takes_keys() {
+  local last
+  last="$(grep -F -e "[engine] screen opened" -e "[engine] screen takes keys" "$work/out.log" | tail -n1)"
+  [ -z "$last" ] || [ "$last" = "[engine] screen takes keys" ]
+}
+wait_takes_keys() {
+  local deadline=$(($(date +%s) + 30))
+  until takes_keys; do
+    kill -0 "$gpid" 2>/dev/null || fail "the game ended while waiting for its screen to take keys"
+    [ "$(date +%s)" -le "$deadline" ] || fail "the screen never took keys (no \"screen takes keys\" after it opened)"
+    sleep 0.1
+  done
+}
+screens_opened() { grep -cF "[engine] screen opened" "$work/out.log" || true; }
+# Keys the game has seen go down, and a wait for one more than BEFORE: on a
+# loaded machine a key can reach the game seconds after it was sent.
+keys_seen() { grep -cF "[engine] key down " "$work/out.log" || true; }
+wait_key_seen() {
+  local deadline=$(($(date +%s) + $2))
+  while [ "$(keys_seen)" -le "$1" ]; do
+    [ "$(date +%s)" -le "$deadline" ] || return 1
+    kill -0 "$gpid" 2>/dev/null || fail "the game ended while waiting for a key to reach it"
+    sleep 0.1
+  done
+}
+
+# A press once the screen takes keys: press KEY.
+press() {
+  wait_takes_keys
+  tap "$1"
+}
+
 # Presses a key until the screen changes: press_until KEY NAME PREDICATE TRIES SECONDS.
-# A screen takes no keys under its own fade-in, so a press may have to come again.
+# The first press waits for the screen to take keys. A press is not repeated
+# while it has not reached the game yet, nor once it opened a new screen (the
+# new one may just be slow to show); otherwise it may have to come again (a
+# screen can hold keys back for a while of its own).
 press_until() {
-  for _ in $(seq "$4"); do
+  local opened before try
+  wait_takes_keys
+  for try in $(seq "$4"); do
+    opened="$(screens_opened)"
+    before="$(keys_seen)"
     tap "$1"
     if wait_screen "$2" "$3" "$5"; then return 0; fi
+    if [ "$(keys_seen)" -le "$before" ] && wait_key_seen "$before" 20 && wait_screen "$2" "$3" "$5"; then return 0; fi
+    if [ "$(screens_opened)" -gt "$opened" ]; then
+      wait_screen "$2" "$3" $(($5 * ($4 - try + 1)))
+      return
+    fi
+  done
+  return 1
+}
+
+# One move on a screen that takes keys: step KEY NAME PREDICATE SECONDS.
+# Moves through a list or a cycle are never pressed twice: once the game has
+# seen the key go down it is not pressed again, however long the screen takes
+# to show the move (it gets three times the seconds). Only a press the game
+# has not seen within 20 s comes again.
+step() {
+  local before
+  wait_takes_keys
+  for _ in 1 2; do
+    before="$(keys_seen)"
+    tap "$1"
+    if wait_key_seen "$before" 20; then
+      wait_screen "$2" "$3" $(($4 * 3))
+      return
+    fi
   done
   return 1
 }
@@ -244,7 +318,7 @@ is_not_song_list() { ! is_song_list; }
 # to_song_list PREDICATE [WHAT THE LIST SHOWS].
 to_song_list() {
   sleep 1
-  tap Down
+  press Down
   sleep 1.5
   press_until Return song-list "$1" 3 10 || fail "the song list did not open${2:+ on $2}"
 }
