@@ -122,6 +122,9 @@ void MusicBeatState::onFocus() {
 
 void MusicBeatState::switchState(const Ref<FlxState>& target) {
     Ref<FlxState> current = FlxG::state;
+    // Diagnostics for whole-program tests (--trace-input): keys pressed from
+    // now on reach the screen being left, not the next one.
+    if (Engine::config().traceInput) Log::engine("screen leaving");
     if (FlxTransitionableState::skipNextTransIn) {
         FlxTransitionableState::skipNextTransIn = false;
         FlxG::switchState(target);
@@ -142,6 +145,10 @@ void MusicBeatState::switchState(const Ref<FlxState>& target) {
             CustomFadeTransition::finishCallback = nullptr;
             Log::trace("resetState: this screen cannot be rebuilt; it stays and the wipe opens again");
             if (state) state->openSubState(makeRef<CustomFadeTransition>(FADE_IN_SECONDS, true));
+            if (Ref<MusicBeatState> again = refCast<MusicBeatState>(state); again && Engine::config().traceInput) {
+                again->keysTraced_ = false;
+                Log::engine("screen opened");
+            }
         };
     } else {
         Ref<FlxState> held = target;

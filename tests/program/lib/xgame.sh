@@ -194,11 +194,13 @@ tap() {
 }
 
 # The screen-taking-keys trace: the game says "screen opened" when a screen
-# is made and "screen takes keys" once nothing covers it (its fade-in over)
-# and it acts on keys. A program that traces no screens always takes keys.
+# is made, "screen takes keys" once nothing covers it (its fade-in over) and
+# it acts on keys, and "screen leaving" when it starts the switch to another.
+# A program that traces no screens always takes keys.
 takes_keys() {
   local last
-  last="$(grep -F -e "[engine] screen opened" -e "[engine] screen takes keys" "$work/out.log" | tail -n1)"
+  last="$(grep -F -e "[engine] screen opened" -e "[engine] screen takes keys" -e "[engine] screen leaving" \
+    "$work/out.log" | tail -n1)"
   [ -z "$last" ] || [ "$last" = "[engine] screen takes keys" ]
 }
 wait_takes_keys() {
