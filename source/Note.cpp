@@ -296,21 +296,12 @@ std::vector<Ref<Note>> Note::makeHoldChain(const Ref<Note>& head, double rowTime
 
 namespace {
 
-// The field just added behaves as a stored one: plain reads and writes
-// (Reflect::field) go through the same accessors.
-void actAsStored(ClassBuilder<Note>& c) {
-    FieldInfo& field = c.info().fields.back();
-    field.isProperty = false;
-    field.rawGetter = field.getter;
-    field.rawSetter = field.setter;
-}
-
 template <class T>
 void rareField(ClassBuilder<Note>& c, std::string_view name, T Note::RareFields::*member) {
     c.property(
         name, [member](Note& n) { return n.rare().*member; },
-        [member](Note& n, T value) { n.setRare(member, std::move(value)); });
-    actAsStored(c);
+        [member](Note& n, T value) { n.setRare(member, std::move(value)); })
+        .asStored();
 }
 
 }  // namespace
@@ -339,8 +330,7 @@ REFLECT_CLASS(Note, "Note", FlxSprite) {
     rareField(c, "eventLength", &Note::RareFields::eventLength);
     rareField(c, "eventVal1", &Note::RareFields::eventVal1);
     rareField(c, "eventVal2", &Note::RareFields::eventVal2);
-    c.property("colorSwap", &Note::colorSwap, &Note::setColorSwap);
-    actAsStored(c);
+    c.property("colorSwap", &Note::colorSwap, &Note::setColorSwap).asStored();
     // The shared starting shader never reaches a script: asking for the
     // shader gives the note its own colour shift first.
     c.property(
@@ -349,8 +339,8 @@ REFLECT_CLASS(Note, "Note", FlxSprite) {
             if (n.shader && n.shader == ColorSwap::startingShader()) n.colorSwap();
             return n.shader;
         },
-        [](Note& n, const Ref<FlxGraphicsShader>& shader) { n.shader = shader; });
-    actAsStored(c);
+        [](Note& n, const Ref<FlxGraphicsShader>& shader) { n.shader = shader; })
+        .asStored();
     c.field("inEditor", &Note::inEditor);
     c.field("gfNote", &Note::gfNote);
     c.field("earlyHitMult", &Note::earlyHitMult);

@@ -345,6 +345,15 @@ public:
         };
         return *this;
     }
+    // The field just added behaves as a stored one: plain reads and writes
+    // (Reflect::field) go through its accessors too.
+    ClassBuilder& asStored() {
+        FieldInfo& f = info_.fields.back();
+        f.isProperty = false;
+        f.rawGetter = f.getter;
+        f.rawSetter = f.setter;
+        return *this;
+    }
     ClassBuilder& unlisted() {
         info_.listed = false;
         return *this;

@@ -13,9 +13,7 @@ REFLECT_CLASS(FlxAnimation, "flixel.animation.FlxAnimation", Object) {
     c.readOnly("name", &FlxAnimation::name);
     c.property("curFrame", &FlxAnimation::curFrame, &FlxAnimation::setCurFrame);
     c.property("numFrames", &FlxAnimation::numFrames);
-    c.property("frames", [](FlxAnimation& a) { return a.frames(); });
-    c.info().fields.back().isProperty = false;
-    c.info().fields.back().rawGetter = c.info().fields.back().getter;
+    c.property("frames", [](FlxAnimation& a) { return a.frames(); }).asStored();
     c.property("frameRate", &FlxAnimation::frameRate, &FlxAnimation::setFrameRate);
     c.field("looped", &FlxAnimation::looped);
     c.field("reversed", &FlxAnimation::reversed);
