@@ -116,16 +116,8 @@ private:
             const long count = std::strtol(wanted, &end, 10);
             if (end && *end == '\0') return static_cast<int>(std::clamp(count, 0L, 16L));
         }
-#if defined(__SANITIZE_ADDRESS__)
-        // The leak checker misreads the main thread's dynamic TLS once these
-        // threads have run beside the GL driver's (it crashes, every test
-        // passed): instrumented builds decode where the pixels are needed
-        // unless the variable asks for threads.
-        return 0;
-#else
         const int cores = static_cast<int>(std::thread::hardware_concurrency());
         return std::clamp(cores - 1, 1, 4);
-#endif
     }
 
     // Decodes the job's bytes, then marks it done (it is in the Decoding state).
